@@ -1,0 +1,2 @@
+#include "platform/util/Log.h"
+int main() { Platform::Log::Info("Tallowick"); }

@@ -1,0 +1,58 @@
+// Position, rotation and scale of a scene object relative to its parent.
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform* parent() const;
+    // Moves the object under another parent (nullptr: the top of its scene).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(Vector3 p, Quaternion q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+
+private:
+    GameObject* owner_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace Platform
