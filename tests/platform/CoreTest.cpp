@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Template.h"
 #include "platform/loop/App.h"
+#include "platform/util/Log.h"
 
 using namespace Platform;
 
@@ -348,4 +349,38 @@ TEST_F(CoreTest, ScaledWaitsFreezeWithTimeButRealtimeWaitsDoNot) {
     app.StepFrames(12);
     EXPECT_FALSE(scaled);
     EXPECT_TRUE(real);
+}
+
+TEST_F(CoreTest, AsyncSceneLoadHoldsActivationUntilAllowed) {
+    SceneDefinition game{"Game", {}};
+    game.steps.push_back([](auto& roots) {
+        auto o = std::make_unique<GameObject>("board");
+        o->AddComponent<Probe>("board");
+        roots.push_back(std::move(o));
+    });
+    game.steps.push_back([](auto& roots) { roots.push_back(std::make_unique<GameObject>("ui")); });
+    app.scenes().AddToBuild({"Boot", {}});
+    int gameIndex = app.scenes().AddToBuild(std::move(game));
+    auto* keeper = GameObject::Create("keeper");
+    GameObject::DontDestroyOnLoad(keeper);
+    GameObject::Create("boot-only");
+
+    auto op = app.scenes().LoadSceneAsync(gameIndex);
+    ASSERT_TRUE(op);
+    op->allowSceneActivation = false;
+    app.StepFrames(5);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_TRUE(events.empty()) << "nothing wakes before activation";
+    op->allowSceneActivation = true;
+    app.Step(1.0f / 60);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(app.scenes().activeScene()->name(), "Game");
+    EXPECT_NE(app.scenes().activeScene()->Find("board"), nullptr);
+    EXPECT_EQ(app.scenes().GetSceneByName("Untitled"), nullptr) << "the previous scene is unloaded";
+    EXPECT_EQ(app.scenes().persistentScene().Find("keeper"), keeper);
+    EXPECT_EQ(events.front(), "board:Awake");
+    LogCapture log;
+    EXPECT_FALSE(app.scenes().LoadSceneAsync(7));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }

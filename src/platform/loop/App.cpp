@@ -8,45 +8,6 @@
 
 namespace Platform {
 
-SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
-    active_ = &CreateScene("Untitled", 0);
-}
-
-SceneManager::~SceneManager() = default;
-
-Scene& SceneManager::CreateScene(const std::string& name, int buildIndex) {
-    scenes_.push_back(std::make_unique<Scene>(name, buildIndex));
-    return *scenes_.back();
-}
-
-Scene* SceneManager::GetSceneByName(const std::string& name) const {
-    for (auto& s : scenes_)
-        if (s->name() == name) return s.get();
-    return nullptr;
-}
-
-void SceneManager::TearDown(Scene& scene) {
-    auto& roots = scene.roots_;
-    while (!roots.empty()) {
-        GameObject* last = roots.back().get();
-        last->DestroyNow();
-    }
-}
-
-void SceneManager::UnloadScene(Scene& scene) {
-    TearDown(scene);
-    if (active_ == &scene) active_ = nullptr;
-    std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
-    if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
-}
-
-void SceneManager::DestroyAll() {
-    for (auto& s : scenes_) TearDown(*s);
-    TearDown(*persistent_);
-    scenes_.clear();
-    active_ = nullptr;
-}
-
 App::App() {
     assert(!current_ && "only one App at a time");
     current_ = this;
@@ -151,6 +112,7 @@ void App::Step(float unscaledDelta) {
     ++s.frameCount;
 
     for (auto& h : beginFrame_) h();
+    scenes_->AdvanceLoading();
 
     // Fixed steps catch the physics clock up with scaled time.
     while (s.fixedTime + s.fixedDeltaTime <= s.time + 1e-6) {

@@ -9,36 +9,13 @@
 
 #include "platform/core/Object.h"
 #include "platform/loop/Routine.h"
+#include "platform/loop/SceneManager.h"
 #include "platform/loop/Time.h"
 
 namespace Platform {
 
 class Component;
 class GameObject;
-class Scene;
-
-// Keeps the scenes: the active one, the one for objects that outlive scene changes, and loading.
-class SceneManager {
-public:
-    SceneManager();
-    ~SceneManager();
-
-    Scene& CreateScene(const std::string& name, int buildIndex);
-    Scene* activeScene() const { return active_; }
-    void SetActiveScene(Scene& scene) { active_ = &scene; }
-    Scene& persistentScene() { return *persistent_; }
-    Scene* GetSceneByName(const std::string& name) const;
-    // Destroys the scene's objects now (their OnDisable/OnDestroy run) and drops the scene.
-    void UnloadScene(Scene& scene);
-    int sceneCount() const { return static_cast<int>(scenes_.size()); }
-    void DestroyAll();
-
-private:
-    static void TearDown(Scene& scene);
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    std::unique_ptr<Scene> persistent_;
-    Scene* active_ = nullptr;
-};
 
 class App {
 public:
