@@ -6,7 +6,9 @@ using Platform::GameObject;
 using Platform::Transform;
 
 namespace {
-std::string NameOr(std::string name, const Platform::Template& t) { return name.empty() ? t.name() : name; }
+std::string NameOr(std::string name, const Platform::Template& t) {
+    return name.empty() ? t.name() : name;
+}
 }  // namespace
 
 Pool::Pool(Platform::Template objectTemplate) : Pool(std::move(objectTemplate), std::string(), nullptr) {}
@@ -14,16 +16,18 @@ Pool::Pool(Platform::Template objectTemplate) : Pool(std::move(objectTemplate), 
 Pool::Pool(Platform::Template objectTemplate, Transform* container)
     : Pool(std::move(objectTemplate), std::string(), container) {}
 
-Pool::Pool(Platform::Template objectTemplate, std::string name) : Pool(std::move(objectTemplate), std::move(name), nullptr) {}
+Pool::Pool(Platform::Template objectTemplate, std::string name)
+    : Pool(std::move(objectTemplate), std::move(name), nullptr) {}
 
 Pool::Pool(Platform::Template objectTemplate, std::string name, Transform* container)
-    : PoolBase(NameOr(std::move(name), objectTemplate), container, false, 10), template_(std::move(objectTemplate)) {
+    : PoolBase(NameOr(std::move(name), objectTemplate), container, false, 10),
+      template_(std::move(objectTemplate)) {
     Init();
 }
 
 Pool::Pool(PoolSettings settings)
-    : PoolBase(NameOr(std::move(settings.name), settings.objectTemplate), settings.objectsContainer, settings.capSize,
-               settings.maxSize),
+    : PoolBase(NameOr(std::move(settings.name), settings.objectTemplate), settings.objectsContainer,
+               settings.capSize, settings.maxSize),
       template_(std::move(settings.objectTemplate)) {}
 
 void Pool::Init() {
@@ -61,7 +65,8 @@ GameObject* Pool::AddObjectToPool(bool state) {
 void Pool::CreatePoolObjects(int count) {
     Init();
     if (!IsInited()) return;
-    for (auto live = LiveCount(pooledObjects_); live < static_cast<std::size_t>(count < 0 ? 0 : count); ++live)
+    for (auto live = LiveCount(pooledObjects_); live < static_cast<std::size_t>(count < 0 ? 0 : count);
+         ++live)
         if (!AddObjectToPool(false)) return;
 }
 
@@ -71,6 +76,8 @@ void Pool::ReturnToPoolEverything(bool resetParent) {
     ReturnAll(pooledObjects_, resetParent);
 }
 
-void Pool::Clear() { DestroyAll(pooledObjects_); }
+void Pool::Clear() {
+    DestroyAll(pooledObjects_);
+}
 
 }  // namespace Tallowick

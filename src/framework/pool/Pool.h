@@ -20,7 +20,9 @@ public:
 
     const Platform::Template& Template() const { return template_; }
     // Every object made, in creation order; entries of objects destroyed from outside stay.
-    const std::vector<Platform::Handle<Platform::GameObject>>& PooledObjects() const { return pooledObjects_; }
+    const std::vector<Platform::Handle<Platform::GameObject>>& PooledObjects() const {
+        return pooledObjects_;
+    }
 
     void Init() override;
     Platform::GameObject* GetPooledObject() override;

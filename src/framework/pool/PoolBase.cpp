@@ -30,13 +30,15 @@ Transform* PoolBase::ObjectsContainer() const {
 bool PoolBase::CheckName() const {
     if (name_.empty()) {
         Log::Error(
-            "[Pool]: Pool initialization failed. A unique name (ID) must be provided. Please ensure the 'name' "
+            "[Pool]: Pool initialization failed. A unique name (ID) must be provided. Please ensure the "
+            "'name' "
             "field is not empty before proceeding.");
         return false;
     }
     if (PoolManager::PoolExists(name_)) {
         Log::Error(
-            "[Pool]: Pool initialization failed. A pool with the name '{}' already exists in the PoolManager. "
+            "[Pool]: Pool initialization failed. A pool with the name '{}' already exists in the "
+            "PoolManager. "
             "Please use a unique name for each pool to avoid conflicts.",
             name_);
         return false;
@@ -52,9 +54,12 @@ void PoolBase::LogNoTemplate() const {
     LogInitFailure(fmt::format("The pool '{}' has no template attached.", name_));
 }
 
-void PoolBase::CompleteRegistration() { inited_ = PoolManager::AddPool(this); }
+void PoolBase::CompleteRegistration() {
+    inited_ = PoolManager::AddPool(this);
+}
 
-std::unique_ptr<GameObject> PoolBase::Build(const Platform::Template& from, std::size_t index, bool active) const {
+std::unique_ptr<GameObject> PoolBase::Build(const Platform::Template& from, std::size_t index,
+                                            bool active) const {
     auto object = from.Build();
     if (!object) {
         Log::Error("[Pool]: The template of pool '{}' made no object.", name_);
@@ -69,10 +74,12 @@ GameObject* PoolBase::Place(std::unique_ptr<GameObject> object) {
     Transform* parent = ObjectsContainer();
     if (hasContainer_ && !parent && !containerLossReported_) {
         containerLossReported_ = true;
-        Log::Warning("[Pool]: The objects container of pool '{}' was destroyed; new objects go to the top level.",
-                     name_);
+        Log::Warning(
+            "[Pool]: The objects container of pool '{}' was destroyed; new objects go to the top level.",
+            name_);
     }
-    Platform::Scene* scene = parent ? parent->gameObject().scene() : Platform::App::Current()->scenes().activeScene();
+    Platform::Scene* scene =
+        parent ? parent->gameObject().scene() : Platform::App::Current()->scenes().activeScene();
     return GameObject::Adopt(std::move(object), parent, scene);
 }
 
@@ -83,8 +90,10 @@ Transform* PoolBase::ReturnParent() const {
 
 void PoolBase::ReportDestroyed() const {
     Log::Error(
-        "[Pool]: A pooled object ({}) was destroyed externally. This may indicate that an object was not properly "
-        "returned to the pool, or its parent object was destroyed. Please review your object management logic to "
+        "[Pool]: A pooled object ({}) was destroyed externally. This may indicate that an object was not "
+        "properly "
+        "returned to the pool, or its parent object was destroyed. Please review your object management "
+        "logic to "
         "prevent unintended object destruction.",
         name_);
 }

@@ -16,7 +16,7 @@ namespace Tallowick {
 // A pool as configured in a scene or content; no registration happens until Init().
 struct PoolSettings {
     Platform::Template objectTemplate;
-    std::string name;  // empty: the template's name
+    std::string name;                                 // empty: the template's name
     Platform::Transform* objectsContainer = nullptr;  // nullptr: the top level of the scene
     bool capSize = false;
     int maxSize = 10;
@@ -48,7 +48,8 @@ protected:
         return capSize_ && liveCount >= static_cast<std::size_t>(maxSize_ < 0 ? 0 : maxSize_);
     }
     // A fresh object named after the pool and index, outside any scene; nullptr when the template made none.
-    std::unique_ptr<Platform::GameObject> Build(const Platform::Template& from, std::size_t index, bool active) const;
+    std::unique_ptr<Platform::GameObject> Build(const Platform::Template& from, std::size_t index,
+                                                bool active) const;
     // Puts a built object into the scene under the container (or at the top level).
     Platform::GameObject* Place(std::unique_ptr<Platform::GameObject> object);
     // Where ReturnToPoolEverything(true) puts objects back.
@@ -96,7 +97,8 @@ protected:
     template <class H>
     static std::size_t LiveCount(const std::vector<H>& list) {
         std::size_t n = 0;
-        for (const auto& h : list) n += Live(h) != nullptr;
+        for (const auto& h : list)
+            n += Live(h) != nullptr;
         return n;
     }
     template <class H>

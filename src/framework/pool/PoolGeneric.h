@@ -75,7 +75,8 @@ public:
         T* component = object->template GetComponent<T>();
         if (!component) {
             // The builder stopped adding T after registration.
-            Platform::Log::Error("[Pool]: An object made by pool '{}' has no component '{}'.", Name(), TypeName<T>());
+            Platform::Log::Error("[Pool]: An object made by pool '{}' has no component '{}'.", Name(),
+                                 TypeName<T>());
             return nullptr;
         }
         pooledObjects_.emplace_back(component);
@@ -86,7 +87,8 @@ public:
     void CreatePoolObjects(int count) override {
         Init();
         if (!IsInited()) return;
-        for (auto live = LiveCount(pooledObjects_); live < static_cast<std::size_t>(count < 0 ? 0 : count); ++live)
+        for (auto live = LiveCount(pooledObjects_); live < static_cast<std::size_t>(count < 0 ? 0 : count);
+             ++live)
             if (!AddObjectToPool(false)) return;
     }
 
@@ -103,8 +105,8 @@ private:
         return name.empty() ? t.name() : name;
     }
     void LogMissingComponent() const {
-        LogInitFailure(
-            fmt::format("Component '{}' is not attached to the template of pool '{}'.", TypeName<T>(), Name()));
+        LogInitFailure(fmt::format("Component '{}' is not attached to the template of pool '{}'.",
+                                   TypeName<T>(), Name()));
     }
 
     Platform::Template template_;

@@ -34,7 +34,9 @@ void Forget(const IPool* pool, int32_t hash) {
 }
 }  // namespace
 
-void PoolManager::Init() { Reset(); }
+void PoolManager::Init() {
+    Reset();
+}
 
 void PoolManager::Reset() {
     auto& s = State();
@@ -59,11 +61,14 @@ bool PoolManager::AddPool(IPool* pool) {
     return true;
 }
 
-bool PoolManager::HasPool(std::string_view name) { return State().poolsDictionary.contains(NameHash(name)); }
+bool PoolManager::HasPool(std::string_view name) {
+    return State().poolsDictionary.contains(NameHash(name));
+}
 
 IPool* PoolManager::GetPoolByName(std::string_view poolName) {
     auto& s = State();
-    if (auto it = s.poolsDictionary.find(NameHash(poolName)); it != s.poolsDictionary.end()) return it->second;
+    if (auto it = s.poolsDictionary.find(NameHash(poolName)); it != s.poolsDictionary.end())
+        return it->second;
     Platform::Log::Error("[Pool] Not found pool with name: '{}'", poolName);
     return nullptr;
 }
@@ -78,7 +83,8 @@ void PoolManager::DestroyPool(IPool* pool) {
 void PoolManager::Unload() {
     auto& pools = State().poolsList;
     // By index: a pool's OnDisable callbacks may register or destroy pools.
-    for (std::size_t i = 0; i < pools.size(); ++i) pools[i]->ReturnToPoolEverything(true);
+    for (std::size_t i = 0; i < pools.size(); ++i)
+        pools[i]->ReturnToPoolEverything(true);
 }
 
 std::string PoolManager::FormatName(std::string_view name, int elementIndex) {
@@ -94,7 +100,9 @@ void PoolManager::SetDefaultContainer(Platform::Transform* container) {
     State().defaultContainer = container ? &container->gameObject() : nullptr;
 }
 
-const std::vector<IPool*>& PoolManager::Pools() { return State().poolsList; }
+const std::vector<IPool*>& PoolManager::Pools() {
+    return State().poolsList;
+}
 
 IPool* PoolManager::Keep(std::unique_ptr<IPool> pool) {
     IPool* raw = pool.get();

@@ -8,10 +8,13 @@ namespace Tallowick {
 using Platform::GameObject;
 
 namespace {
-int32_t WeightOf(const MultiPoolTemplate& t) { return t.weight; }
+int32_t WeightOf(const MultiPoolTemplate& t) {
+    return t.weight;
+}
 }  // namespace
 
-PoolMultiple::PoolMultiple(std::vector<MultiPoolTemplate> templates, std::string name, Platform::Transform* container)
+PoolMultiple::PoolMultiple(std::vector<MultiPoolTemplate> templates, std::string name,
+                           Platform::Transform* container)
     : PoolBase(std::move(name), container, false, 10), templates_(std::move(templates)) {
     Init();
 }
@@ -24,7 +27,8 @@ void PoolMultiple::Init() {
     if (IsInited() || !CheckName()) return;
     // An empty list has no template to fall back on either.
     bool complete = !templates_.empty();
-    for (const auto& t : templates_) complete = complete && t.objectTemplate.IsValid();
+    for (const auto& t : templates_)
+        complete = complete && t.objectTemplate.IsValid();
     if (!complete) {
         LogNoTemplate();
         return;
@@ -38,7 +42,9 @@ int PoolMultiple::TemplateIndexFor(std::span<const MultiPoolTemplate> templates,
     return index < 0 ? 0 : index;
 }
 
-int32_t PoolMultiple::TotalWeight() const { return WeightedTotal(templates_, WeightOf); }
+int32_t PoolMultiple::TotalWeight() const {
+    return WeightedTotal(templates_, WeightOf);
+}
 
 bool PoolMultiple::CheckIndex(int poolIndex) const {
     if (poolIndex >= 0 && static_cast<std::size_t>(poolIndex) < templates_.size()) return true;
@@ -85,11 +91,13 @@ void PoolMultiple::CreatePoolObjects(int count) {
 void PoolMultiple::ReturnToPoolEverything(bool resetParent) {
     Init();
     if (!IsInited()) return;
-    for (auto& list : multiPooledObjects_) ReturnAll(list, resetParent);
+    for (auto& list : multiPooledObjects_)
+        ReturnAll(list, resetParent);
 }
 
 void PoolMultiple::Clear() {
-    for (auto& list : multiPooledObjects_) DestroyAll(list);
+    for (auto& list : multiPooledObjects_)
+        DestroyAll(list);
 }
 
 }  // namespace Tallowick

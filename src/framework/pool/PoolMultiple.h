@@ -29,7 +29,8 @@ public:
     static constexpr int RANDOM_TEMPLATE = -1;
 
     // Registers at once.
-    PoolMultiple(std::vector<MultiPoolTemplate> templates, std::string name, Platform::Transform* container = nullptr);
+    PoolMultiple(std::vector<MultiPoolTemplate> templates, std::string name,
+                 Platform::Transform* container = nullptr);
     // A configured pool; it registers on Init() or its first use.
     explicit PoolMultiple(PoolMultipleSettings settings);
 

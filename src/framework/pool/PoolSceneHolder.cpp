@@ -4,18 +4,22 @@
 
 namespace Tallowick {
 
-PoolSceneHolder::PoolSceneHolder(std::vector<PoolSettings> pools, std::optional<PoolMultipleSettings> poolMultiple) {
+PoolSceneHolder::PoolSceneHolder(std::vector<PoolSettings> pools,
+                                 std::optional<PoolMultipleSettings> poolMultiple) {
     pools_.reserve(pools.size());
-    for (auto& settings : pools) pools_.push_back(std::make_unique<Pool>(std::move(settings)));
+    for (auto& settings : pools)
+        pools_.push_back(std::make_unique<Pool>(std::move(settings)));
     if (poolMultiple) poolMultiple_ = std::make_unique<PoolMultiple>(std::move(*poolMultiple));
 }
 
 void PoolSceneHolder::Awake() {
-    for (auto& pool : pools_) pool->Init();
+    for (auto& pool : pools_)
+        pool->Init();
 }
 
 void PoolSceneHolder::OnDestroy() {
-    for (auto& pool : pools_) PoolManager::DestroyPool(pool.get());
+    for (auto& pool : pools_)
+        PoolManager::DestroyPool(pool.get());
 }
 
 }  // namespace Tallowick

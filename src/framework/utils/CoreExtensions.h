@@ -20,17 +20,33 @@ using Platform::Transform;
 using Platform::Vector2;
 using Platform::Vector3;
 
-constexpr Vector3 SetY(Vector3 v, float value) { return {v.x, value, v.z}; }
-constexpr Vector3 SetZ(Vector3 v, float value) { return {v.x, v.y, value}; }
-constexpr Vector2 SetX(Vector2 v, float value) { return {value, v.y}; }
-constexpr Vector2 SetY(Vector2 v, float value) { return {v.x, value}; }
+constexpr Vector3 SetY(Vector3 v, float value) {
+    return {v.x, value, v.z};
+}
+constexpr Vector3 SetZ(Vector3 v, float value) {
+    return {v.x, v.y, value};
+}
+constexpr Vector2 SetX(Vector2 v, float value) {
+    return {value, v.y};
+}
+constexpr Vector2 SetY(Vector2 v, float value) {
+    return {v.x, value};
+}
 
-constexpr Vector3 Divide(Vector3 a, Vector3 b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
-constexpr Vector3 ToVector3(float value) { return {value, value, value}; }
+constexpr Vector3 Divide(Vector3 a, Vector3 b) {
+    return {a.x / b.x, a.y / b.y, a.z / b.z};
+}
+constexpr Vector3 ToVector3(float value) {
+    return {value, value, value};
+}
 
-constexpr Color SetAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+constexpr Color SetAlpha(Color c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 // Alpha as a byte: 255 is opaque.
-constexpr Color SetAlpha(Color c, int a) { return {c.r, c.g, c.b, static_cast<float>(a) / 255.0f}; }
+constexpr Color SetAlpha(Color c, int a) {
+    return {c.r, c.g, c.b, static_cast<float>(a) / 255.0f};
+}
 
 // Anything drawn with a colour (images, labels, sprites).
 template <class G>
@@ -72,18 +88,17 @@ bool IsNullOrEmpty(const R& collection) {
 
 // Wraps on overflow like 32-bit arithmetic, without the undefined behaviour.
 template <std::ranges::input_range R, class F>
-    requires std::invocable<F&, std::ranges::range_reference_t<R>>
 int32_t Sum(R&& collection, F&& valueOf) {
     uint32_t total = 0;
-    for (auto&& element : collection) total += static_cast<uint32_t>(static_cast<int32_t>(valueOf(element)));
+    for (auto&& element : collection)
+        total += static_cast<uint32_t>(static_cast<int32_t>(valueOf(element)));
     return static_cast<int32_t>(total);
 }
 
 // Ranges whose elements can be pointed at after the call returns.
 template <class R>
 concept PointableRange = std::ranges::random_access_range<R> && std::ranges::sized_range<R> &&
-                         std::ranges::borrowed_range<R> &&
-                         std::is_lvalue_reference_v<std::ranges::range_reference_t<R>>;
+    std::ranges::borrowed_range<R> && std::is_lvalue_reference_v<std::ranges::range_reference_t<R>>;
 
 template <PointableRange R>
 using ElementPointer = std::add_pointer_t<std::ranges::range_reference_t<R>>;
@@ -99,11 +114,11 @@ ElementPointer<R> GetRandomItem(R&& collection) {
 // The first element, in a random order, that satisfies the predicate; nullptr when none does.
 // Each element is tested once at most.
 template <PointableRange R, class Pred>
-    requires std::predicate<Pred&, std::ranges::range_reference_t<R>>
 ElementPointer<R> FindRandomOrder(R&& collection, Pred&& predicate) {
     const auto count = static_cast<int>(std::ranges::size(collection));
     std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < count; ++i)
+        order[static_cast<std::size_t>(i)] = i;
     auto first = std::ranges::begin(collection);
     while (!order.empty()) {
         const int k = Platform::Random::Range(0, static_cast<int>(order.size()));

@@ -32,12 +32,15 @@ int WeightedIndexFor(const Range& entries, WeightOf weightOf, int r) {
 template <class Range, class WeightOf>
 int32_t WeightedTotal(const Range& entries, WeightOf weightOf) {
     int64_t total = 0;
-    for (const auto& entry : entries) total += weightOf(entry);
+    for (const auto& entry : entries)
+        total += weightOf(entry);
     return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 // r for a weighted walk over a total: uniform in 1..total (1 when total <= 0, which no entry reaches).
-inline int WeightedRoll(int32_t total) { return Platform::Random::Range(1, std::min(total, INT32_MAX - 1) + 1); }
+inline int WeightedRoll(int32_t total) {
+    return Platform::Random::Range(1, std::min(total, INT32_MAX - 1) + 1);
+}
 
 template <class T>
 struct WeightedItem {
@@ -93,7 +96,8 @@ void from_json(const nlohmann::json& j, WeightedItem<T>& e) {
 template <class T>
 void to_json(nlohmann::json& j, const WeightedList<T>& list) {
     nlohmann::json items = nlohmann::json::array();
-    for (const auto& e : list.Items()) items.push_back(e);
+    for (const auto& e : list.Items())
+        items.push_back(e);
     j = nlohmann::json{{"items", std::move(items)}};
 }
 

@@ -20,7 +20,8 @@ using PoolTest = PoolFixture;
 
 std::vector<std::string> Names(const Pool& pool) {
     std::vector<std::string> names;
-    for (auto& h : pool.PooledObjects()) names.push_back(h ? h->name() : "(gone)");
+    for (auto& h : pool.PooledObjects())
+        names.push_back(h ? h->name() : "(gone)");
     return names;
 }
 
@@ -160,18 +161,20 @@ TEST_F(PoolTest, PoolObjectGoingAwayUnregistersItself) {
 
 TEST_F(PoolTest, RegistrationErrorsNameTheProblem) {
     Pool unnamed(MakeTemplate(""));
-    EXPECT_EQ(Errors("[Pool]: Pool initialization failed. A unique name (ID) must be provided. Please ensure the "
-                     "'name' field is not empty before proceeding."),
-              1);
+    EXPECT_EQ(
+        Errors("[Pool]: Pool initialization failed. A unique name (ID) must be provided. Please ensure the "
+               "'name' field is not empty before proceeding."),
+        1);
     Pool noTemplate(Platform::Template(), "Planks");
     EXPECT_EQ(Errors("[Pool] Pool initialization failed. The pool 'Planks' has no template attached."), 1);
     EXPECT_EQ(noTemplate.GetPooledObject(), nullptr);
     EXPECT_FALSE(PoolManager::HasPool("Planks"));
 
     PoolGeneric<Sparkle> noComponent(MakeTemplate("Screw"));
-    EXPECT_EQ(Errors("[Pool] Pool initialization failed. Component 'Sparkle' is not attached to the template of "
-                     "pool 'Screw'."),
-              1);
+    EXPECT_EQ(
+        Errors("[Pool] Pool initialization failed. Component 'Sparkle' is not attached to the template of "
+               "pool 'Screw'."),
+        1);
     EXPECT_EQ(noComponent.GetPooledComponent(), nullptr);
     EXPECT_FALSE(PoolManager::HasPool("Screw"));
     EXPECT_EQ(app.scenes().activeScene()->roots().size(), 0u) << "the probe copy never enters the scene";

@@ -42,7 +42,8 @@ protected:
 
     int Errors(const std::string& text) const {
         int n = 0;
-        for (auto& line : log.lines()) n += line.level == Platform::LogLevel::Error && line.text == text;
+        for (auto& line : log.lines())
+            n += line.level == Platform::LogLevel::Error && line.text == text;
         return n;
     }
 
@@ -51,7 +52,8 @@ protected:
 };
 
 inline const std::string DESTROYED_SCREW =
-    "[Pool]: A pooled object (Screw) was destroyed externally. This may indicate that an object was not properly "
+    "[Pool]: A pooled object (Screw) was destroyed externally. This may indicate that an object was not "
+    "properly "
     "returned to the pool, or its parent object was destroyed. Please review your object management logic to "
     "prevent unintended object destruction.";
 

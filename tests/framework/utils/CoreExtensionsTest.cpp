@@ -84,8 +84,10 @@ TEST(CoreExtensions, TransformHelpersWorkUnderAMovedParent) {
 
 TEST(CoreExtensions, IsInRangeAndIsNullOrEmptyOverAnyCollection) {
     const std::vector<int> three{1, 2, 3};
-    for (int i : {-1, 3, 100}) EXPECT_FALSE(IsInRange(three, i)) << i;
-    for (int i : {0, 1, 2}) EXPECT_TRUE(IsInRange(three, i)) << i;
+    for (int i : {-1, 3, 100})
+        EXPECT_FALSE(IsInRange(three, i)) << i;
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(IsInRange(three, i)) << i;
     const int raw[2] = {4, 5};
     EXPECT_TRUE(IsInRange(raw, 1));
     EXPECT_FALSE(IsInRange(std::span<const int>(), 0));
@@ -115,7 +117,8 @@ TEST(CoreExtensions, GetRandomItemPointsIntoTheCollection) {
     std::vector<std::string> names{"a", "b", "c", "d"};
     Platform::Random::InitState(5);
     std::vector<int> expected;
-    for (int i = 0; i < 50; ++i) expected.push_back(Platform::Random::Range(0, 4));
+    for (int i = 0; i < 50; ++i)
+        expected.push_back(Platform::Random::Range(0, 4));
     Platform::Random::InitState(5);
     for (int i = 0; i < 50; ++i) {
         std::string* got = GetRandomItem(names);

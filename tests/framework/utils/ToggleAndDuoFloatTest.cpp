@@ -40,7 +40,8 @@ TEST(ToggleType, JsonRoundTripKeepsEveryElementType) {
     EXPECT_EQ(json(LongToggle(true, big)).get<LongToggle>().newValue, big);
     EXPECT_EQ(json::parse(R"({"enabled":true,"newValue":"screwPick"})").get<AudioClipToggle>(),
               AudioClipToggle(true, AudioClip("screwPick")));
-    EXPECT_EQ(json::parse(R"({"enabled":false,"newValue":null})").get<AudioClipToggle>().newValue, AudioClip());
+    EXPECT_EQ(json::parse(R"({"enabled":false,"newValue":null})").get<AudioClipToggle>().newValue,
+              AudioClip());
     EXPECT_EQ(json(AudioClipToggle()), json::parse(R"({"enabled":false,"newValue":null})"));
     // Whole numbers are fine where a float is expected.
     EXPECT_EQ(json::parse(R"({"enabled":true,"newValue":3})").get<FloatToggle>().newValue, 3.0f);
@@ -57,7 +58,8 @@ std::string ReadError(const char* text) {
 }
 
 TEST(ToggleType, WrongJsonNamesTheFieldAndWhatWasFound) {
-    EXPECT_EQ(ReadError<IntToggle>(R"({"enabled":1,"newValue":5})"), "enabled: expected a boolean, got number 1");
+    EXPECT_EQ(ReadError<IntToggle>(R"({"enabled":1,"newValue":5})"),
+              "enabled: expected a boolean, got number 1");
     EXPECT_EQ(ReadError<IntToggle>(R"({"enabled":true,"newValue":50.5})"),
               "newValue: expected a 32-bit integer, got number 50.5");
     EXPECT_EQ(ReadError<IntToggle>(R"({"enabled":true,"newValue":3000000000})"),

@@ -15,7 +15,8 @@ using nlohmann::json;
 namespace {
 WeightedList<std::string> Make(std::vector<int> weights) {
     std::vector<WeightedItem<std::string>> items;
-    for (std::size_t i = 0; i < weights.size(); ++i) items.push_back({weights[i], "item" + std::to_string(i)});
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        items.push_back({weights[i], "item" + std::to_string(i)});
     return WeightedList<std::string>(std::move(items));
 }
 std::string At(const WeightedList<std::string>& list, int r) {
@@ -45,7 +46,8 @@ TEST(WeightedList, RandomChoiceRollsOneToTotalOnTheSharedGenerator) {
     const auto list = Make({0, 3, 1});
     Platform::Random::InitState(99);
     std::vector<std::string> expected;
-    for (int i = 0; i < 200; ++i) expected.push_back(At(list, Platform::Random::Range(1, 5)));
+    for (int i = 0; i < 200; ++i)
+        expected.push_back(At(list, Platform::Random::Range(1, 5)));
     Platform::Random::InitState(99);
     int second = 0;
     for (int i = 0; i < 200; ++i) {
