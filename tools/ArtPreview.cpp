@@ -54,11 +54,11 @@ struct Placed {
 std::vector<Placed> Layout() {
     using T = PlankType;
     return {
-        {T::Custom_shape_Square_big, {-6.6f, 3.6f}, 0, 0, {0, 2, 6, 8}, {0, 8}},
-        {T::Normal_size_6, {-2.6f, 5.2f}, 0, 1, {0, 3, 6}, {0, 6}},
-        {T::Normal_size_3, {-6.6f, 3.6f}, 35, 2, {0, 3}, {0, 3}},
+        {T::Custom_shape_Square_big, {-6.6f, 3.6f}, 0, 0, {0, 4, 8}, {0, 8}},
+        {T::Normal_size_6, {-1.6f, 5.2f}, 0, 1, {0, 3, 6}, {0, 6}},
+        {T::Normal_size_3, {-6.6f, 3.6f}, -35, 2, {0, 3}, {0, 3}},
         {T::Custom_size_Donut, {1.6f, 2.6f}, 0, 0, {0, 2, 4, 6}, {0, 4}},
-        {T::Normal_size_5, {5.2f, 5.2f}, 0, 2, {0, 5}, {0, 5}},
+        {T::Normal_size_5, {5.6f, 5.2f}, 0, 2, {0, 5}, {0, 5}},
         {T::Custom_shape_Star, {6.6f, 1.6f}, 0, 3, {0, 2, 5}, {0, 2}},
         {T::Custom_shape_E, {-2.0f, 0.4f}, 0, 3, {0, 4, 6, 8}, {0, 4, 8}},
         {T::Custom_shape_Plus, {-6.8f, -0.4f}, 0, 1, {0, 1, 2, 3}, {1, 2}},
@@ -72,8 +72,8 @@ std::vector<Placed> Layout() {
         {T::Custom_size_Circle, {7.0f, -4.6f}, 0, 4, {1, 2, 0}, {1, 2}},
         {T::Custom_shape_Square_small, {4.6f, -4.8f}, 20, 0, {0, 3}, {0, 3}},
         {T::Normal_size_2, {-4.0f, -5.6f}, 0, 3, {0, 2}, {0, 2}},
-        {T::Normal_size_1, {7.9f, 4.2f}, 90, 0, {0, 1}, {0, 1}},
-        {T::Custom_shape_Dot, {0.2f, 5.2f}, 0, 4, {0}, {0}},
+        {T::Normal_size_1, {-4.4f, 0.6f}, 90, 0, {0, 1}, {0, 1}},
+        {T::Custom_shape_Dot, {3.6f, -1.2f}, 0, 4, {0}, {0}},
     };
 }
 
@@ -164,7 +164,7 @@ bool ComposeSheet(const SkinPalette& palette, const fs::path& path) {
                 if (screwed) screwsAt.push_back(w);
             }
         }
-        for (Vector2 free : {Vector2{-0.6f, -2.0f}, Vector2{3.6f, -1.2f}, Vector2{8.2f, -1.0f}})
+        for (Vector2 free : {Vector2{-0.6f, -2.0f}, Vector2{8.2f, 3.8f}, Vector2{8.2f, -1.0f}})
             sheet.Draw(baseHole, baseHoleArt.frame, free);
 
         std::stable_sort(layout.begin(), layout.end(),

@@ -231,14 +231,17 @@ SvgArt Screw(float ppu) {
     SvgArt art{{}, ScrewFrame(ppu)};
     SvgCanvas svg(art.frame);
     constexpr float R = HoleRadius::SCREW_HEAD;
-    svg.Circle({0, 0}, R, svg.LinearGradient({-R, R}, {R, -R}, {{0, Grey(0.62f)}, {1, Grey(0.28f)}}));
+    svg.Circle({0, 0}, R,
+               svg.LinearGradient({-R, R}, {R, -R}, {{0, Grey(0.8f)}, {0.5f, Grey(0.5f)}, {1, Grey(0.22f)}}));
     svg.Circle(
-        {0, 0}, R - 0.022f,
-        svg.RadialGradient({-0.05f, 0.06f}, R * 1.25f, {-0.09f, 0.1f},
-                           {{0, Grey(1)}, {0.35f, Grey(0.9f)}, {0.75f, Grey(0.66f)}, {1, Grey(0.5f)}}));
-    // Machined ring a little inside the edge.
+        {0, 0}, R - 0.024f,
+        svg.RadialGradient({-0.04f, 0.05f}, R * 1.2f, {-0.1f, 0.11f},
+                           {{0, Grey(1)}, {0.3f, Grey(0.93f)}, {0.7f, Grey(0.68f)}, {1, Grey(0.46f)}}));
+    // Machined ring a little inside the edge, and a glint between the arms of the cross.
     std::vector<Vector2> ring = ArcPoints({0, 0}, R - 0.045f, 0, 2 * Platform::PI, 0.001f);
-    svg.Stroke(ring, Grey(1), 0.008f, 0.45f, true);
+    svg.Stroke(ring, Grey(1), 0.008f, 0.4f, true);
+    svg.Circle({-0.105f, 0.105f}, 0.045f, "#ffffff", 0.35f);
+    svg.Circle({-0.105f, 0.105f}, 0.025f, "#ffffff", 0.6f);
 
     // Cross recess: a bright edge to the lower right, the dark cut above it.
     constexpr float arm = R * 0.56f, w = 0.036f;
@@ -300,6 +303,24 @@ SvgArt BaseBoard(Vector2 size, float ppu, const SkinPalette& palette) {
         float shade = noise.Next();
         for (const auto& run : runs)
             svg.Stroke(run, Grey(0.1f), 0.012f, 0.03f + 0.05f * shade);
+    }
+    // Seams between the boards, each a shaded line over a lit one.
+    std::vector<Polygon> framed = Rings({panel}, 0.27f);
+    int seams = std::max(1, static_cast<int>(size.y / 1.6f));
+    for (int i = 1; i <= seams; ++i) {
+        float y = -half.y + size.y * static_cast<float>(i) / static_cast<float>(seams + 1);
+        std::vector<Vector2> samples;
+        for (float x = -half.x; x <= half.x; x += 0.1f)
+            samples.push_back({x, y});
+        std::vector<std::vector<Vector2>> runs;
+        ClipRuns(samples, framed, runs);
+        for (const auto& run : runs) {
+            svg.Stroke(run, Grey(0), 0.02f, 0.16f);
+            std::vector<Vector2> lit = run;
+            for (Vector2& p : lit)
+                p.y -= 0.022f;
+            svg.Stroke(lit, Grey(1), 0.014f, 0.12f);
+        }
     }
     // The gentle inner border: a groove that catches light on its lower side.
     RoundedContour groove = Offset(panel, 0.24f);
