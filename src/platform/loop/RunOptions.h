@@ -1,0 +1,15 @@
+// How long a runner runs and what it leaves behind.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+struct RunOptions {
+    int frames = 0;         // 0: no frame limit
+    float seconds = 0;      // 0: no time limit (headless: game time; windowed: wall time)
+    float dt = 1.0f / 60;   // headless frame step
+    std::string screenshot; // PNG written after the last frame, when set
+};
+
+}  // namespace Platform
