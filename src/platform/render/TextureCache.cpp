@@ -41,6 +41,12 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
 SDL_Texture* TextureCache::Make(const Texture& texture) {
     SDL_Surface* surface = nullptr;
     if (texture.kind() == Texture::Kind::Svg) {
+        // The rasteriser leaks on some broken documents; catch the plainly unfinished ones first.
+        const std::string& svg = texture.svg();
+        if (svg.find("<svg") == std::string::npos || svg.find("</svg>") == std::string::npos) {
+            Log::Error("Texture '{}': could not be rasterised: the text is not a whole SVG document.", texture.id());
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(texture.svg().data(), static_cast<int>(texture.svg().size()));
         if (rw) {
             surface = IMG_LoadSizedSVG_RW(rw, texture.width(), texture.height());
