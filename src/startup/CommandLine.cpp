@@ -32,7 +32,8 @@ std::optional<float> PositiveSeconds(const std::string& text) {
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return Parse(args);
 }
 
@@ -73,11 +74,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!v) return fail(fmt::format("tallowick: option '{}' needs a value", name));
             if (name == "--frames") {
                 auto n = WholeNumber(*v, 1, 100'000'000);
-                if (!n) return fail(fmt::format("tallowick: '--frames' expects a whole number of 1 or more, not '{}'", *v));
+                if (!n)
+                    return fail(fmt::format(
+                        "tallowick: '--frames' expects a whole number of 1 or more, not '{}'", *v));
                 cl.options_.frames = *n;
             } else if (name == "--seconds") {
                 auto s = PositiveSeconds(*v);
-                if (!s) return fail(fmt::format("tallowick: '--seconds' expects a number above 0, not '{}'", *v));
+                if (!s)
+                    return fail(fmt::format("tallowick: '--seconds' expects a number above 0, not '{}'", *v));
                 cl.options_.seconds = *s;
             } else if (name == "--screenshot") {
                 if (v->empty()) return fail("tallowick: '--screenshot' expects a file name");
@@ -85,13 +89,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             } else {
                 auto n = WholeNumber(*v, 1, MAX_SIDE);
                 if (!n)
-                    return fail(fmt::format("tallowick: '{}' expects a whole number from 1 to {}, not '{}'", name,
-                                            MAX_SIDE, *v));
+                    return fail(fmt::format("tallowick: '{}' expects a whole number from 1 to {}, not '{}'",
+                                            name, MAX_SIDE, *v));
                 (name == "--width" ? cl.options_.width : cl.options_.height) = *n;
             }
             continue;
         }
-        if (name.rfind("-", 0) == 0) return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
+        if (name.rfind("-", 0) == 0)
+            return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
         return fail(fmt::format("tallowick: unexpected argument '{}' (see --help)", name));
     }
     return cl;

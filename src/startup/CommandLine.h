@@ -8,8 +8,8 @@ namespace Tallowick {
 
 struct LaunchOptions {
     bool headless = false;
-    int frames = 0;       // 0: no limit (headless then runs DEFAULT_HEADLESS_FRAMES)
-    float seconds = 0;    // 0: no limit
+    int frames = 0;     // 0: no limit (headless then runs DEFAULT_HEADLESS_FRAMES)
+    float seconds = 0;  // 0: no limit
     std::string screenshot;
     int width = 720;
     int height = 1280;

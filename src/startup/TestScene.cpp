@@ -15,15 +15,15 @@ using namespace Platform;
 
 namespace {
 
-constexpr float PPU = 100;     // texture pixels per world unit
-constexpr float MARGIN = 0.3f; // room for the soft shadow around a piece, in world units
+constexpr float PPU = 100;      // texture pixels per world unit
+constexpr float MARGIN = 0.3f;  // room for the soft shadow around a piece, in world units
 
 // Sways its object around where it started; tweens take this over once they exist.
 class SineMotion : public Component {
 public:
-    Vector3 move;          // amplitude of the position wobble
-    float turn = 0;        // degrees
-    float pulse = 0;       // fraction of the scale
+    Vector3 move;     // amplitude of the position wobble
+    float turn = 0;   // degrees
+    float pulse = 0;  // fraction of the scale
     float frequency = 0.3f;
     float phase = 0;
 
@@ -49,6 +49,26 @@ private:
     float time_ = 0;
 };
 
+// Keeps a shadow under its piece, a fixed step down the board whatever the piece's own turn.
+class FollowShadow : public Component {
+public:
+    Handle<GameObject> piece;
+    Vector3 offset;
+
+protected:
+    void LateUpdate(float) override { Follow(); }
+    void Start() override { Follow(); }
+
+private:
+    void Follow() {
+        GameObject* p = piece.Get();
+        if (!p) return;
+        transform().SetPosition(p->transform().position() + offset);
+        transform().SetRotation(p->transform().rotation());
+        transform().SetLocalScale(p->transform().lossyScale());
+    }
+};
+
 struct Wood {
     Color light, dark, edge, grain;
 };
@@ -60,13 +80,16 @@ const Wood MINT_WOOD{Color::FromHex(0x8FE0C8), Color::FromHex(0x43B89B), Color::
 const Wood BERRY_WOOD{Color::FromHex(0xF8A7C0), Color::FromHex(0xE2678F), Color::FromHex(0xB54469),
                       Color::FromHex(0xFFD3E1, 0.5f)};
 
-int Px(float units) { return static_cast<int>(std::lround(units * PPU)); }
+int Px(float units) {
+    return static_cast<int>(std::lround(units * PPU));
+}
 
 Sprite MakeBackground(TextureLibrary& lib) {
     auto tex = lib.GetOrCreate("test/background", [] {
         SvgBuilder svg(240, 400);
         svg.LinearGradient("sky", {0, 0}, {0, 400},
-                           {{0, Color::FromHex(0xFFE3B8)}, {0.55f, Color::FromHex(0xFFC38A)},
+                           {{0, Color::FromHex(0xFFE3B8)},
+                            {0.55f, Color::FromHex(0xFFC38A)},
                             {1, Color::FromHex(0xF49A6A)}});
         svg.Rect(0, 0, 240, 400, SvgStyle::Fill("sky"));
         svg.RadialGradient("glow", {60, 70}, 120, {{0, Color(1, 1, 1, 0.35f)}, {1, Color(1, 1, 1, 0)}});
@@ -105,11 +128,15 @@ Sprite MakeBoard(TextureLibrary& lib, float w, float h, const std::vector<Vector
             const float cx = m + (hole.x + w / 2) * PPU;
             const float cy = m + (h / 2 - hole.y) * PPU;
             const float hr = 0.27f * PPU;
-            svg.Circle(cx, cy + 3, hr + 5, SvgStyle::Fill(Color(1, 1, 1, 0.8f)));  // lit lower lip
-            svg.RadialGradient("hole" + std::to_string(static_cast<int>(cx)) + "_" + std::to_string(static_cast<int>(cy)),
-                               {cx, cy - hr * 0.35f}, hr * 1.2f,
-                               {{0, Color::FromHex(0x4A2A18)}, {0.7f, Color::FromHex(0x6E4127)},
-                                {1, Color::FromHex(0x9A6440)}});
+            svg.Circle(cx, cy + 2.5f, hr + 4, SvgStyle::Fill(Color(1, 1, 1, 0.55f)));  // lit lower lip
+            svg.Circle(cx, cy - 1.5f, hr + 3,
+                       SvgStyle::Fill(Color::FromHex(0xC99A6A, 0.45f)));  // shaded upper lip
+            svg.RadialGradient(
+                "hole" + std::to_string(static_cast<int>(cx)) + "_" + std::to_string(static_cast<int>(cy)),
+                {cx, cy - hr * 0.35f}, hr * 1.2f,
+                {{0, Color::FromHex(0x4A2A18)},
+                 {0.7f, Color::FromHex(0x6E4127)},
+                 {1, Color::FromHex(0x9A6440)}});
             svg.Circle(cx, cy, hr,
                        SvgStyle::Fill("hole" + std::to_string(static_cast<int>(cx)) + "_" +
                                       std::to_string(static_cast<int>(cy))));
@@ -131,7 +158,6 @@ Sprite MakePlank(TextureLibrary& lib, const std::string& id, float length, float
         const float hx1 = m + r;
         const float hx2 = m + pl - r;
         SvgBuilder svg(Px(length + 2 * MARGIN), Px(width + 2 * MARGIN));
-        svg.RoundedRectShadow(m, m, pl, pw, r, 0, 9, 20, Color::FromHex(0x6A3418, 0.4f));
         SvgPath body;
         body.RoundedRect(m, m, pl, pw, r).Circle(hx1, hy, holeR).Circle(hx2, hy, holeR);
         svg.Path(body, SvgStyle::Fill(wood.edge));
@@ -142,6 +168,13 @@ Sprite MakePlank(TextureLibrary& lib, const std::string& id, float length, float
             .Circle(hx2, hy, holeR + e);
         svg.LinearGradient(id + "/face", {0, m}, {0, m + pw}, {{0, wood.light}, {1, wood.dark}});
         svg.Path(face, SvgStyle::Fill(id + "/face"));
+        // The cut wall of each hole, seen from above: a crescent under its upper edge.
+        for (float hx : {hx1, hx2}) {
+            SvgPath wall;
+            wall.Circle(hx, hy, holeR).Circle(hx, hy + 4.5f, holeR - 1.5f);
+            svg.Path(wall,
+                     SvgStyle::Fill(Color{wood.edge.r * 0.7f, wood.edge.g * 0.7f, wood.edge.b * 0.7f, 0.9f}));
+        }
         // Grain: soft strokes along the plank, kept clear of the holes.
         for (int i = 0; i < 3; ++i) {
             const float y = m + pw * (0.3f + 0.2f * i);
@@ -164,21 +197,45 @@ Sprite MakePlank(TextureLibrary& lib, const std::string& id, float length, float
     return Sprite::Create(tex, PPU);
 }
 
+// Shadows are sprites of their own so that they fall downwards on the board however the piece turns.
+Sprite MakePlankShadow(TextureLibrary& lib, const std::string& id, float length, float width) {
+    auto tex = lib.GetOrCreate(id + "/shadow", [&] {
+        const float m = MARGIN * PPU;
+        SvgBuilder svg(Px(length + 2 * MARGIN), Px(width + 2 * MARGIN));
+        svg.RoundedRectShadow(m, m, length * PPU, width * PPU, width * PPU / 2, 0, 0, 20,
+                              Color::FromHex(0x6A3418, 0.4f));
+        return svg.BuildTexture(id + "/shadow");
+    });
+    return Sprite::Create(tex, PPU);
+}
+
+Sprite MakeScrewShadow(TextureLibrary& lib) {
+    auto tex = lib.GetOrCreate("test/screw/shadow", [] {
+        const float c = 0.45f * PPU;
+        SvgBuilder svg(Px(0.9f), Px(0.9f));
+        svg.CircleShadow(c, c, 0.3f * PPU, 0, 0, 14, Color::FromHex(0x3A2418, 0.55f));
+        return svg.BuildTexture("test/screw/shadow");
+    });
+    return Sprite::Create(tex, PPU);
+}
+
 Sprite MakeScrew(TextureLibrary& lib) {
     auto tex = lib.GetOrCreate("test/screw", [] {
         const float size = 0.9f * PPU;
         const float c = size / 2;
         const float r = 0.3f * PPU;
         SvgBuilder svg(Px(0.9f), Px(0.9f));
-        svg.CircleShadow(c, c, r, 0, 6, 14, Color::FromHex(0x3A2418, 0.55f));
         svg.RadialGradient("screwHead", {c - r * 0.35f, c - r * 0.45f}, r * 1.5f,
-                           {{0, Color::FromHex(0xFFFFFF)}, {0.45f, Color::FromHex(0xD3D8E0)},
+                           {{0, Color::FromHex(0xFFFFFF)},
+                            {0.45f, Color::FromHex(0xD3D8E0)},
                             {1, Color::FromHex(0x7D8593)}});
         svg.Circle(c, c, r, SvgStyle::Fill("screwHead").Stroke(Color::FromHex(0x666E7C), 2.5f));
         svg.Circle(c, c, r * 0.78f, SvgStyle::Fill(Color(1, 1, 1, 0)).Stroke(Color(1, 1, 1, 0.35f), 1.5f));
         svg.BeginRotation(-35, c, c);
-        svg.RoundedRect(c - r * 0.66f, c - 4.5f, r * 1.32f, 9, 4.5f, SvgStyle::Fill(Color::FromHex(0x4B515C)));
-        svg.RoundedRect(c - r * 0.62f, c + 1.5f, r * 1.24f, 2.5f, 1.2f, SvgStyle::Fill(Color(1, 1, 1, 0.35f)));
+        svg.RoundedRect(c - r * 0.66f, c - 4.5f, r * 1.32f, 9, 4.5f,
+                        SvgStyle::Fill(Color::FromHex(0x4B515C)));
+        svg.RoundedRect(c - r * 0.62f, c + 1.5f, r * 1.24f, 2.5f, 1.2f,
+                        SvgStyle::Fill(Color(1, 1, 1, 0.35f)));
         svg.EndGroup();
         return svg.BuildTexture("test/screw");
     });
@@ -194,9 +251,46 @@ Sprite MakeBall(TextureLibrary& lib, const std::string& id, Color light, Color d
         svg.CircleShadow(c, c, r, 0, 10, 24, Color::FromHex(0x7A3A1A, 0.4f));
         svg.RadialGradient(id + "/body", {c - r * 0.3f, c - r * 0.4f}, r * 1.4f, {{0, light}, {1, dark}});
         svg.Circle(c, c, r, SvgStyle::Fill(id + "/body"));
-        svg.Ellipse(c - r * 0.28f, c - r * 0.45f, r * 0.42f, r * 0.22f, SvgStyle::Fill(Color(1, 1, 1, 0.55f)));
+        svg.Ellipse(c - r * 0.28f, c - r * 0.45f, r * 0.42f, r * 0.22f,
+                    SvgStyle::Fill(Color(1, 1, 1, 0.55f)));
         svg.Circle(c, c, r - 2, SvgStyle::Fill(Color(1, 1, 1, 0)).Stroke(Color(1, 1, 1, 0.25f), 3));
         return svg.BuildTexture(id);
+    });
+    return Sprite::Create(tex, PPU);
+}
+
+// Three stars on a ribbon: where the level's title will sit.
+Sprite MakeStars(TextureLibrary& lib) {
+    auto tex = lib.GetOrCreate("test/stars", [] {
+        SvgBuilder svg(Px(3.6f), Px(1.3f));
+        const float w = 3.6f * PPU;
+        const float cy = 0.62f * PPU;
+        svg.RoundedRectShadow(22, cy - 32, w - 44, 64, 32, 0, 6, 16, Color::FromHex(0x8A4A22, 0.3f));
+        svg.LinearGradient("ribbon", {0, cy - 32}, {0, cy + 32},
+                           {{0, Color::FromHex(0xFF9A7E)}, {1, Color::FromHex(0xE8604A)}});
+        svg.RoundedRect(22, cy - 32, w - 44, 64, 32,
+                        SvgStyle::Fill("ribbon").Stroke(Color::FromHex(0xC9473A), 3));
+        svg.RoundedRect(44, cy - 25, w - 88, 10, 5, SvgStyle::Fill(Color(1, 1, 1, 0.25f)));  // sheen
+        svg.LinearGradient("star", {0, cy - 40}, {0, cy + 40},
+                           {{0, Color::FromHex(0xFFF1A6)}, {1, Color::FromHex(0xF5B21E)}});
+        for (int i = 0; i < 3; ++i) {
+            const float sx = w / 2 + (i - 1) * 0.95f * PPU;
+            const float big = i == 1 ? 1.25f : 1.0f;
+            const float outer = 34 * big;
+            const float inner = 15 * big;
+            const float sy = cy - (i == 1 ? 10 : 0);
+            std::vector<Vector2> pts;
+            for (int k = 0; k < 10; ++k) {
+                const float a = -PI / 2 + k * PI / 5;
+                const float rr = k % 2 == 0 ? outer : inner;
+                pts.push_back({sx + rr * std::cos(a), sy + rr * std::sin(a)});
+            }
+            SvgPath star;
+            star.Polygon(pts);
+            svg.PathShadow(star, 0, 4, 6, Color::FromHex(0x8A3A1A, 0.35f));
+            svg.Path(star, SvgStyle::Fill("star").Stroke(Color::FromHex(0xE0901A), 3));
+        }
+        return svg.BuildTexture("test/stars");
     });
     return Sprite::Create(tex, PPU);
 }
@@ -244,6 +338,17 @@ GameObject* Piece(const char* name, Sprite sprite, Vector3 position, float angle
     return go;
 }
 
+void CastShadow(GameObject* piece, Sprite shadow, float drop) {
+    GameObject* go = GameObject::Create(piece->name() + " shadow");
+    auto* sr = go->AddComponent<SpriteRenderer>(std::move(shadow));
+    sr->SetSortingOrder(piece->GetComponent<SpriteRenderer>()->sortingOrder() - 1);
+    auto* f = go->AddComponent<FollowShadow>();
+    f->piece = piece;
+    f->offset = {0, -drop, 0};
+    go->transform().SetPosition(piece->transform().position() + f->offset);
+    go->transform().SetRotation(piece->transform().rotation());
+}
+
 SineMotion* Sway(GameObject* go, Vector3 move, float turn, float pulse, float frequency, float phase) {
     auto* m = go->AddComponent<SineMotion>();
     m->move = move;
@@ -258,10 +363,15 @@ SineMotion* Sway(GameObject* go, Vector3 move, float turn, float pulse, float fr
 GameObject* PlankWithScrews(TextureLibrary& lib, const char* name, const Wood& wood, float length, Vector3 at,
                             float angle, int order, bool screwInBoth) {
     const float width = 0.8f;
-    GameObject* plank = Piece(name, MakePlank(lib, std::string("test/") + name, length, width, wood), at, angle, order);
+    const std::string id = std::string("test/") + name;
+    GameObject* plank = Piece(name, MakePlank(lib, id, length, width, wood), at, angle, order);
+    CastShadow(plank, MakePlankShadow(lib, id, length, width), 0.09f);
     const float endX = length / 2 - width / 2;
-    Piece("screw", MakeScrew(lib), {-endX, 0, 0}, 0, 100, &plank->transform());
-    if (screwInBoth) Piece("screw", MakeScrew(lib), {endX, 0, 0}, 0, 100, &plank->transform());
+    for (int i = 0; i < (screwInBoth ? 2 : 1); ++i) {
+        GameObject* screw =
+            Piece("screw", MakeScrew(lib), {i == 0 ? -endX : endX, 0, 0}, 0, 100, &plank->transform());
+        CastShadow(screw, MakeScrewShadow(lib), 0.06f);
+    }
     return plank;
 }
 
@@ -278,6 +388,8 @@ GameObject* TestScene::Build(TextureLibrary& lib) {
     Piece("background", MakeBackground(lib), {0, 0, 5}, 0, -100);
     GameObject* bar = Piece("top bar", MakePill(lib, 7.2f, 1.0f), {0, 6.9f, 0}, 0, -50);
     Sway(bar, {0, 0.04f, 0}, 0, 0.01f, 0.4f, 0);
+    GameObject* stars = Piece("stars", MakeStars(lib), {0, 5.4f, 0}, 0, -40);
+    Sway(stars, {0, 0.05f, 0}, 2, 0.03f, 0.5f, 0.8f);
 
     const float boardW = 7.8f;
     const float boardH = 10.6f;
@@ -295,10 +407,17 @@ GameObject* TestScene::Build(TextureLibrary& lib) {
     const Vector2 berryAt{1.1f, -2.4f};
     const Vector2 off{boardAt.x, boardAt.y};
     std::vector<Vector2> holes = {
-        orangeAt + Vector2{-orangeEnd, 0} - off, orangeAt + Vector2{orangeEnd, 0} - off,
-        mintAt + rotate({-mintEnd, 0}, 32) - off, mintAt + rotate({mintEnd, 0}, 32) - off,
-        berryAt + rotate({-berryEnd, 0}, -24) - off, berryAt + rotate({berryEnd, 0}, -24) - off,
-        {-2.9f, -4.2f}, {-1.5f, -4.4f}, {2.8f, 4.3f}, {-2.9f, 4.3f}, {2.9f, -0.2f},
+        orangeAt + Vector2{-orangeEnd, 0} - off,
+        orangeAt + Vector2{orangeEnd, 0} - off,
+        mintAt + rotate({-mintEnd, 0}, 32) - off,
+        mintAt + rotate({mintEnd, 0}, 32) - off,
+        berryAt + rotate({-berryEnd, 0}, -24) - off,
+        berryAt + rotate({berryEnd, 0}, -24) - off,
+        {-2.9f, -4.2f},
+        {-1.5f, -4.4f},
+        {2.8f, 4.3f},
+        {-2.9f, 4.3f},
+        {2.9f, -0.2f},
     };
     Piece("board", MakeBoard(lib, boardW, boardH, holes), boardAt, 0, -10);
 
@@ -306,7 +425,8 @@ GameObject* TestScene::Build(TextureLibrary& lib) {
     GameObject* orange =
         PlankWithScrews(lib, "orange plank", ORANGE_WOOD, 5.4f, {orangeAt.x, orangeAt.y, 0}, 0, 10, true);
     Sway(orange, {0.12f, 0.06f, 0}, 3, 0, 0.35f, 0);
-    GameObject* mint = PlankWithScrews(lib, "mint plank", MINT_WOOD, 4.2f, {mintAt.x, mintAt.y, 0}, 32, 20, false);
+    GameObject* mint =
+        PlankWithScrews(lib, "mint plank", MINT_WOOD, 4.2f, {mintAt.x, mintAt.y, 0}, 32, 20, false);
     Sway(mint, {0.25f, 0.18f, 0}, 14, 0, 0.3f, 1.2f);
     GameObject* berry =
         PlankWithScrews(lib, "berry plank", BERRY_WOOD, 3.4f, {berryAt.x, berryAt.y, 0}, -24, 15, true);
@@ -316,6 +436,7 @@ GameObject* TestScene::Build(TextureLibrary& lib) {
     for (int i = 0; i < 2; ++i) {
         const Vector2 h = holes[6 + i] + off;
         GameObject* s = Piece("loose screw", MakeScrew(lib), {h.x, h.y, 0}, 20.0f * i, 100);
+        CastShadow(s, MakeScrewShadow(lib), 0.06f);
         Sway(s, {0, 0, 0}, 25, 0.04f, 0.25f, i * 1.7f);
     }
 
@@ -323,8 +444,9 @@ GameObject* TestScene::Build(TextureLibrary& lib) {
     const Color lights[3] = {Color::FromHex(0xFFB199), Color::FromHex(0x9FD8FF), Color::FromHex(0xC7F08E)};
     const Color darks[3] = {Color::FromHex(0xE5533D), Color::FromHex(0x3C8FE0), Color::FromHex(0x6DB33F)};
     for (int i = 0; i < 3; ++i) {
-        GameObject* ball = Piece("button", MakeBall(lib, "test/ball" + std::to_string(i), lights[i], darks[i]),
-                                 {-2.2f + 2.2f * i, -7.0f, 0}, 0, 50);
+        GameObject* ball =
+            Piece("button", MakeBall(lib, "test/ball" + std::to_string(i), lights[i], darks[i]),
+                  {-2.2f + 2.2f * i, -7.0f, 0}, 0, 50);
         Sway(ball, {0, 0.06f, 0}, 0, i == 0 ? 0.07f : 0.02f, 0.8f, i * 0.9f);
     }
     return root;

@@ -26,7 +26,9 @@ void Input::BeginFrame() {
     s.pendingUp = false;
 }
 
-void Input::Reset() { s = State{}; }
+void Input::Reset() {
+    s = State{};
+}
 
 void Input::InjectPointerDown(Vector2 screen) {
     s.position = screen;
@@ -43,6 +45,8 @@ void Input::InjectPointerUp(Vector2 screen) {
     s.pendingUp = true;
 }
 
-void Input::InjectPointerMove(Vector2 screen) { s.position = screen; }
+void Input::InjectPointerMove(Vector2 screen) {
+    s.position = screen;
+}
 
 }  // namespace Platform

@@ -6,10 +6,10 @@
 namespace Platform {
 
 struct RunOptions {
-    int frames = 0;         // 0: no frame limit
-    float seconds = 0;      // 0: no time limit (headless: game time; windowed: wall time)
-    float dt = 1.0f / 60;   // headless frame step
-    std::string screenshot; // PNG written after the last frame, when set
+    int frames = 0;          // 0: no frame limit
+    float seconds = 0;       // 0: no time limit (headless: game time; windowed: wall time)
+    float dt = 1.0f / 60;    // headless frame step
+    std::string screenshot;  // PNG written after the last frame, when set
 };
 
 }  // namespace Platform

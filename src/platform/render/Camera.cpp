@@ -53,8 +53,12 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-void Camera::OnEnable() { cameras_.push_back(this); }
+void Camera::OnEnable() {
+    cameras_.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(cameras_, this); }
+void Camera::OnDisable() {
+    std::erase(cameras_, this);
+}
 
 }  // namespace Platform

@@ -12,9 +12,13 @@
 
 namespace Platform {
 
-RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer) { scratch_.reserve(256); }
+RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer) {
+    scratch_.reserve(256);
+}
 
-RenderSystem::~RenderSystem() { *alive_ = false; }
+RenderSystem::~RenderSystem() {
+    *alive_ = false;
+}
 
 void RenderSystem::AttachTo(App& app) {
     std::weak_ptr<bool> alive = alive_;
@@ -72,7 +76,8 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
         if (d.position.x + reach < 0 || d.position.x - reach > w || d.position.y + reach < 0 ||
             d.position.y - reach > h)
             continue;
-        out.push_back(DrawItem{sr->sortingLayer(), sr->sortingOrder(), origin.z, sr->enableSequence(), sr, d});
+        out.push_back(
+            DrawItem{sr->sortingLayer(), sr->sortingOrder(), origin.z, sr->enableSequence(), sr, d});
     }
     // A total order (the sequence is unique), so std::sort is as stable as stable_sort without its buffer.
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -85,13 +90,15 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
 
 void RenderSystem::Draw() {
     renderer_.RefreshSize();
-    for (Camera* c : Camera::allCameras()) c->SetTargetSize(renderer_.width(), renderer_.height());
+    for (Camera* c : Camera::allCameras())
+        c->SetTargetSize(renderer_.width(), renderer_.height());
     Camera* camera = Camera::main();
     spritesDrawn_ = 0;
     if (camera) {
         renderer_.Clear(camera->backgroundColor());
         CollectDrawList(*camera, scratch_);
-        for (const DrawItem& item : scratch_) renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+        for (const DrawItem& item : scratch_)
+            renderer_.DrawSprite(item.renderer->sprite(), item.draw);
         spritesDrawn_ = static_cast<int>(scratch_.size());
     } else {
         if (!warnedNoCamera_) Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");
@@ -99,7 +106,8 @@ void RenderSystem::Draw() {
         renderer_.Clear(Color::Black());
     }
     drawingPasses_ = true;
-    for (Pass& p : passes_) p.pass(renderer_);
+    for (Pass& p : passes_)
+        p.pass(renderer_);
     drawingPasses_ = false;
     ++framesDrawn_;
 }

@@ -11,7 +11,9 @@
 
 namespace Platform {
 
-static uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+static uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options) {
     std::unique_ptr<Renderer> r(new Renderer());
@@ -46,7 +48,8 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                                  SDL_PIXELFORMAT_RGBA32);
     if (!r->surface_) {
-        Log::Error("Renderer: the offscreen image {}x{} could not be made: {}", width, height, SDL_GetError());
+        Log::Error("Renderer: the offscreen image {}x{} could not be made: {}", width, height,
+                   SDL_GetError());
         return nullptr;
     }
     r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
@@ -72,7 +75,11 @@ Renderer::~Renderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last user of SDL also lets it release what the video system pulled in (the session bus).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 void Renderer::RefreshSize() {
@@ -146,9 +153,10 @@ bool Renderer::SavePng(const std::string& path) {
     std::vector<uint8_t> rgba;
     if (!ReadPixels(rgba)) return false;
     // The frame is opaque; a blended edge may leave alpha below 255, which image viewers would show.
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         Log::Error("Renderer: could not wrap the frame for '{}': {}", path, SDL_GetError());
         return false;

@@ -28,9 +28,9 @@ struct WindowOptions {
 
 // One sprite draw in screen terms.
 struct SpriteDraw {
-    Vector2 position;   // where the sprite's pivot lands
-    Vector2 size;       // pixels, before rotation
-    float angle = 0;    // degrees, counter-clockwise
+    Vector2 position;  // where the sprite's pivot lands
+    Vector2 size;      // pixels, before rotation
+    float angle = 0;   // degrees, counter-clockwise
     bool flipX = false;
     bool flipY = false;
     Color tint = Color::White();

@@ -10,15 +10,17 @@ Sprite Sprite::Create(std::shared_ptr<const Texture> texture, float pixelsPerUni
     return Create(std::move(texture), whole, pixelsPerUnit, pivot);
 }
 
-Sprite Sprite::Create(std::shared_ptr<const Texture> texture, PixelRect rect, float pixelsPerUnit, Vector2 pivot) {
+Sprite Sprite::Create(std::shared_ptr<const Texture> texture, PixelRect rect, float pixelsPerUnit,
+                      Vector2 pivot) {
     Sprite s;
     if (texture) {
         const bool inside = rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 &&
-                            rect.x + rect.width <= texture->width() && rect.y + rect.height <= texture->height();
+                            rect.x + rect.width <= texture->width() &&
+                            rect.y + rect.height <= texture->height();
         if (!inside) {
-            Log::Error("Sprite: region {},{} {}x{} lies outside texture '{}' ({}x{}); using the whole texture.",
-                       rect.x, rect.y, rect.width, rect.height, texture->id(), texture->width(),
-                       texture->height());
+            Log::Error(
+                "Sprite: region {},{} {}x{} lies outside texture '{}' ({}x{}); using the whole texture.",
+                rect.x, rect.y, rect.width, rect.height, texture->id(), texture->width(), texture->height());
             rect = {0, 0, texture->width(), texture->height()};
         }
     }

@@ -16,18 +16,25 @@ namespace {
 std::string N(float v) {
     if (!std::isfinite(v)) v = 0;
     std::string s = fmt::format("{:.3f}", v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;
 }
 
-int Byte(float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.0f)); }
+int Byte(float v) {
+    return static_cast<int>(std::lround(Clamp01(v) * 255.0f));
+}
 
-std::string Hex(Color c) { return fmt::format("#{:02x}{:02x}{:02x}", Byte(c.r), Byte(c.g), Byte(c.b)); }
+std::string Hex(Color c) {
+    return fmt::format("#{:02x}{:02x}{:02x}", Byte(c.r), Byte(c.g), Byte(c.b));
+}
 
 // Opacity of each of n equal layers whose stack reaches `total`.
-float LayerAlpha(float total, int n) { return 1.0f - std::pow(1.0f - Clamp01(total), 1.0f / n); }
+float LayerAlpha(float total, int n) {
+    return 1.0f - std::pow(1.0f - Clamp01(total), 1.0f / n);
+}
 
 constexpr int SHADOW_LAYERS = 8;
 
@@ -66,7 +73,9 @@ SvgPath& SvgPath::RoundedRect(float x, float y, float w, float h, float r) {
     return Close();
 }
 
-SvgPath& SvgPath::Circle(float cx, float cy, float r) { return Ellipse(cx, cy, r, r); }
+SvgPath& SvgPath::Circle(float cx, float cy, float r) {
+    return Ellipse(cx, cy, r, r);
+}
 
 SvgPath& SvgPath::Ellipse(float cx, float cy, float rx, float ry) {
     const float kx = rx * 0.5523f;
@@ -82,7 +91,8 @@ SvgPath& SvgPath::Ellipse(float cx, float cy, float rx, float ry) {
 SvgPath& SvgPath::Polygon(const std::vector<Vector2>& points) {
     if (points.size() < 3) return *this;
     MoveTo(points[0].x, points[0].y);
-    for (std::size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].x, points[i].y);
     return Close();
 }
 
@@ -107,8 +117,8 @@ SvgBuilder& SvgBuilder::LinearGradient(const std::string& id, Vector2 from, Vect
 SvgBuilder& SvgBuilder::RadialGradient(const std::string& id, Vector2 centre, float radius,
                                        std::initializer_list<SvgStop> stops) {
     defs_ += fmt::format(
-        R"(<radialGradient id="{}" gradientUnits="userSpaceOnUse" cx="{}" cy="{}" r="{}">{}</radialGradient>)", id,
-        N(centre.x), N(centre.y), N(std::max(radius, 0.001f)), Stops(stops));
+        R"(<radialGradient id="{}" gradientUnits="userSpaceOnUse" cx="{}" cy="{}" r="{}">{}</radialGradient>)",
+        id, N(centre.x), N(centre.y), N(std::max(radius, 0.001f)), Stops(stops));
     return *this;
 }
 
@@ -117,7 +127,8 @@ std::string SvgBuilder::Paint(const SvgPaint& paint, const char* what) const {
         case SvgPaint::Kind::None:
             return fmt::format(R"( {}="none")", what);
         case SvgPaint::Kind::Solid:
-            return fmt::format(R"( {}="{}" {}-opacity="{}")", what, Hex(paint.color), what, N(Clamp01(paint.color.a)));
+            return fmt::format(R"( {}="{}" {}-opacity="{}")", what, Hex(paint.color), what,
+                               N(Clamp01(paint.color.a)));
         case SvgPaint::Kind::Gradient:
             return fmt::format(R"svg( {}="url(#{})")svg", what, paint.gradient);
     }
@@ -162,8 +173,8 @@ SvgBuilder& SvgBuilder::Path(const SvgPath& path, const SvgStyle& style) {
     return *this;
 }
 
-SvgBuilder& SvgBuilder::RoundedRectShadow(float x, float y, float w, float h, float radius, float dx, float dy,
-                                          float blur, Color color) {
+SvgBuilder& SvgBuilder::RoundedRectShadow(float x, float y, float w, float h, float radius, float dx,
+                                          float dy, float blur, Color color) {
     const float a = LayerAlpha(color.a, SHADOW_LAYERS);
     for (int i = 0; i < SHADOW_LAYERS; ++i) {
         // From the outer edge of the soft band inwards.
@@ -177,7 +188,8 @@ SvgBuilder& SvgBuilder::RoundedRectShadow(float x, float y, float w, float h, fl
     return *this;
 }
 
-SvgBuilder& SvgBuilder::CircleShadow(float cx, float cy, float r, float dx, float dy, float blur, Color color) {
+SvgBuilder& SvgBuilder::CircleShadow(float cx, float cy, float r, float dx, float dy, float blur,
+                                     Color color) {
     const std::string id = fmt::format("twShadow{}", shadowCount_++);
     const float outer = r + blur * 0.5f;
     const float inner = std::max(0.0f, r - blur * 0.5f) / outer;
@@ -223,7 +235,8 @@ SvgBuilder& SvgBuilder::EndGroup() {
 
 std::string SvgBuilder::str() const {
     std::string closing;
-    for (int i = 0; i < openGroups_; ++i) closing += "</g>";
+    for (int i = 0; i < openGroups_; ++i)
+        closing += "</g>";
     return fmt::format(
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="{0}" height="{1}" viewBox="0 0 {0} {1}"><defs>{2}</defs>{3}{4}</svg>)",
         width_, height_, defs_, body_, closing);

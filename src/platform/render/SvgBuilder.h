@@ -75,7 +75,8 @@ public:
     int height() const { return height_; }
 
     // Gradients in image pixels; refer to them by id from SvgPaint::Gradient.
-    SvgBuilder& LinearGradient(const std::string& id, Vector2 from, Vector2 to, std::initializer_list<SvgStop> stops);
+    SvgBuilder& LinearGradient(const std::string& id, Vector2 from, Vector2 to,
+                               std::initializer_list<SvgStop> stops);
     SvgBuilder& RadialGradient(const std::string& id, Vector2 centre, float radius,
                                std::initializer_list<SvgStop> stops);
 
@@ -88,8 +89,8 @@ public:
 
     // Soft shadows, offset by (dx, dy); blur is the width of the soft edge. There is no blur filter in the
     // rasteriser, so a shadow is a stack of faint copies, each a little larger than the one above it.
-    SvgBuilder& RoundedRectShadow(float x, float y, float w, float h, float radius, float dx, float dy, float blur,
-                                  Color color);
+    SvgBuilder& RoundedRectShadow(float x, float y, float w, float h, float radius, float dx, float dy,
+                                  float blur, Color color);
     SvgBuilder& CircleShadow(float cx, float cy, float r, float dx, float dy, float blur, Color color);
     // Any outline: faint copies with widening strokes.
     SvgBuilder& PathShadow(const SvgPath& path, float dx, float dy, float blur, Color color);

@@ -21,10 +21,11 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string id, std::string svg, int w
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(std::string id, std::vector<uint8_t> rgba, int width, int height) {
+std::shared_ptr<Texture> Texture::FromPixels(std::string id, std::vector<uint8_t> rgba, int width,
+                                             int height) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
-        Log::Error("Texture '{}': {} bytes do not make a {}x{} RGBA image; using one clear pixel.", id, rgba.size(),
-                   width, height);
+        Log::Error("Texture '{}': {} bytes do not make a {}x{} RGBA image; using one clear pixel.", id,
+                   rgba.size(), width, height);
         width = height = 1;
         rgba.assign(4, 0);
     }

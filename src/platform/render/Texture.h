@@ -15,7 +15,8 @@ public:
     // The SVG is rasterised to exactly width x height pixels when a renderer first draws it.
     static std::shared_ptr<Texture> FromSvg(std::string id, std::string svg, int width, int height);
     // Straight-alpha RGBA bytes, row by row from the top; size must be width * height * 4.
-    static std::shared_ptr<Texture> FromPixels(std::string id, std::vector<uint8_t> rgba, int width, int height);
+    static std::shared_ptr<Texture> FromPixels(std::string id, std::vector<uint8_t> rgba, int width,
+                                               int height);
 
     const std::string& id() const { return id_; }
     Kind kind() const { return kind_; }

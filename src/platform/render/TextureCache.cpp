@@ -8,7 +8,9 @@
 
 namespace Platform {
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
 void TextureCache::Clear() {
     for (auto& [serial, e] : entries_)
@@ -41,10 +43,11 @@ SDL_Texture* TextureCache::Get(const Texture& texture) {
 SDL_Texture* TextureCache::Make(const Texture& texture) {
     SDL_Surface* surface = nullptr;
     if (texture.kind() == Texture::Kind::Svg) {
-        // The rasteriser leaks on some broken documents; catch the plainly unfinished ones first.
+        // A plainly unfinished document gets a precise message rather than the rasteriser's guess.
         const std::string& svg = texture.svg();
         if (svg.find("<svg") == std::string::npos || svg.find("</svg>") == std::string::npos) {
-            Log::Error("Texture '{}': could not be rasterised: the text is not a whole SVG document.", texture.id());
+            Log::Error("Texture '{}': could not be rasterised: the text is not a whole SVG document.",
+                       texture.id());
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(texture.svg().data(), static_cast<int>(texture.svg().size()));
@@ -56,9 +59,9 @@ SDL_Texture* TextureCache::Make(const Texture& texture) {
             Log::Warning("Texture '{}': the SVG rasterised to {}x{} instead of {}x{}; its aspect differs.",
                          texture.id(), surface->w, surface->h, texture.width(), texture.height());
     } else {
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()), texture.width(),
-                                                     texture.height(), 32, texture.width() * 4,
-                                                     SDL_PIXELFORMAT_RGBA32);
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()),
+                                                     texture.width(), texture.height(), 32,
+                                                     texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
     }
     if (!surface) {
         Log::Error("Texture '{}': could not be rasterised: {}", texture.id(), SDL_GetError());

@@ -23,7 +23,9 @@ struct Seen {
     bool down, up, held;
     bool operator==(const Seen&) const = default;
 };
-Seen Now() { return {Input::GetPointerDown(), Input::GetPointerUp(), Input::GetPointer()}; }
+Seen Now() {
+    return {Input::GetPointerDown(), Input::GetPointerUp(), Input::GetPointer()};
+}
 
 }  // namespace
 

@@ -30,16 +30,18 @@ const Pixel BACKGROUND{20, 20, 20, 255};
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
         std::abs(got.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got rgb(" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                         << ") want rgb(" << int(want.r) << "," << int(want.g) << ","
-                                         << int(want.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got rgb(" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want rgb("
+           << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
 }
 
 std::shared_ptr<Texture> WhiteSquare() {
     return Texture::FromPixels("white", std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4);
 }
 
-Color ToColor(Pixel p) { return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1}; }
+Color ToColor(Pixel p) {
+    return {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1};
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -182,7 +184,8 @@ TEST_F(RenderTest, PivotFlipsAndNegativeScaleMirrorAboutThePivot) {
         SCOPED_TRACE(c.name);
         GameObject* go = GameObject::Create("half");
         go->transform().SetLocalScale({c.scaleX, 1, 1});
-        auto* sr = go->AddComponent<SpriteRenderer>(Sprite::Create(white, PixelRect{0, 0, 4, 2}, 2, {0, 0.5f}));
+        auto* sr =
+            go->AddComponent<SpriteRenderer>(Sprite::Create(white, PixelRect{0, 0, 4, 2}, 2, {0, 0.5f}));
         sr->SetColor(ToColor(RED));
         sr->SetFlipX(c.flipX);
         app.Step(1.0f / 60);
@@ -231,7 +234,8 @@ TEST(CameraTest, ScreenAndWorldRoundTripFromTheBottomLeft) {
         float size;
         Vector3 at;
     };
-    const Case cases[] = {{720, 1280, 8, {0, 0, -10}}, {1280, 720, 5, {3, -2, -20}}, {100, 100, 0.5f, {-7, 9, -1}}};
+    const Case cases[] = {
+        {720, 1280, 8, {0, 0, -10}}, {1280, 720, 5, {3, -2, -20}}, {100, 100, 0.5f, {-7, 9, -1}}};
     for (const Case& c : cases) {
         eye->transform().SetPosition(c.at);
         cam->SetTargetSize(c.w, c.h);
@@ -305,12 +309,13 @@ TEST_F(RenderTest, ScreenshotIsWrittenAndAFailureIsReported) {
 TEST_F(RenderTest, BrokenSvgIsReportedOnceAndDrawsNothing) {
     LogCapture log;
     GameObject* go = GameObject::Create("broken");
-    go->AddComponent<SpriteRenderer>(Sprite::Create(Texture::FromSvg("broken", "<svg this is not", 10, 10), 5));
+    go->AddComponent<SpriteRenderer>(
+        Sprite::Create(Texture::FromSvg("broken", "<svg this is not", 10, 10), 5));
     app.StepFrames(3);
     EXPECT_TRUE(Near(At({0, 0}), BACKGROUND));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("Texture 'broken': could not be rasterised: the text is not a whole SVG document.",
-                             LogLevel::Error));
+    EXPECT_TRUE(log.Contains(
+        "Texture 'broken': could not be rasterised: the text is not a whole SVG document.", LogLevel::Error));
 }
 
 TEST_F(RenderTest, TexturesOfDroppedSourcesAreFreed) {
