@@ -16,11 +16,14 @@ int HeadlessRunner::Run(const RunOptions& options, bool* ok) {
         frames = frames > 0 ? std::min(frames, bySeconds) : bySeconds;
     }
     if (frames <= 0) frames = 1;
+    const bool wasSuspended = render_ && render_->suspended();
+    if (render_ && !options.drawEveryFrame) render_->SetSuspended(true);
     int stepped = 0;
     while (stepped < frames && !app_.quitRequested()) {
         app_.Step(dt);
         ++stepped;
     }
+    if (render_) render_->SetSuspended(wasSuspended);
     bool written = true;
     if (!options.screenshot.empty()) {
         if (render_) {

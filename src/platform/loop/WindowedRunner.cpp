@@ -144,6 +144,9 @@ int WindowedRunner::Run(const RunOptions& options, bool* ok) {
                 SDL_Delay(0);
         }
     }
+    const double wall = now() - start;
+    Log::Info("WindowedRunner: {} frames in {:.2f} s ({:.1f} per second).", stepped, wall,
+              wall > 0 ? stepped / wall : 0.0);
     bool written = true;
     if (!options.screenshot.empty()) written = render_.SaveScreenshot(options.screenshot);
     if (ok) *ok = written;

@@ -88,10 +88,14 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
     });
 }
 
-void RenderSystem::Draw() {
+void RenderSystem::SyncCameras() {
     renderer_.RefreshSize();
     for (Camera* c : Camera::allCameras())
         c->SetTargetSize(renderer_.width(), renderer_.height());
+}
+
+void RenderSystem::Draw() {
+    SyncCameras();
     Camera* camera = Camera::main();
     spritesDrawn_ = 0;
     if (camera) {
@@ -109,10 +113,15 @@ void RenderSystem::Draw() {
     for (Pass& p : passes_)
         p.pass(renderer_);
     drawingPasses_ = false;
-    ++framesDrawn_;
+    stale_ = false;
 }
 
 void RenderSystem::RenderFrame() {
+    if (suspended_) {
+        SyncCameras();
+        stale_ = true;
+        return;
+    }
     Draw();
     if (!pendingShot_.empty()) {
         renderer_.SavePng(pendingShot_);
@@ -123,7 +132,7 @@ void RenderSystem::RenderFrame() {
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     // A window's back buffer is undefined after it was shown, so draw the same picture again.
-    if (renderer_.windowed() || framesDrawn_ == 0) Draw();
+    if (renderer_.windowed() || stale_) Draw();
     return renderer_.SavePng(path);
 }
 

@@ -30,6 +30,10 @@ public:
     void AttachTo(App& app);
     // Clear, sprites, later passes, a requested screenshot, present.
     void RenderFrame();
+    // While suspended, frames only keep the cameras' target sizes current; nothing is drawn. Headless runs
+    // use it to draw only the frame they keep.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     // Runs after the sprites, lower order first (equal orders: the one added first). Returns an id.
     // A pass must not add or remove passes while it draws.
@@ -38,7 +42,8 @@ public:
 
     // Written at the end of the next frame, before it is shown.
     void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
-    // Writes the current picture now: the last frame of an offscreen target, or a window's scene redrawn.
+    // Writes the current picture now: the last frame of an offscreen target (drawn now if frames were
+    // skipped since), or a window's scene redrawn.
     bool SaveScreenshot(const std::string& path);
 
     // Sprites that the last frame drew (after culling).
@@ -56,6 +61,7 @@ public:
     static void CollectDrawList(const Camera& camera, std::vector<DrawItem>& out);
 
 private:
+    void SyncCameras();
     void Draw();
     struct Pass {
         int id;
@@ -71,7 +77,8 @@ private:
     int spritesDrawn_ = 0;
     bool warnedNoCamera_ = false;
     bool drawingPasses_ = false;
-    int64_t framesDrawn_ = 0;
+    bool suspended_ = false;
+    bool stale_ = true;  // the target does not show the latest frame
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -104,8 +104,13 @@ void Renderer::Clear(Color c) {
 
 void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
-    SDL_Texture* tex = textures_->Get(*sprite.texture);
+    const DeviceTexture device = textures_->Get(*sprite.texture);
+    SDL_Texture* tex = device.texture;
     if (!tex) return;
+    // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
+    // turned (the corners of the turned image are clear).
+    const bool copy = device.opaque && d.tint.a >= 1 && d.angle == 0;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
     SDL_SetTextureAlphaMod(tex, ToByte(d.tint.a));
     const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height};

@@ -12,6 +12,12 @@ namespace Platform {
 
 class Texture;
 
+// A texture as one renderer holds it.
+struct DeviceTexture {
+    SDL_Texture* texture = nullptr;  // nullptr: it could not be made (logged once); not retried
+    bool opaque = false;             // every pixel fully opaque: drawn without blending unless faded
+};
+
 class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -19,8 +25,8 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The device texture, made now if needed; nullptr when it cannot be made (logged once per texture).
-    SDL_Texture* Get(const Texture& texture);
+    // The device texture, made now if needed.
+    DeviceTexture Get(const Texture& texture);
     // Frees device textures whose source no longer exists.
     void PurgeUnused();
     void Clear();
@@ -29,9 +35,9 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const Texture> source;
-        SDL_Texture* texture = nullptr;  // nullptr: making it failed; not retried
+        DeviceTexture device;
     };
-    SDL_Texture* Make(const Texture& texture);
+    DeviceTexture Make(const Texture& texture);
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Entry> entries_;

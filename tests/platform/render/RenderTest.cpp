@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
+#include "platform/loop/HeadlessRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -321,8 +322,79 @@ TEST_F(RenderTest, BrokenSvgIsReportedOnceAndDrawsNothing) {
 TEST_F(RenderTest, TexturesOfDroppedSourcesAreFreed) {
     for (int i = 0; i < 100; ++i) {
         auto t = Texture::FromPixels("t" + std::to_string(i), std::vector<uint8_t>(4, 255), 1, 1);
-        renderer->textures().Get(*t);
+        EXPECT_TRUE(renderer->textures().Get(*t).texture);
     }
     renderer->textures().PurgeUnused();
     EXPECT_EQ(renderer->textures().size(), 0u);
+}
+
+TEST_F(RenderTest, OpaqueTextureStillFadesAndTurnsWithClearCorners) {
+    SpriteRenderer* sr = Square({0, 0, 0}, 2, RED);
+    sr->SetColor({1, 0, 0, 0.5f});
+    app.Step(1.0f / 60);
+    EXPECT_TRUE(Near(At({0, 0}), Pixel{138, 10, 10, 255}));
+    sr->SetColor(ToColor(RED));
+    sr->transform().SetEulerAngles({0, 0, 45});
+    app.Step(1.0f / 60);
+    EXPECT_TRUE(Near(At({0, 0}), RED));
+    EXPECT_TRUE(Near(At({0, 1.1f}), RED)) << "towards a corner of the diamond";
+    EXPECT_TRUE(Near(At({1.1f, 0}), RED));
+    EXPECT_TRUE(Near(At({0.9f, 0.9f}), BACKGROUND)) << "outside the diamond, inside its bounding box";
+}
+
+namespace {
+RunOptions Limits(int frames, float seconds = 0, float dt = 1.0f / 60, std::string screenshot = {}) {
+    RunOptions o;
+    o.frames = frames;
+    o.seconds = seconds;
+    o.dt = dt;
+    o.screenshot = std::move(screenshot);
+    return o;
+}
+
+struct Walker : Component {
+    void Update(float dt) override {
+        transform().SetPosition(transform().position() + Vector3{dt * 3, 0, 0});
+    }
+};
+}  // namespace
+
+TEST_F(RenderTest, HeadlessRunnerStepsExactlyAndKeepsOnlyTheLastFrame) {
+    SpriteRenderer* sr = Square({-2, 0, 0}, 1, GREEN);
+    sr->gameObject().AddComponent<Walker>();
+    HeadlessRunner runner(app, system.get());
+    EXPECT_EQ(runner.Run(Limits(10)), 10);
+    EXPECT_EQ(Time::frameCount(), 10);
+    EXPECT_EQ(runner.Run(Limits(0, 0.5f)), 30);
+    EXPECT_EQ(runner.Run(Limits(10, 1, 0.25f)), 4) << "whichever limit comes first";
+    EXPECT_NEAR(sr->transform().position().x, -2 + 3 * (40 / 60.0f + 1), 1e-3f);
+    EXPECT_FALSE(system->suspended());
+
+    // The frames were not drawn, but the screenshot shows the last one.
+    sr->transform().SetPosition({1, 0, 0});
+    app.Step(0);
+    const auto path = std::filesystem::temp_directory_path() / "tw_headless_runner.png";
+    bool ok = false;
+    system->SetSuspended(true);
+    runner.Run(Limits(1, 0, 0, path.string()), &ok);
+    system->SetSuspended(false);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Near(At({1, 0}), GREEN));
+    EXPECT_TRUE(Near(At({-2, 0}), BACKGROUND));
+}
+
+TEST(RenderSystemTest, SuspendedFramesStillSizeTheCameraToTheTarget) {
+    App app;
+    auto renderer = Renderer::CreateOffscreen(40, 30);
+    ASSERT_TRUE(renderer);
+    RenderSystem system(*renderer);
+    system.AttachTo(app);
+    system.SetSuspended(true);
+    auto* cam = GameObject::Create("camera")->AddComponent<Camera>();
+    app.Step(1.0f / 60);
+    EXPECT_EQ(cam->pixelWidth(), 40);
+    EXPECT_EQ(cam->pixelHeight(), 30);
+    EXPECT_FLOAT_EQ(cam->aspect(), 4.0f / 3.0f);
 }
