@@ -2,7 +2,8 @@
 //
 // Screen coordinates are pixels of the render target with the origin at the BOTTOM-LEFT corner and
 // y pointing UP (the convention of the engine the game is written against). The camera's own rotation is
-// ignored: it always looks straight down +z with world y up on screen.
+// ignored: it always looks straight down +z with world y up on screen. Sprites are drawn when their z lies
+// between the near and far clip planes in front of it (place the camera at z = -10 for a board at 0).
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,8 @@ public:
     static const std::vector<Camera*>& allCameras() { return cameras_; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     float orthographicSize_ = 5;

@@ -38,8 +38,8 @@ public:
     uint64_t enableSequence() const { return sequence_; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() final;
+    void OnDisable() final;
 
 private:
     Sprite sprite_;
