@@ -1,0 +1,139 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/loop/App.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/util/Log.h"
+
+namespace Platform {
+
+RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer) {
+    scratch_.reserve(256);
+}
+
+RenderSystem::~RenderSystem() {
+    *alive_ = false;
+}
+
+void RenderSystem::AttachTo(App& app) {
+    std::weak_ptr<bool> alive = alive_;
+    app.OnRender([this, alive] {
+        if (auto a = alive.lock(); a && *a) RenderFrame();
+    });
+}
+
+int RenderSystem::AddPass(int order, DrawPass pass) {
+    assert(!drawingPasses_ && "passes cannot be added while they draw");
+    const int id = nextPassId_++;
+    auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
+                               [](int o, const Pass& p) { return o < p.order; });
+    passes_.insert(at, Pass{id, order, std::move(pass)});
+    return id;
+}
+
+void RenderSystem::RemovePass(int id) {
+    assert(!drawingPasses_ && "passes cannot be removed while they draw");
+    std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+}
+
+void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& out) {
+    out.clear();
+    const Vector3 eye = camera.transform().position();
+    const float ppu = camera.pixelsPerUnit();
+    const float w = static_cast<float>(camera.pixelWidth());
+    const float h = static_cast<float>(camera.pixelHeight());
+    for (const SpriteRenderer* sr : SpriteRenderer::all()) {
+        const Sprite& sprite = sr->sprite();
+        if (!sprite.valid() || sr->color().a <= 0) continue;
+        const Transform& t = sr->transform();
+        const Vector3 origin = t.position();
+        const float depth = origin.z - eye.z;
+        if (depth < camera.nearClipPlane() || depth > camera.farClipPlane()) continue;
+        // The object's world axes on the board plane give the on-screen angle, size and mirroring.
+        const Vector3 ax = t.TransformPoint({1, 0, 0}) - origin;
+        const Vector3 ay = t.TransformPoint({0, 1, 0}) - origin;
+        const float lenX = std::sqrt(ax.x * ax.x + ax.y * ax.y);
+        if (lenX < 1e-6f) continue;
+        const float perpY = (ax.x * ay.y - ax.y * ay.x) / lenX;  // y extent across the x axis, signed
+        if (std::fabs(perpY) < 1e-6f) continue;
+        const Vector2 worldSize = sprite.size();
+        SpriteDraw d;
+        d.size = {worldSize.x * lenX * ppu, worldSize.y * std::fabs(perpY) * ppu};
+        d.angle = std::atan2(ax.y, ax.x) * RAD2DEG;
+        d.flipX = sr->flipX();
+        d.flipY = sr->flipY() != (perpY < 0);
+        d.tint = sr->color();
+        d.position = {(origin.x - eye.x) * ppu + w * 0.5f, (origin.y - eye.y) * ppu + h * 0.5f};
+        // Cull by the farthest corner from the pivot, whatever the rotation.
+        const float rx = std::max(sprite.pivot.x, 1 - sprite.pivot.x) * d.size.x;
+        const float ry = std::max(sprite.pivot.y, 1 - sprite.pivot.y) * d.size.y;
+        const float reach = std::sqrt(rx * rx + ry * ry);
+        if (d.position.x + reach < 0 || d.position.x - reach > w || d.position.y + reach < 0 ||
+            d.position.y - reach > h)
+            continue;
+        out.push_back(
+            DrawItem{sr->sortingLayer(), sr->sortingOrder(), origin.z, sr->enableSequence(), sr, d});
+    }
+    // A total order (the sequence is unique), so std::sort is as stable as stable_sort without its buffer.
+    std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.sequence < b.sequence;
+    });
+}
+
+void RenderSystem::SyncCameras() {
+    renderer_.RefreshSize();
+    for (Camera* c : Camera::allCameras())
+        c->SetTargetSize(renderer_.width(), renderer_.height());
+}
+
+void RenderSystem::Draw() {
+    SyncCameras();
+    Camera* camera = Camera::main();
+    spritesDrawn_ = 0;
+    if (camera) {
+        renderer_.Clear(camera->backgroundColor());
+        CollectDrawList(*camera, scratch_);
+        for (const DrawItem& item : scratch_)
+            renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+        spritesDrawn_ = static_cast<int>(scratch_.size());
+    } else {
+        if (!warnedNoCamera_) Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");
+        warnedNoCamera_ = true;
+        renderer_.Clear(Color::Black());
+    }
+    drawingPasses_ = true;
+    for (Pass& p : passes_)
+        p.pass(renderer_);
+    drawingPasses_ = false;
+    stale_ = false;
+}
+
+void RenderSystem::RenderFrame() {
+    if (suspended_) {
+        SyncCameras();
+        stale_ = true;
+        return;
+    }
+    Draw();
+    if (!pendingShot_.empty()) {
+        renderer_.SavePng(pendingShot_);
+        pendingShot_.clear();
+    }
+    renderer_.Present();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    // A window's back buffer is undefined after it was shown, so draw the same picture again.
+    if (renderer_.windowed() || stale_) Draw();
+    return renderer_.SavePng(path);
+}
+
+}  // namespace Platform

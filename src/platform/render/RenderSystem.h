@@ -1,0 +1,85 @@
+// The frame's drawing: every enabled sprite renderer through the main camera, then the later passes
+// (the UI toolkit's canvases), into one Renderer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+
+namespace Platform {
+
+class App;
+class Camera;
+class SpriteRenderer;
+
+class RenderSystem {
+public:
+    using DrawPass = std::function<void(Renderer&)>;
+
+    explicit RenderSystem(Renderer& renderer);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    Renderer& renderer() { return renderer_; }
+    // Draws at the end of each of the app's frames from now on; safe if this system goes first.
+    void AttachTo(App& app);
+    // Clear, sprites, later passes, a requested screenshot, present.
+    void RenderFrame();
+    // While suspended, frames only keep the cameras' target sizes current; nothing is drawn. Headless runs
+    // use it to draw only the frame they keep.
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
+    // Runs after the sprites, lower order first (equal orders: the one added first). Returns an id.
+    // A pass must not add or remove passes while it draws.
+    int AddPass(int order, DrawPass pass);
+    void RemovePass(int id);
+
+    // Written at the end of the next frame, before it is shown.
+    void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+    // Writes the current picture now: the last frame of an offscreen target (drawn now if frames were
+    // skipped since), or a window's scene redrawn.
+    bool SaveScreenshot(const std::string& path);
+
+    // Sprites that the last frame drew (after culling).
+    int spritesDrawn() const { return spritesDrawn_; }
+
+    struct DrawItem {
+        int layer;
+        int order;
+        float z;
+        uint64_t sequence;
+        const SpriteRenderer* renderer;
+        SpriteDraw draw;
+    };
+    // Back-to-front list of what camera sees; reuses out's storage (no allocation once it has grown).
+    static void CollectDrawList(const Camera& camera, std::vector<DrawItem>& out);
+
+private:
+    void SyncCameras();
+    void Draw();
+    struct Pass {
+        int id;
+        int order;
+        DrawPass pass;
+    };
+
+    Renderer& renderer_;
+    std::vector<DrawItem> scratch_;
+    std::vector<Pass> passes_;
+    int nextPassId_ = 1;
+    std::string pendingShot_;
+    int spritesDrawn_ = 0;
+    bool warnedNoCamera_ = false;
+    bool drawingPasses_ = false;
+    bool suspended_ = false;
+    bool stale_ = true;  // the target does not show the latest frame
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Platform

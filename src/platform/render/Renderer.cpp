@@ -1,0 +1,175 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Texture.h"
+#include "platform/util/Log.h"
+
+namespace Platform {
+
+static uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("Renderer: the video system could not start: {}", SDL_GetError());
+        return nullptr;
+    }
+    r->videoInit_ = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(1, options.width), std::max(1, options.height), flags);
+    if (!r->window_) {
+        Log::Error("Renderer: the window could not be made: {}", SDL_GetError());
+        return nullptr;
+    }
+    // Frames are paced by the loop, not by the display.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->renderer_) {
+        Log::Error("Renderer: no renderer for the window: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (!r->Finish()) return nullptr;
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
+    if (!r->surface_) {
+        Log::Error("Renderer: the offscreen image {}x{} could not be made: {}", width, height,
+                   SDL_GetError());
+        return nullptr;
+    }
+    r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+    if (!r->renderer_) {
+        Log::Error("Renderer: no software renderer for the offscreen image: {}", SDL_GetError());
+        return nullptr;
+    }
+    if (!r->Finish()) return nullptr;
+    return r;
+}
+
+bool Renderer::Finish() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) driver_ = info.name;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(renderer_);
+    RefreshSize();
+    return true;
+}
+
+Renderer::~Renderer() {
+    textures_.reset();  // device textures go before their renderer
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last user of SDL also lets it release what the video system pulled in (the session bus).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
+}
+
+void Renderer::RefreshSize() {
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (surface_) {
+            w = surface_->w;
+            h = surface_->h;
+        } else if (window_) {
+            SDL_GetWindowSize(window_, &w, &h);
+        }
+    }
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+}
+
+void Renderer::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
+    if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
+    const DeviceTexture device = textures_->Get(*sprite.texture);
+    SDL_Texture* tex = device.texture;
+    if (!tex) return;
+    // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
+    // turned (the corners of the turned image are clear).
+    const bool copy = device.opaque && d.tint.a >= 1 && d.angle == 0;
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
+    SDL_SetTextureAlphaMod(tex, ToByte(d.tint.a));
+    const SDL_Rect src{sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height};
+    // The pivot's place inside the drawn rectangle, in SDL's top-left terms, after mirroring.
+    const float cx = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
+    const float cy = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
+    const SDL_FRect dst{d.position.x - cx, (height_ - d.position.y) - cy, d.size.x, d.size.y};
+    const SDL_FPoint center{cx, cy};
+    int flip = SDL_FLIP_NONE;
+    if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (d.flipY) flip |= SDL_FLIP_VERTICAL;
+    // SDL turns clockwise on a y-down screen; ours is counter-clockwise on a y-up one.
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    const SDL_FRect rect{bottomLeft.x, height_ - bottomLeft.y - size.y, size.x, size.y};
+    SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void Renderer::Present() {
+    if (window_) SDL_RenderPresent(renderer_);
+}
+
+Pixel Renderer::ReadPixel(int x, int y) {
+    Pixel p;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return p;
+    const SDL_Rect rect{x, height_ - 1 - y, 1, 1};
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) return p;
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width_ * 4) != 0) {
+        Log::Error("Renderer: could not read the frame: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    if (!ReadPixels(rgba)) return false;
+    // The frame is opaque; a blended edge may leave alpha below 255, which image viewers would show.
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width_, height_, 32, width_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error("Renderer: could not wrap the frame for '{}': {}", path, SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("Renderer: could not write the screenshot '{}': {}", path, IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace Platform

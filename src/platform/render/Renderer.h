@@ -1,0 +1,93 @@
+// A render target with its SDL renderer: a window, or an offscreen RGBA image for headless runs.
+//
+// All positions here are screen pixels with the origin at the bottom-left corner, y up (see Camera.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/TextureCache.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Platform {
+
+struct WindowOptions {
+    std::string title = "Tallowick";
+    int width = 720;  // portrait by default
+    int height = 1280;
+    bool resizable = true;
+    bool hidden = false;
+};
+
+// One sprite draw in screen terms.
+struct SpriteDraw {
+    Vector2 position;  // where the sprite's pivot lands
+    Vector2 size;      // pixels, before rotation
+    float angle = 0;   // degrees, counter-clockwise
+    bool flipX = false;
+    bool flipY = false;
+    Color tint = Color::White();
+};
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 0;
+    constexpr bool operator==(const Pixel&) const = default;
+};
+
+class Renderer {
+public:
+    // nullptr, with the reason logged, when the window or its renderer cannot be made.
+    static std::unique_ptr<Renderer> CreateWindowed(const WindowOptions& options = {});
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    bool windowed() const { return window_ != nullptr; }
+    // Output size in pixels (a window's drawable size, which can exceed its size in points).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Re-reads the output size; call after the window was resized.
+    void RefreshSize();
+    const std::string& driverName() const { return driver_; }
+
+    void Clear(Color color);
+    void DrawSprite(const Sprite& sprite, const SpriteDraw& draw);
+    // An axis-aligned rectangle from its bottom-left corner.
+    void FillRect(Vector2 bottomLeft, Vector2 size, Color color);
+    // Shows the frame (windows only; offscreen images keep it as it is).
+    void Present();
+
+    // Reads what has been drawn so far this frame (for a window: before Present).
+    Pixel ReadPixel(int x, int y);
+    // Rows from the top, RGBA bytes.
+    bool ReadPixels(std::vector<uint8_t>& rgba);
+    bool SavePng(const std::string& path);
+
+    TextureCache& textures() { return *textures_; }
+    // For the engine layer's own drawing (the UI toolkit); game code never needs it.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    Renderer() = default;
+    bool Finish();  // shared tail of the two factories
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    int width_ = 0;
+    int height_ = 0;
+    bool videoInit_ = false;
+    std::string driver_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,118 @@
+#include "startup/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace Tallowick {
+
+namespace {
+
+constexpr int MAX_SIDE = 16384;
+
+std::optional<int> WholeNumber(const std::string& text, int lo, int hi) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<float> PositiveSeconds(const std::string& text) {
+    float v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v) || v <= 0) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return Parse(args);
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto fail = [&cl](std::string message) {
+        cl.outcome_ = Outcome::Error;
+        cl.error_ = std::move(message);
+        return cl;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        auto flagOnly = [&]() { return !inlineValue; };
+
+        if (name == "--help" || name == "-h") {
+            if (!flagOnly()) return fail(fmt::format("tallowick: option '{}' takes no value", name));
+            cl.outcome_ = Outcome::Help;
+            return cl;
+        }
+        if (name == "--headless") {
+            if (!flagOnly()) return fail("tallowick: option '--headless' takes no value");
+            cl.options_.headless = true;
+            continue;
+        }
+        if (name == "--frames" || name == "--seconds" || name == "--screenshot" || name == "--width" ||
+            name == "--height") {
+            auto v = value();
+            if (!v) return fail(fmt::format("tallowick: option '{}' needs a value", name));
+            if (name == "--frames") {
+                auto n = WholeNumber(*v, 1, 100'000'000);
+                if (!n)
+                    return fail(fmt::format(
+                        "tallowick: '--frames' expects a whole number of 1 or more, not '{}'", *v));
+                cl.options_.frames = *n;
+            } else if (name == "--seconds") {
+                auto s = PositiveSeconds(*v);
+                if (!s)
+                    return fail(fmt::format("tallowick: '--seconds' expects a number above 0, not '{}'", *v));
+                cl.options_.seconds = *s;
+            } else if (name == "--screenshot") {
+                if (v->empty()) return fail("tallowick: '--screenshot' expects a file name");
+                cl.options_.screenshot = *v;
+            } else {
+                auto n = WholeNumber(*v, 1, MAX_SIDE);
+                if (!n)
+                    return fail(fmt::format("tallowick: '{}' expects a whole number from 1 to {}, not '{}'",
+                                            name, MAX_SIDE, *v));
+                (name == "--width" ? cl.options_.width : cl.options_.height) = *n;
+            }
+            continue;
+        }
+        if (name.rfind("-", 0) == 0)
+            return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
+        return fail(fmt::format("tallowick: unexpected argument '{}' (see --help)", name));
+    }
+    return cl;
+}
+
+std::string CommandLine::Usage() {
+    return fmt::format(
+        "Usage: tallowick [options]\n"
+        "  --headless         draw offscreen, without a window, and stop after the run\n"
+        "  --frames N         stop after N frames (headless default: {})\n"
+        "  --seconds S        stop after S seconds (headless: of game time at 1/60 s a frame)\n"
+        "  --screenshot FILE  write the last frame as a PNG image\n"
+        "  --width W          window or image width in pixels (default 720)\n"
+        "  --height H         window or image height in pixels (default 1280)\n"
+        "  --help             show this text\n",
+        DEFAULT_HEADLESS_FRAMES);
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,41 @@
+// The game's command line: what to open, for how long, and where to leave a screenshot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Tallowick {
+
+struct LaunchOptions {
+    bool headless = false;
+    int frames = 0;     // 0: no limit (headless then runs DEFAULT_HEADLESS_FRAMES)
+    float seconds = 0;  // 0: no limit
+    std::string screenshot;
+    int width = 720;
+    int height = 1280;
+};
+
+class CommandLine {
+public:
+    enum class Outcome { Run, Help, Error };
+    static constexpr int DEFAULT_HEADLESS_FRAMES = 60;
+    static constexpr int EXIT_USAGE = 2;
+
+    // args without the program name.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static CommandLine Parse(int argc, const char* const* argv);
+    static std::string Usage();
+
+    Outcome outcome() const { return outcome_; }
+    const LaunchOptions& options() const { return options_; }
+    // One line that says what was wrong, when outcome() is Error.
+    const std::string& error() const { return error_; }
+    int exitCode() const { return outcome_ == Outcome::Error ? EXIT_USAGE : 0; }
+
+private:
+    Outcome outcome_ = Outcome::Run;
+    LaunchOptions options_;
+    std::string error_;
+};
+
+}  // namespace Tallowick

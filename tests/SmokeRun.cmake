@@ -1,0 +1,13 @@
+# Runs the game headless for 30 frames and checks that the screenshot it promised exists.
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${EXE}" --headless --frames 30 --screenshot "${OUT}" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "tallowick exited with ${rc}")
+endif()
+if(NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "tallowick wrote no screenshot at ${OUT}")
+endif()
+file(SIZE "${OUT}" size)
+if(size LESS 1000)
+  message(FATAL_ERROR "the screenshot ${OUT} is only ${size} bytes")
+endif()

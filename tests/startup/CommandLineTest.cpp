@@ -1,0 +1,58 @@
+// The command line: accepted forms, and a clear message with exit code 2 for anything else.
+#include <gtest/gtest.h>
+
+#include "startup/CommandLine.h"
+
+using Tallowick::CommandLine;
+
+TEST(CommandLineTest, AcceptsEveryOption) {
+    auto cl = CommandLine::Parse({"--headless", "--frames", "30", "--seconds=2.5", "--screenshot", "out.png",
+                                  "--width", "360", "--height=640"});
+    ASSERT_EQ(cl.outcome(), CommandLine::Outcome::Run) << cl.error();
+    EXPECT_TRUE(cl.options().headless);
+    EXPECT_EQ(cl.options().frames, 30);
+    EXPECT_FLOAT_EQ(cl.options().seconds, 2.5f);
+    EXPECT_EQ(cl.options().screenshot, "out.png");
+    EXPECT_EQ(cl.options().width, 360);
+    EXPECT_EQ(cl.options().height, 640);
+    EXPECT_EQ(cl.exitCode(), 0);
+
+    auto none = CommandLine::Parse(std::vector<std::string>{});
+    EXPECT_EQ(none.outcome(), CommandLine::Outcome::Run);
+    EXPECT_FALSE(none.options().headless);
+    EXPECT_EQ(none.options().width, 720);
+    EXPECT_EQ(none.options().height, 1280);
+
+    auto help = CommandLine::Parse({"--frames", "3", "--help", "--bogus"});
+    EXPECT_EQ(help.outcome(), CommandLine::Outcome::Help);
+    EXPECT_EQ(help.exitCode(), 0);
+    EXPECT_NE(CommandLine::Usage().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "tallowick: unknown option '--fullscreen' (see --help)"},
+        {{"-x"}, "tallowick: unknown option '-x' (see --help)"},
+        {{"level3"}, "tallowick: unexpected argument 'level3' (see --help)"},
+        {{"--frames"}, "tallowick: option '--frames' needs a value"},
+        {{"--frames", "0"}, "tallowick: '--frames' expects a whole number of 1 or more, not '0'"},
+        {{"--frames", "12abc"}, "tallowick: '--frames' expects a whole number of 1 or more, not '12abc'"},
+        {{"--frames", "-3"}, "tallowick: '--frames' expects a whole number of 1 or more, not '-3'"},
+        {{"--seconds", "nan"}, "tallowick: '--seconds' expects a number above 0, not 'nan'"},
+        {{"--seconds", "-1"}, "tallowick: '--seconds' expects a number above 0, not '-1'"},
+        {{"--width", "0"}, "tallowick: '--width' expects a whole number from 1 to 16384, not '0'"},
+        {{"--height", "99999"}, "tallowick: '--height' expects a whole number from 1 to 16384, not '99999'"},
+        {{"--screenshot="}, "tallowick: '--screenshot' expects a file name"},
+        {{"--headless=yes"}, "tallowick: option '--headless' takes no value"},
+    };
+    for (const Case& c : cases) {
+        auto cl = CommandLine::Parse(c.args);
+        EXPECT_EQ(cl.outcome(), CommandLine::Outcome::Error) << c.message;
+        EXPECT_EQ(cl.error(), c.message);
+        EXPECT_EQ(cl.exitCode(), 2);
+    }
+}
