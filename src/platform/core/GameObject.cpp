@@ -70,6 +70,14 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("GameObject '{}': layer {} is outside 0..31; it stays on layer {}.", name_, layer, layer_);
+        return;
+    }
+    layer_ = layer;
+}
+
 void GameObject::RefreshActive() {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     bool now = activeSelf_ && parentActive && !dead_;
