@@ -26,12 +26,14 @@ bool UsablePolygon(const b2Vec2* v, int n) {
     const float weld = 0.5f * b2_linearSlop;
     for (int i = 0; i < n; ++i) {
         bool unique = true;
-        for (int j = 0; j < m && unique; ++j) unique = b2DistanceSquared(v[i], kept[j]) >= weld * weld;
+        for (int j = 0; j < m && unique; ++j)
+            unique = b2DistanceSquared(v[i], kept[j]) >= weld * weld;
         if (unique) kept[m++] = v[i];
     }
     if (m < 3) return false;
     float area = 0;
-    for (int i = 0; i < m; ++i) area += b2Cross(kept[i], kept[(i + 1) % m]);
+    for (int i = 0; i < m; ++i)
+        area += b2Cross(kept[i], kept[(i + 1) % m]);
     return std::fabs(area * 0.5f) > 1e-5f;
 }
 
@@ -52,11 +54,17 @@ Collider2D::~Collider2D() {
     }
 }
 
-int Collider2D::layer() const { return gameObject().layer(); }
+int Collider2D::layer() const {
+    return gameObject().layer();
+}
 
-float Collider2D::depth() const { return transform().position().z; }
+float Collider2D::depth() const {
+    return transform().position().z;
+}
 
-bool Collider2D::isInWorld() const { return built_ && body_ && body_->IsEnabled() && !fixtures_.empty(); }
+bool Collider2D::isInWorld() const {
+    return built_ && body_ && body_->IsEnabled() && !fixtures_.empty();
+}
 
 void Collider2D::SetTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
@@ -76,12 +84,14 @@ void Collider2D::SetDensity(float density) {
 
 void Collider2D::SetFriction(float friction) {
     friction_ = friction < 0 ? 0 : friction;
-    for (b2Fixture* f : fixtures_) f->SetFriction(friction_);
+    for (b2Fixture* f : fixtures_)
+        f->SetFriction(friction_);
 }
 
 void Collider2D::SetBounciness(float bounciness) {
     bounciness_ = Clamp01(bounciness);
-    for (b2Fixture* f : fixtures_) f->SetRestitution(bounciness_);
+    for (b2Fixture* f : fixtures_)
+        f->SetRestitution(bounciness_);
 }
 
 void Collider2D::Awake() {}
@@ -163,7 +173,8 @@ void Collider2D::Build(PhysicsWorld& world) {
         } else {
             b2Vec2 v[b2_maxPolygonVertices];
             const int n = std::min(s.count, static_cast<int>(b2_maxPolygonVertices));
-            for (int i = 0; i < n; ++i) v[i] = ToB2(p.local.Apply(s.points[i]));
+            for (int i = 0; i < n; ++i)
+                v[i] = ToB2(p.local.Apply(s.points[i]));
             if (n < 3 || !UsablePolygon(v, n)) {
                 skipped = true;
                 continue;
@@ -175,8 +186,9 @@ void Collider2D::Build(PhysicsWorld& world) {
         }
     }
     if (skipped)
-        Log::Warning("[Physics]: a collider on '{}' has a piece too small to simulate; that piece is left out.",
-                     gameObject().name());
+        Log::Warning(
+            "[Physics]: a collider on '{}' has a piece too small to simulate; that piece is left out.",
+            gameObject().name());
     built_ = true;
     if (attached_) attached_->ApplyMass();
 }
@@ -188,7 +200,8 @@ void Collider2D::Teardown() {
             fixtures_.clear();
             w->world_->DestroyBody(ownBody_);
         } else {
-            for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
+            for (b2Fixture* f : fixtures_)
+                body_->DestroyFixture(f);
         }
     }
     fixtures_.clear();

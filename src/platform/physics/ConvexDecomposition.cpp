@@ -8,7 +8,9 @@ namespace Platform {
 
 namespace {
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vector2>& p) {
     float s = 0;
@@ -32,7 +34,8 @@ void Clean(std::vector<Vector2>& p, float eps) {
             Vector2 cur = p[i];
             float edge = std::fmax((cur - prev).Magnitude(), (next - cur).Magnitude());
             bool repeated = (cur - prev).SqrMagnitude() <= eps * eps;
-            bool straight = std::fabs(Cross(prev, cur, next)) <= eps * edge && Vector2::Dot(cur - prev, next - cur) > 0;
+            bool straight =
+                std::fabs(Cross(prev, cur, next)) <= eps * edge && Vector2::Dot(cur - prev, next - cur) > 0;
             if (repeated || straight) {
                 p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
@@ -83,8 +86,10 @@ std::vector<int> Join(const std::vector<int>& a, const std::vector<int>& b) {
             std::vector<int> ring;
             ring.reserve(na + nb - 2);
             // a from v round to u, then b's corners strictly between u and v.
-            for (std::size_t k = 0; k < na; ++k) ring.push_back(a[(i + 1 + k) % na]);
-            for (std::size_t k = 2; k < nb; ++k) ring.push_back(b[(j + k) % nb]);
+            for (std::size_t k = 0; k < na; ++k)
+                ring.push_back(a[(i + 1 + k) % na]);
+            for (std::size_t k = 2; k < nb; ++k)
+                ring.push_back(b[(j + k) % nb]);
             return ring;
         }
     }
@@ -99,7 +104,8 @@ bool DecomposeConvex(std::span<const Vector2> outline, int maxVertices,
     if (maxVertices < 3) maxVertices = 3;
     std::vector<Vector2> pts(outline.begin(), outline.end());
     float extent = 0;
-    for (const Vector2& v : pts) extent = std::fmax(extent, std::fmax(std::fabs(v.x), std::fabs(v.y)));
+    for (const Vector2& v : pts)
+        extent = std::fmax(extent, std::fmax(std::fabs(v.x), std::fabs(v.y)));
     const float eps = std::fmax(extent, 1.0f) * 1e-5f;
     Clean(pts, eps);
     if (pts.size() < 3) return false;
@@ -110,7 +116,8 @@ bool DecomposeConvex(std::span<const Vector2> outline, int maxVertices,
 
     const int n = static_cast<int>(pts.size());
     std::vector<int> all(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) all[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < n; ++i)
+        all[static_cast<std::size_t>(i)] = i;
 
     std::vector<std::vector<int>> polys;
     if (IsConvex(pts, all, eps)) {
@@ -148,7 +155,8 @@ bool DecomposeConvex(std::span<const Vector2> outline, int maxVertices,
             merged = false;
             for (std::size_t i = 0; i < polys.size() && !merged; ++i)
                 for (std::size_t j = i + 1; j < polys.size() && !merged; ++j) {
-                    if (polys[i].size() + polys[j].size() - 2 > static_cast<std::size_t>(maxVertices)) continue;
+                    if (polys[i].size() + polys[j].size() - 2 > static_cast<std::size_t>(maxVertices))
+                        continue;
                     std::vector<int> joined = Join(polys[i], polys[j]);
                     if (joined.empty() || !IsConvex(pts, joined, eps)) continue;
                     polys[i] = std::move(joined);
@@ -163,14 +171,16 @@ bool DecomposeConvex(std::span<const Vector2> outline, int maxVertices,
         const int count = static_cast<int>(poly.size());
         if (count <= maxVertices) {
             std::vector<Vector2>& piece = out.emplace_back();
-            for (int k : poly) piece.push_back(pts[static_cast<std::size_t>(k)]);
+            for (int k : poly)
+                piece.push_back(pts[static_cast<std::size_t>(k)]);
             continue;
         }
         for (int start = 1; start < count - 1;) {
             int end = std::min(start + maxVertices - 2, count - 1);
             std::vector<Vector2>& piece = out.emplace_back();
             piece.push_back(pts[static_cast<std::size_t>(poly[0])]);
-            for (int k = start; k <= end; ++k) piece.push_back(pts[static_cast<std::size_t>(poly[k])]);
+            for (int k = start; k <= end; ++k)
+                piece.push_back(pts[static_cast<std::size_t>(poly[k])]);
             start = end;
         }
     }

@@ -30,7 +30,9 @@ void HingeJoint2D::SetAnchor(Vector2 worldPoint) {
     }
 }
 
-void HingeJoint2D::ClearAnchor() { anchor_.reset(); }
+void HingeJoint2D::ClearAnchor() {
+    anchor_.reset();
+}
 
 bool HingeJoint2D::isPinned() const {
     PhysicsWorld* w = PhysicsWorld::Current();

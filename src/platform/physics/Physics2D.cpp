@@ -39,7 +39,8 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, uint32_t laye
     return w ? w->OverlapCircle(center, radius, layerMask) : nullptr;
 }
 
-int Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+int Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                                std::vector<Collider2D*>& out) {
     out.clear();
     PhysicsWorld* w = World("Physics2D.OverlapCircleAll");
     return w ? w->OverlapCircleAll(center, radius, layerMask, out) : 0;
@@ -55,7 +56,8 @@ bool Physics2D::GetIgnoreCollision(const Collider2D& a, const Collider2D& b) {
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    if (PhysicsWorld* w = World("Physics2D.IgnoreLayerCollision")) w->IgnoreLayerCollision(layerA, layerB, ignore);
+    if (PhysicsWorld* w = World("Physics2D.IgnoreLayerCollision"))
+        w->IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {

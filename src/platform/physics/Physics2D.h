@@ -22,8 +22,10 @@ public:
 
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS);
     static int OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out);
-    static Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = DEFAULT_RAYCAST_LAYERS);
-    static int OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out);
+    static Collider2D* OverlapCircle(Vector2 center, float radius,
+                                     uint32_t layerMask = DEFAULT_RAYCAST_LAYERS);
+    static int OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                                std::vector<Collider2D*>& out);
 
     static void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b);

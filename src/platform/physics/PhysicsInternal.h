@@ -16,8 +16,12 @@ class Collider2D;
 
 namespace PhysicsInternal {
 
-inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-inline Vector2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+inline Vector2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 // Rotation about the axis pointing away from the viewer, in radians.
 inline float ZAngle(const Quaternion& q) {
@@ -33,7 +37,8 @@ inline Affine2D LocalAffine(const Transform& t) {
 
 inline Affine2D WorldAffine(const Transform& t) {
     Affine2D m = LocalAffine(t);
-    for (const Transform* p = t.parent(); p; p = p->parent()) m = LocalAffine(*p) * m;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        m = LocalAffine(*p) * m;
     return m;
 }
 

@@ -32,7 +32,9 @@ bool RequireWorld(const char* what) {
 }  // namespace PhysicsInternal
 
 // Box2D calls these inside its step: they only read and record, never change the world.
-class PhysicsWorld::Callbacks : public b2ContactFilter, public b2ContactListener, public b2DestructionListener {
+class PhysicsWorld::Callbacks : public b2ContactFilter,
+                                public b2ContactListener,
+                                public b2DestructionListener {
 public:
     explicit Callbacks(PhysicsWorld& w) : w_(w) {}
 
@@ -84,8 +86,10 @@ PhysicsWorld::PhysicsWorld(App& app) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Components may outlive the world: they drop their Box2D pointers and do nothing from then on.
-    for (Collider2D* c : colliders_) c->ForgetWorld();
-    for (Rigidbody2D* b : bodies_) b->ForgetWorld();
+    for (Collider2D* c : colliders_)
+        c->ForgetWorld();
+    for (Rigidbody2D* b : bodies_)
+        b->ForgetWorld();
     for (HingeJoint2D* j : joints_) {
         j->pin_ = {};
         j->worldIndex_ = -1;
@@ -98,7 +102,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetGravity(Vector2 g) {
     gravity_ = g;
     world_->SetGravity(ToB2(g));
-    for (Rigidbody2D* b : bodies_) b->WakeUp();
+    for (Rigidbody2D* b : bodies_)
+        b->WakeUp();
 }
 
 void PhysicsWorld::SetIterations(int velocity, int position) {
@@ -113,18 +118,23 @@ void PhysicsWorld::FixedStep() {
 void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0 || stepping_) return;
     SyncTransforms();
-    for (Rigidbody2D* b : bodies_) b->ApplyGatheredForces();
+    for (Rigidbody2D* b : bodies_)
+        b->ApplyGatheredForces();
     stepping_ = true;
     world_->Step(dt, velocityIterations_, positionIterations_);
     stepping_ = false;
-    for (Rigidbody2D* b : bodies_) b->PushTransform();
+    for (Rigidbody2D* b : bodies_)
+        b->PushTransform();
     DeliverTriggers();
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Rigidbody2D* b : bodies_) b->PullTransform();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync(*this);
-    for (std::size_t i = 0; i < joints_.size(); ++i) joints_[i]->Retry();
+    for (Rigidbody2D* b : bodies_)
+        b->PullTransform();
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->Sync(*this);
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        joints_[i]->Retry();
 }
 
 // ---- registry
@@ -134,8 +144,9 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
     bodies_.push_back(&body);
     auto [it, added] = bodyByObject_.emplace(&body.gameObject(), &body);
     if (!added)
-        Log::Error("[Physics]: GameObject '{}' has more than one Rigidbody2D; only the first one carries colliders.",
-                   body.gameObject().name());
+        Log::Error(
+            "[Physics]: GameObject '{}' has more than one Rigidbody2D; only the first one carries colliders.",
+            body.gameObject().name());
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
@@ -207,7 +218,9 @@ bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const
     return true;
 }
 
-static bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT; }
+static bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
@@ -343,7 +356,8 @@ void PhysicsWorld::OnJointGone(b2Joint* joint) {
 void PhysicsWorld::OnSensorContact(Collider2D& a, Collider2D& b, bool begin) {
     // Pieces of one collider count as one: report the first piece in and the last piece out.
     const uint64_t key = PairKey(a.id_, b.id_);
-    auto it = std::find_if(triggerPairs_.begin(), triggerPairs_.end(), [&](const TriggerPair& p) { return p.key == key; });
+    auto it = std::find_if(triggerPairs_.begin(), triggerPairs_.end(),
+                           [&](const TriggerPair& p) { return p.key == key; });
     if (begin) {
         if (it != triggerPairs_.end()) {
             ++it->count;
@@ -360,7 +374,8 @@ void PhysicsWorld::OnSensorContact(Collider2D& a, Collider2D& b, bool begin) {
 }
 
 void PhysicsWorld::DeliverTriggers() {
-    if (events_.empty()) return;
+    // A report handler that steps the world again leaves its reports for the outer delivery's next turn.
+    if (events_.empty() || delivering_.size() > 0) return;
     delivering_.swap(events_);
     for (TriggerEvent& ev : delivering_) {
         Collider2D* a = ev.a.Get();
@@ -381,7 +396,8 @@ void PhysicsWorld::DeliverTriggers() {
 void PhysicsWorld::Deliver(GameObject& receiver, Collider2D& other, bool enter) {
     if (!receiver.activeInHierarchy()) return;
     receivers_.clear();
-    for (const auto& c : receiver.components()) receivers_.emplace_back(c.get());
+    for (const auto& c : receiver.components())
+        receivers_.emplace_back(c.get());
     for (const Handle<Component>& h : receivers_) {
         Component* c = h.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
@@ -451,12 +467,14 @@ private:
 void PhysicsWorld::SortByDepth(std::vector<Collider2D*>& list) {
     if (list.size() < 2) return;
     sortScratch_.clear();
-    for (Collider2D* c : list) sortScratch_.emplace_back(c->depth(), c);
+    for (Collider2D* c : list)
+        sortScratch_.emplace_back(c->depth(), c);
     std::sort(sortScratch_.begin(), sortScratch_.end(), [](const auto& x, const auto& y) {
         if (x.first != y.first) return x.first < y.first;
         return x.second->id() < y.second->id();
     });
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] = sortScratch_[i].second;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] = sortScratch_[i].second;
 }
 
 int PhysicsWorld::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
@@ -473,7 +491,8 @@ int PhysicsWorld::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector
     return static_cast<int>(out.size());
 }
 
-int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, std::vector<Collider2D*>& out) {
+int PhysicsWorld::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                                   std::vector<Collider2D*>& out) {
     out.clear();
     if (radius < 0) radius = 0;
     SyncTransforms();

@@ -130,7 +130,7 @@ private:
 
     std::unique_ptr<Callbacks> callbacks_;
     std::unique_ptr<b2World> world_;
-    b2Body* ground_ = nullptr;  // static anchor of every pin
+    b2Body* ground_ = nullptr;             // static anchor of every pin
     std::shared_ptr<PhysicsWorld*> self_;  // the App's hook holds it weakly
     Vector2 gravity_{0, -9.81f};
     int velocityIterations_ = 8;
@@ -142,7 +142,7 @@ private:
     std::array<uint32_t, LAYER_COUNT> layerMasks_{};
     std::unordered_set<uint64_t> ignoredPairs_;
     std::unordered_map<const GameObject*, Rigidbody2D*> bodyByObject_;
-    std::vector<Rigidbody2D*> bodies_;  // with a b2Body
+    std::vector<Rigidbody2D*> bodies_;    // with a b2Body
     std::vector<Collider2D*> colliders_;  // enabled on active objects
     std::vector<HingeJoint2D*> joints_;
     std::vector<PinSlot> pins_;

@@ -21,7 +21,8 @@ void PolygonCollider2D::SetPoints(std::span<const Vector2> points) {
 
 void PolygonCollider2D::SetPath(int index, std::span<const Vector2> points) {
     if (index < 0) {
-        Log::Error("[Physics]: PolygonCollider2D on '{}': path index {} is negative.", gameObject().name(), index);
+        Log::Error("[Physics]: PolygonCollider2D on '{}': path index {} is negative.", gameObject().name(),
+                   index);
         return;
     }
     if (index >= pathCount()) paths_.resize(static_cast<std::size_t>(index) + 1);
@@ -42,11 +43,14 @@ void PolygonCollider2D::Recut() {
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         if (paths_[i].empty()) continue;
         if (!DecomposeConvex(paths_[i], ColliderShape::MAX_VERTICES, cut)) {
-            Log::Error("[Physics]: PolygonCollider2D on '{}': path {} crosses itself or encloses no area; it is left out.",
-                       gameObject().name(), i);
+            Log::Error(
+                "[Physics]: PolygonCollider2D on '{}': path {} crosses itself or encloses no area; it is "
+                "left out.",
+                gameObject().name(), i);
             continue;
         }
-        for (auto& piece : cut) pieces_.push_back(std::move(piece));
+        for (auto& piece : cut)
+            pieces_.push_back(std::move(piece));
     }
 }
 
@@ -56,7 +60,8 @@ void PolygonCollider2D::GetShapes(std::vector<ColliderShape>& out) const {
         ColliderShape& s = out.emplace_back();
         s.kind = ColliderShape::Kind::Polygon;
         s.count = static_cast<int>(piece.size());
-        for (int i = 0; i < s.count; ++i) s.points[i] = o + piece[static_cast<std::size_t>(i)];
+        for (int i = 0; i < s.count; ++i)
+            s.points[i] = o + piece[static_cast<std::size_t>(i)];
     }
 }
 

@@ -14,9 +14,12 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -49,8 +52,12 @@ void Rigidbody2D::Awake() {
     ApplyMass();
 }
 
-void Rigidbody2D::OnEnable() { UpdateEnabled(); }
-void Rigidbody2D::OnDisable() { UpdateEnabled(); }
+void Rigidbody2D::OnEnable() {
+    UpdateEnabled();
+}
+void Rigidbody2D::OnDisable() {
+    UpdateEnabled();
+}
 
 void Rigidbody2D::OnDestroy() {
     PhysicsWorld* w = PhysicsWorld::Current();
@@ -67,7 +74,9 @@ void Rigidbody2D::ForgetWorld() {
     worldIndex_ = -1;
 }
 
-bool Rigidbody2D::isInWorld() const { return body_ && body_->IsEnabled(); }
+bool Rigidbody2D::isInWorld() const {
+    return body_ && body_->IsEnabled();
+}
 
 void Rigidbody2D::UpdateEnabled() {
     if (!body_) return;
@@ -113,12 +122,14 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (body_) body_->SetAngularVelocity(degreesPerSecond * DEG2RAD);
 }
 
-float Rigidbody2D::mass() const { return body_ && useAutoMass_ ? body_->GetMass() : mass_; }
+float Rigidbody2D::mass() const {
+    return body_ && useAutoMass_ ? body_->GetMass() : mass_;
+}
 
 void Rigidbody2D::SetMass(float mass) {
     if (!(mass >= MIN_MASS)) {
-        Log::Error("[Physics]: Rigidbody2D on '{}': mass {} is too small; it stays {}.", gameObject().name(), mass,
-                   mass_);
+        Log::Error("[Physics]: Rigidbody2D on '{}': mass {} is too small; it stays {}.", gameObject().name(),
+                   mass, mass_);
         return;
     }
     mass_ = mass;
@@ -230,7 +241,9 @@ void Rigidbody2D::ResetMotion() {
     SetAngularVelocity(0);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);

@@ -113,7 +113,9 @@ struct TriggerProbe : Component {
     void OnTriggerEnter2D(Collider2D& other) override { Add(other, true); }
     void OnTriggerExit2D(Collider2D& other) override { Add(other, false); }
     void Add(Collider2D& other, bool enter) {
-        if (gReports) gReports->push_back({gameObject().name(), other.gameObject().name(), enter, Time::fixedStepCount()});
+        if (gReports)
+            gReports->push_back(
+                {gameObject().name(), other.gameObject().name(), enter, Time::fixedStepCount()});
     }
 };
 
@@ -187,7 +189,8 @@ TEST_F(TriggerTest, PiecesOfOneColliderCountAsOne) {
     catcher->gameObject().AddComponent<TriggerProbe>();
     plank = Make("plank", {0, 0, 0})->AddComponent<Rigidbody2D>();
     auto* poly = plank->gameObject().AddComponent<PolygonCollider2D>();
-    const Vector2 u[] = {{-1.5f, -0.25f}, {1.5f, -0.25f}, {1.5f, 0.75f}, {1, 0.75f}, {1, 0.25f}, {-1, 0.25f}, {-1, 0.75f}, {-1.5f, 0.75f}};
+    const Vector2 u[] = {{-1.5f, -0.25f}, {1.5f, -0.25f}, {1.5f, 0.75f}, {1, 0.75f},
+                         {1, 0.25f},      {-1, 0.25f},    {-1, 0.75f},   {-1.5f, 0.75f}};
     poly->SetPoints(u);
     ASSERT_GT(poly->pieceCount(), 1);
     Run(1.5f);
@@ -207,8 +210,8 @@ TEST_F(TriggerTest, ReportsArriveAfterTheStepAndMayChangeTheWorld) {
     EXPECT_GT(XY(plank->gameObject()).y, -3.5f);
     std::vector<Report> seen = catcherReports();
     ASSERT_GE(seen.size(), 1u);
-    for (const Report& r : seen) EXPECT_TRUE(r.enter);
-
+    for (const Report& r : seen)
+        EXPECT_TRUE(r.enter);
 }
 
 // Caught, pooled and taken again elsewhere before the next step.
@@ -227,7 +230,8 @@ TEST_F(TriggerTest, ReuseWithinOneFrameLeavesNoStaleReport) {
     Build();
     catcher->gameObject().AddComponent<RecycleOnEnter>();
     Run(1.5f);
-    for (const Report& r : catcherReports()) EXPECT_TRUE(r.enter) << "exit from the earlier use: " << r.other;
+    for (const Report& r : catcherReports())
+        EXPECT_TRUE(r.enter) << "exit from the earlier use: " << r.other;
     EXPECT_FALSE(catcherReports().empty());
     EXPECT_NEAR(XY(plank->gameObject()).x, 20.0f, 1e-3f);
 }

@@ -1,8 +1,8 @@
 // Bodies under gravity, kinematic bodies, pins, torque kicks and pooled reuse, stepped through the App.
+#include "PhysicsFixture.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/util/Log.h"
-#include "PhysicsFixture.h"
 
 using namespace Platform;
 using namespace PhysicsTest;
