@@ -25,6 +25,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent, Scene* scene) {
     GameObject* raw = object.get();
+    Transform::NoteChange();
     if (parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
@@ -76,6 +77,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    Transform::NoteChange();  // colliders follow their object's layer at the next physics sync
 }
 
 void GameObject::RefreshActive() {
@@ -106,6 +108,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    Transform::NoteChange();
     return owned;
 }
 

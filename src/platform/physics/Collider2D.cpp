@@ -94,8 +94,6 @@ void Collider2D::SetBounciness(float bounciness) {
         f->SetRestitution(bounciness_);
 }
 
-void Collider2D::Awake() {}
-
 void Collider2D::OnEnable() {
     if (!RequireWorld("Collider2D")) return;
     PhysicsWorld& w = *PhysicsWorld::Current();
@@ -129,8 +127,10 @@ Collider2D::Placement Collider2D::ComputePlacement(PhysicsWorld& world) const {
             p.body = rb;
             break;
         }
-    ReadPose(p.body ? p.body->transform() : transform(), p.framePosition, p.frameAngle);
-    p.local = Affine2D::InversePose(p.framePosition, p.frameAngle) * WorldAffine(transform());
+    // Relative to where the Box2D body stands, which may lag its transform until the next sync:
+    // the fixtures then still land where the collider's transform says.
+    p.frame = p.body ? p.body->synced_ : ReadPose(transform());
+    p.local = Affine2D::InversePose(p.frame) * WorldAffine(transform());
     return p;
 }
 
@@ -144,8 +144,9 @@ void Collider2D::Build(PhysicsWorld& world) {
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = ToB2(p.framePosition);
-        def.angle = p.frameAngle;
+        def.position = ToB2(p.frame.position);
+        def.angle = p.frame.Angle();
+        ownPose_ = p.frame;
         ownBody_ = world.world_->CreateBody(&def);
         body_ = ownBody_;
     }
@@ -224,10 +225,9 @@ void Collider2D::Sync(PhysicsWorld& world) {
         Build(world);
         return;
     }
-    if (ownBody_) {
-        b2Vec2 at = ownBody_->GetPosition();
-        if (at.x != p.framePosition.x || at.y != p.framePosition.y || ownBody_->GetAngle() != p.frameAngle)
-            ownBody_->SetTransform(ToB2(p.framePosition), p.frameAngle);
+    if (ownBody_ && !(p.frame == ownPose_)) {
+        ownPose_ = p.frame;
+        ownBody_->SetTransform(ToB2(p.frame.position), p.frame.Angle());
     }
     if (layer() != builtLayer_) {
         builtLayer_ = layer();

@@ -54,7 +54,6 @@ public:
 
 protected:
     Collider2D();
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -70,8 +69,7 @@ private:
 
     struct Placement {
         Rigidbody2D* body = nullptr;
-        Vector2 framePosition;  // pose of the body's frame in the world
-        float frameAngle = 0;
+        Pose2D frame;    // the body's frame in the world
         Affine2D local;  // collider space into the frame
     };
     Placement ComputePlacement(PhysicsWorld& world) const;
@@ -96,6 +94,7 @@ private:
     b2Body* body_ = nullptr;     // where the fixtures are
     b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
     Affine2D builtLocal_;
+    Pose2D ownPose_;  // where the own body was put
     std::vector<b2Fixture*> fixtures_;
 };
 

@@ -23,16 +23,36 @@ inline Vector2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+// The turn in the board plane of a rotation, as cosine and sine: the first column of its matrix.
+inline void PlaneTurn(const Quaternion& q, float& cs, float& sn) {
+    cs = 1 - 2 * (q.y * q.y + q.z * q.z);
+    sn = 2 * (q.x * q.y + q.w * q.z);
+    if (q.x == 0 && q.y == 0) return;  // a pure turn about z is already unit length
+    const float len = std::hypot(cs, sn);
+    if (len < 1e-6f) {
+        cs = 1;
+        sn = 0;
+        return;
+    }
+    cs /= len;
+    sn /= len;
+}
+
 // Rotation about the axis pointing away from the viewer, in radians.
 inline float ZAngle(const Quaternion& q) {
-    if (q.x == 0 && q.y == 0) return 2.0f * std::atan2(q.z, q.w);
-    return q.EulerAngles().z * DEG2RAD;
+    float cs;
+    float sn;
+    PlaneTurn(q, cs, sn);
+    return std::atan2(sn, cs);
 }
 
 inline Affine2D LocalAffine(const Transform& t) {
-    Vector3 p = t.localPosition();
-    Vector3 s = t.localScale();
-    return Affine2D::Trs({p.x, p.y}, ZAngle(t.localRotation()), {s.x, s.y});
+    const Vector3 p = t.localPosition();
+    const Vector3 s = t.localScale();
+    float cs;
+    float sn;
+    PlaneTurn(t.localRotation(), cs, sn);
+    return Affine2D::Trs({p.x, p.y}, cs, sn, {s.x, s.y});
 }
 
 inline Affine2D WorldAffine(const Transform& t) {
@@ -42,10 +62,12 @@ inline Affine2D WorldAffine(const Transform& t) {
     return m;
 }
 
-inline void ReadPose(const Transform& t, Vector2& position, float& angle) {
-    Vector3 p = t.position();
-    position = {p.x, p.y};
-    angle = ZAngle(t.rotation());
+inline Pose2D ReadPose(const Transform& t) {
+    const Vector3 p = t.position();
+    Pose2D pose;
+    pose.position = {p.x, p.y};
+    PlaneTurn(t.rotation(), pose.cos, pose.sin);
+    return pose;
 }
 
 inline Collider2D* ColliderOf(const b2Fixture* f) {

@@ -129,17 +129,28 @@ void PhysicsWorld::Simulate(float dt) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    if (!dirty_ && syncedStamp_ == Transform::changeStamp()) return;
     for (Rigidbody2D* b : bodies_)
         b->PullTransform();
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         colliders_[i]->Sync(*this);
     for (std::size_t i = 0; i < joints_.size(); ++i)
         joints_[i]->Retry();
+    dirty_ = false;
+    syncedStamp_ = Transform::changeStamp();
 }
 
 // ---- registry
 
+static void Refilter(const std::vector<b2Fixture*>& fixtures) {
+    for (b2Fixture* f : fixtures) {
+        f->Refilter();
+        f->GetBody()->SetAwake(true);
+    }
+}
+
 void PhysicsWorld::Register(Rigidbody2D& body) {
+    dirty_ = true;
     body.worldIndex_ = static_cast<int>(bodies_.size());
     bodies_.push_back(&body);
     auto [it, added] = bodyByObject_.emplace(&body.gameObject(), &body);
@@ -150,6 +161,7 @@ void PhysicsWorld::Register(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    dirty_ = true;
     if (body.worldIndex_ < 0) return;
     Rigidbody2D* last = bodies_.back();
     bodies_[static_cast<std::size_t>(body.worldIndex_)] = last;
@@ -161,12 +173,14 @@ void PhysicsWorld::Unregister(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::Register(Collider2D& c) {
+    dirty_ = true;
     if (c.worldIndex_ >= 0) return;
     c.worldIndex_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
+    dirty_ = true;
     if (c.worldIndex_ < 0) return;
     Collider2D* last = colliders_.back();
     colliders_[static_cast<std::size_t>(c.worldIndex_)] = last;
@@ -176,12 +190,14 @@ void PhysicsWorld::Unregister(Collider2D& c) {
 }
 
 void PhysicsWorld::Register(HingeJoint2D& j) {
+    dirty_ = true;
     if (j.worldIndex_ >= 0) return;
     j.worldIndex_ = static_cast<int>(joints_.size());
     joints_.push_back(&j);
 }
 
 void PhysicsWorld::Unregister(HingeJoint2D& j) {
+    dirty_ = true;
     if (j.worldIndex_ < 0) return;
     HingeJoint2D* last = joints_.back();
     joints_[static_cast<std::size_t>(j.worldIndex_)] = last;
@@ -201,13 +217,19 @@ void PhysicsWorld::DetachColliders(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::ForgetCollider(Collider2D& c) {
-    if (c.ignoreCount_ > 0) {
-        // Other colliders' counts only gate a lookup, so leaving them high is harmless.
-        std::erase_if(ignoredPairs_, [&](uint64_t key) {
-            return static_cast<uint32_t>(key >> 32) == c.id_ || static_cast<uint32_t>(key) == c.id_;
-        });
-        c.ignoreCount_ = 0;
-    }
+    if (c.ignoreCount_ == 0) return;
+    // Other colliders' counts only gate a lookup, so leaving them high is harmless.
+    std::erase_if(ignoredPairs_, [&](uint64_t key) {
+        return static_cast<uint32_t>(key >> 32) == c.id_ || static_cast<uint32_t>(key) == c.id_;
+    });
+    c.ignoreCount_ = 0;
+}
+
+void PhysicsWorld::ClearIgnoredCollisions(Collider2D& c) {
+    if (c.ignoreCount_ == 0) return;
+    ForgetCollider(c);
+    // Only new pairs can appear: touching this collider's proxies is enough.
+    Refilter(c.fixtures_);
 }
 
 // ---- contact filtering
@@ -246,13 +268,6 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 
 uint32_t PhysicsWorld::GetLayerCollisionMask(int layer) const {
     return ValidLayer(layer) ? layerMasks_[static_cast<std::size_t>(layer)] : 0;
-}
-
-static void Refilter(const std::vector<b2Fixture*>& fixtures) {
-    for (b2Fixture* f : fixtures) {
-        f->Refilter();
-        f->GetBody()->SetAwake(true);
-    }
 }
 
 void PhysicsWorld::RefilterLayers(uint32_t layers) {

@@ -64,6 +64,8 @@ public:
     // Per-pair ignoring; takes effect on touching pairs at the next step, both ways.
     void IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore = true);
     bool GetIgnoreCollision(const Collider2D& a, const Collider2D& b) const;
+    // Ignored pairs survive disabling and pooling; this drops every pair of one collider.
+    void ClearIgnoredCollisions(Collider2D& collider);
 
     // A hinge pin holding the body at a world point, about which it can turn. Two pins hold it still.
     // Pins stay until destroyed or the body is destroyed; a pin on a kinematic body does nothing.
@@ -138,6 +140,8 @@ private:
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
     bool stepping_ = false;
+    bool dirty_ = true;             // something joined or left since the last sync
+    uint64_t syncedStamp_ = ~0ull;  // transform change stamp at the last sync
 
     std::array<uint32_t, LAYER_COUNT> layerMasks_{};
     std::unordered_set<uint64_t> ignoredPairs_;

@@ -34,11 +34,11 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::Awake() {
     if (!RequireWorld("Rigidbody2D")) return;
     PhysicsWorld& w = *PhysicsWorld::Current();
-    ReadPose(transform(), syncedPosition_, syncedAngle_);
+    synced_ = ReadPose(transform());
     b2BodyDef def;
     def.type = ToB2(type_);
-    def.position = PhysicsInternal::ToB2(syncedPosition_);
-    def.angle = syncedAngle_;
+    def.position = PhysicsInternal::ToB2(synced_.position);
+    def.angle = synced_.Angle();
     def.linearVelocity = PhysicsInternal::ToB2(pendingVelocity_);
     def.angularVelocity = pendingAngularVelocity_ * DEG2RAD;
     def.linearDamping = drag_;
@@ -85,6 +85,7 @@ void Rigidbody2D::UpdateEnabled() {
     // Moves made while out of the world (pooling) take effect before it comes back.
     if (on) PullTransform();
     body_->SetEnabled(on);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->dirty_ = true;  // waiting hinges may pin it now
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -251,13 +252,10 @@ void Rigidbody2D::WakeUp() {
 
 void Rigidbody2D::PullTransform() {
     if (!body_) return;
-    Vector2 p;
-    float a;
-    ReadPose(transform(), p, a);
-    if (p == syncedPosition_ && a == syncedAngle_) return;
-    syncedPosition_ = p;
-    syncedAngle_ = a;
-    body_->SetTransform(PhysicsInternal::ToB2(p), a);
+    const Pose2D now = ReadPose(transform());
+    if (now == synced_) return;
+    synced_ = now;
+    body_->SetTransform(PhysicsInternal::ToB2(now.position), now.Angle());
     body_->SetAwake(true);
 }
 
@@ -269,7 +267,7 @@ void Rigidbody2D::PushTransform() {
     Vector3 at = t.position();
     t.SetPosition({p.x, p.y, at.z});
     SetZRotation(t, body_->GetAngle() * RAD2DEG);
-    ReadPose(t, syncedPosition_, syncedAngle_);
+    synced_ = ReadPose(t);
 }
 
 void Rigidbody2D::ApplyGatheredForces() {

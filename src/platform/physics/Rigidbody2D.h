@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/physics/Affine2D.h"
 #include "platform/physics/PhysicsTypes.h"
 
 class b2Body;
@@ -97,8 +98,7 @@ private:
 
     b2Body* body_ = nullptr;
     int worldIndex_ = -1;
-    Vector2 syncedPosition_;  // the transform's pose when the body last matched it
-    float syncedAngle_ = 0;
+    Pose2D synced_;  // the transform's pose when the body last matched it
 };
 
 }  // namespace Platform

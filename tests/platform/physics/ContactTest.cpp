@@ -61,7 +61,7 @@ TEST_F(ContactTest, IgnoringCanBeUndoneEvenWhileBothSleep) {
     EXPECT_GT(Gap(), 0.9f) << "colliding again: pushed apart";
 }
 
-TEST_F(ContactTest, IgnoreStateSurvivesPoolingButNotDestruction) {
+TEST_F(ContactTest, IgnoreStateSurvivesPoolingUntilClearedOrDestroyed) {
     Overlapping();
     world.IgnoreCollision(*ca, *cb);
     b->gameObject().SetActive(false);
@@ -69,6 +69,19 @@ TEST_F(ContactTest, IgnoreStateSurvivesPoolingButNotDestruction) {
     Run(0.5f);
     EXPECT_NEAR(Gap(), 0.2f, 1e-5f);
     EXPECT_TRUE(world.GetIgnoreCollision(*ca, *cb));
+
+    // A piece going back to its pool can drop its pairs.
+    world.ClearIgnoredCollisions(*cb);
+    EXPECT_FALSE(world.GetIgnoreCollision(*ca, *cb));
+    Run(0.5f);
+    EXPECT_GT(Gap(), 0.9f);
+
+    // Destroying a collider forgets its pairs; a collider made later never inherits them.
+    world.IgnoreCollision(*ca, *cb);
+    GameObject::Destroy(&b->gameObject());
+    app.Step(FRAME);
+    Rigidbody2D* c = Box("c", {0.2f, 0, 0}, {1, 1});
+    EXPECT_FALSE(world.GetIgnoreCollision(*ca, *c->gameObject().GetComponent<Collider2D>()));
 }
 
 TEST_F(ContactTest, LayerMatrixAndLayerChangesFilterContacts) {

@@ -128,3 +128,31 @@ TEST_F(QueryTest, ScaledObjectsScaleTheirShapes) {
     EXPECT_EQ(world.OverlapPoint({11.4f, 0}), ball);
     EXPECT_EQ(world.OverlapPoint({11.6f, 0}), nullptr);
 }
+
+// Back-to-back queries reuse one sync; whatever changed in between must still be seen.
+TEST_F(QueryTest, RepeatedQueriesSeeLayerAndBodyChanges) {
+    GameObject* plank = Make("plank", {0, 0, 0});
+    GameObject* hole = Make("hole", {1, 0, 0}, plank);
+    auto* holeCollider = hole->AddComponent<CircleCollider2D>();
+    EXPECT_EQ(world.OverlapPoint({1, 0}, 1u << 0), holeCollider);
+    EXPECT_EQ(holeCollider->attachedRigidbody(), nullptr);
+
+    hole->SetLayer(11);
+    EXPECT_EQ(world.OverlapPoint({1, 0}, 1u << 0), nullptr);
+    EXPECT_EQ(world.OverlapPoint({1, 0}, 1u << 11), holeCollider);
+
+    auto* rb = plank->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    EXPECT_EQ(world.OverlapPoint({1, 0}, 1u << 11), holeCollider);
+    EXPECT_EQ(holeCollider->attachedRigidbody(), rb) << "the new body carries the child's collider";
+
+    rb->SetVelocity({0, 1});
+    Run(1.0f);
+    EXPECT_EQ(world.OverlapPoint({1, 0}, 1u << 11), nullptr);
+    EXPECT_EQ(world.OverlapPoint({1, 1}, 1u << 11), holeCollider) << "moved with its body";
+
+    GameObject::Destroy(rb);
+    app.Step(FRAME);
+    EXPECT_EQ(world.OverlapPoint({1, 1}, 1u << 11), holeCollider) << "fixed in place where it was";
+    EXPECT_EQ(holeCollider->attachedRigidbody(), nullptr);
+}
