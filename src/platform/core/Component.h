@@ -7,6 +7,7 @@ namespace Platform {
 
 class GameObject;
 class Transform;
+class Collider2D;
 class App;
 class Routine;
 struct RoutineHandle;
@@ -42,10 +43,14 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Trigger overlaps that began or ended, reported after the physics step that saw them.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
 private:
     friend class GameObject;
     friend class App;
+    friend class PhysicsWorld;
 
     void Activate();    // object became active in hierarchy
     void Deactivate();  // object left the active hierarchy

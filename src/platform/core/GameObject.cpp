@@ -25,6 +25,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent, Scene* scene) {
     GameObject* raw = object.get();
+    Transform::NoteChange();
     if (parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
@@ -70,6 +71,15 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("GameObject '{}': layer {} is outside 0..31; it stays on layer {}.", name_, layer, layer_);
+        return;
+    }
+    layer_ = layer;
+    Transform::NoteChange();  // colliders follow their object's layer at the next physics sync
+}
+
 void GameObject::RefreshActive() {
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
     bool now = activeSelf_ && parentActive && !dead_;
@@ -98,6 +108,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    Transform::NoteChange();
     return owned;
 }
 

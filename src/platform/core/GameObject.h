@@ -35,6 +35,9 @@ public:
     void SetActive(bool active);
     // Destroy() was called and the end of the frame has not come yet.
     bool isDestroying() const { return destroying_; }
+    // Physics layer, 0 to 31; the object's colliders are on it.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -101,6 +104,7 @@ private:
     bool activeInHierarchy_ = false;  // false until placed in a scene
     bool destroying_ = false;
     bool dead_ = false;  // being torn down: never active again
+    int layer_ = 0;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     Transform transform_;

@@ -38,6 +38,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        ++changeStamp_;
     }
 }
 
@@ -98,6 +99,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
+    ++changeStamp_;
 }
 
 Quaternion Transform::rotation() const {
@@ -108,6 +110,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     Transform* par = parent();
     localRotation_ = par ? (par->rotation().Inverse() * q).Normalized() : q;
+    ++changeStamp_;
 }
 
 Vector3 Transform::lossyScale() const {

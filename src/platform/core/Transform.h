@@ -1,6 +1,8 @@
 // Position, rotation and scale of a scene object relative to its parent.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 
 namespace Platform {
@@ -23,13 +25,22 @@ public:
     void SetAsFirstSibling();
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changeStamp_;
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        ++changeStamp_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changeStamp_;
+    }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -48,7 +59,12 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
 
+    // Grows with every change of any pose or of the tree; lets the physics world skip an unneeded sync.
+    static uint64_t changeStamp() { return changeStamp_; }
+    static void NoteChange() { ++changeStamp_; }
+
 private:
+    static inline uint64_t changeStamp_ = 0;
     GameObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
