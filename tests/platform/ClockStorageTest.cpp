@@ -28,11 +28,13 @@ TEST(Clock, CalendarTicksRoundTrip) {
         EXPECT_EQ(back.millisecond, c.t.millisecond);
     }
     // Leap days, century rules.
-    for (auto t : {CivilTime{2000, 2, 29}, CivilTime{2024, 2, 29}, CivilTime{1900, 3, 1}, CivilTime{2100, 2, 28}}) {
+    for (auto t :
+         {CivilTime{2000, 2, 29}, CivilTime{2024, 2, 29}, CivilTime{1900, 3, 1}, CivilTime{2100, 2, 28}}) {
         const CivilTime back = Clock::FromTicks(Clock::ToTicks(t));
         EXPECT_EQ(back.year * 10000 + back.month * 100 + back.day, t.year * 10000 + t.month * 100 + t.day);
     }
-    EXPECT_EQ(Clock::ToTicks({2000, 3, 1}) - Clock::ToTicks({2000, 2, 28}), 2 * 86400 * Clock::TICKS_PER_SECOND);
+    EXPECT_EQ(Clock::ToTicks({2000, 3, 1}) - Clock::ToTicks({2000, 2, 28}),
+              2 * 86400 * Clock::TICKS_PER_SECOND);
     EXPECT_EQ(Clock::ToTicks({1900, 3, 1}) - Clock::ToTicks({1900, 2, 28}), 86400 * Clock::TICKS_PER_SECOND);
 }
 

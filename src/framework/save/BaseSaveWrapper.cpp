@@ -34,6 +34,8 @@ bool DefaultSaveWrapper::Save(const SaveImage& image, const std::string& fileNam
     return Serializer::Serialize(image, fileName);
 }
 
-void DefaultSaveWrapper::Delete(const std::string& fileName) { Serializer::DeleteFileAtPDP(fileName); }
+void DefaultSaveWrapper::Delete(const std::string& fileName) {
+    Serializer::DeleteFileAtPDP(fileName);
+}
 
 }  // namespace Tallowick

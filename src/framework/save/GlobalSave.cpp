@@ -8,14 +8,17 @@
 
 namespace Tallowick {
 
-int64_t GlobalSave::LastExitTicks() const { return static_cast<int64_t>(lastExitTime & Nrbf::DATETIME_TICKS_MASK); }
+int64_t GlobalSave::LastExitTicks() const {
+    return static_cast<int64_t>(lastExitTime & Nrbf::DATETIME_TICKS_MASK);
+}
 
 void GlobalSave::Init(float time) {
     saveObjectsList.clear();
     if (saveObjects)
         for (auto& c : *saveObjects)
             if (c) saveObjectsList.push_back(c);
-    for (auto& c : saveObjectsList) c->Restored = false;
+    for (auto& c : saveObjectsList)
+        c->Restored = false;
     listCapacity_ = static_cast<int32_t>(saveObjectsList.size());
     listVersion_ = 0;
     lastFlushTime = time;
@@ -34,7 +37,8 @@ void GlobalSave::Flush(bool updateLastExitTime) {
     gameTime += Time - lastFlushTime;
     lastFlushTime = Time;
     if (updateLastExitTime)
-        lastExitTime = static_cast<uint64_t>(Platform::Clock::Current().LocalTicks()) | Nrbf::DATETIME_KIND_LOCAL;
+        lastExitTime =
+            static_cast<uint64_t>(Platform::Clock::Current().LocalTicks()) | Nrbf::DATETIME_KIND_LOCAL;
 }
 
 SavedDataContainer* GlobalSave::Find(int32_t hash) const {
@@ -71,11 +75,13 @@ SaveImage GlobalSave::Snapshot() const {
         image.saveObjects.emplace();
         image.saveObjects->reserve(saveObjects->size());
         image.containers.reserve(saveObjects->size());
-        for (auto& c : *saveObjects) image.saveObjects->push_back(indexOf(c));
+        for (auto& c : *saveObjects)
+            image.saveObjects->push_back(indexOf(c));
     }
     SaveImage::List list;
     list.items.reserve(saveObjectsList.size());
-    for (auto& c : saveObjectsList) list.items.push_back(indexOf(c));
+    for (auto& c : saveObjectsList)
+        list.items.push_back(indexOf(c));
     list.capacity = std::max(listCapacity_, static_cast<int32_t>(saveObjectsList.size()));
     list.version = listVersion_;
     image.saveObjectsList = std::move(list);

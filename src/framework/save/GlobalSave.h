@@ -16,8 +16,8 @@ class GlobalSave {
 public:
     using ContainerPtr = std::shared_ptr<SavedDataContainer>;
 
-    std::optional<std::string> buildId;  // never set by the game
-    int32_t levelId = 0;                 // never set by the game
+    std::optional<std::string> buildId;                    // never set by the game
+    int32_t levelId = 0;                                   // never set by the game
     std::optional<std::vector<ContainerPtr>> saveObjects;  // as of the last flush; the collection read back
     std::vector<ContainerPtr> saveObjectsList;             // the live list
     float gameTime = 0;

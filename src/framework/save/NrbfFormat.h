@@ -59,7 +59,9 @@ enum class Primitive : uint8_t {
     UInt64 = 16,
 };
 
-inline bool IsValidPrimitive(uint8_t code) { return (code >= 1 && code <= 3) || (code >= 5 && code <= 16); }
+inline bool IsValidPrimitive(uint8_t code) {
+    return (code >= 1 && code <= 3) || (code >= 5 && code <= 16);
+}
 
 constexpr uint64_t DATETIME_TICKS_MASK = (uint64_t{1} << 62) - 1;
 constexpr uint64_t DATETIME_KIND_LOCAL = uint64_t{2} << 62;

@@ -35,6 +35,11 @@ std::string Hex(uint8_t b) {
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
+// "the end record (0x0B)"
+std::string Describe(uint8_t t) {
+    return std::string("the ") + RecordName(t) + " record (" + Hex(t) + ")";
+}
+
 // What a reference found in a slot must land on.
 enum class Expect : uint8_t { Any, String, ClassOrArray, ObjectArray, StringArray, PrimitiveArray };
 
@@ -73,8 +78,7 @@ public:
                 ReadLibrary();
                 continue;
             }
-            if (!IsObjectRecord(t))
-                Fail(at, std::string("a ") + RecordName(t) + " record (" + Hex(t) + ") cannot stand at the top level");
+            if (!IsObjectRecord(t)) Fail(at, Describe(t) + " cannot stand at the top level");
             ++pos_;
             ReadObjectRecord(static_cast<RecordType>(t), at, 0, true);
         }
@@ -103,7 +107,8 @@ private:
     uint64_t ReadRaw(int bytes, const char* what) {
         Need(static_cast<std::size_t>(bytes), what);
         uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= uint64_t{data_[pos_ + i]} << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t{data_[pos_ + i]} << (8 * i);
         pos_ += static_cast<std::size_t>(bytes);
         return v;
     }
@@ -134,16 +139,18 @@ private:
             if (k == 4 && (b & 0xF8)) Fail(at, std::string("the length of ") + what + " is out of range");
             len |= uint32_t{b & 0x7Fu} << (7 * k);
             if (!(b & 0x80)) {
-                if (k > 0 && b == 0) Fail(at, std::string("the length of ") + what + " is not in its shortest form");
+                if (k > 0 && b == 0)
+                    Fail(at, std::string("the length of ") + what + " is not in its shortest form");
                 break;
             }
         }
         if (len > limits_.maxStringBytes)
-            Fail(at, std::string(what) + " is " + std::to_string(len) + " bytes long, more than the limit of " +
-                         std::to_string(limits_.maxStringBytes));
+            Fail(at, std::string(what) + " is " + std::to_string(len) +
+                         " bytes long, more than the limit of " + std::to_string(limits_.maxStringBytes));
         if (len > data_.size() - pos_)
-            Fail(at, std::string(what) + " of " + std::to_string(len) + " bytes runs past the end of the data (" +
-                         std::to_string(data_.size() - pos_) + " bytes left)");
+            Fail(at, std::string(what) + " of " + std::to_string(len) +
+                         " bytes runs past the end of the data (" + std::to_string(data_.size() - pos_) +
+                         " bytes left)");
         std::string s(reinterpret_cast<const char*>(data_.data() + pos_), len);
         if (std::size_t bad = FirstBadUtf8(s); bad != std::string::npos)
             Fail(pos_ + bad, std::string(what) + " is not valid UTF-8");
@@ -188,7 +195,8 @@ private:
 
     void ReadHeader() {
         Need(17, "the header");
-        if (data_[0] != 0) Fail(0, "the stream does not start with a header record (found " + Hex(data_[0]) + ")");
+        if (data_[0] != 0)
+            Fail(0, "the stream does not start with a header record (found " + Hex(data_[0]) + ")");
         pos_ = 1;
         const int32_t root = I32("the root id");
         if (root == 0) Fail(1, "the root id is 0");
@@ -201,7 +209,8 @@ private:
     }
 
     void ClaimId(int32_t id, std::size_t at, const char* what) {
-        if (id <= 0) Fail(at, std::string("the id of a ") + what + " must be positive, not " + std::to_string(id));
+        if (id <= 0)
+            Fail(at, std::string("the id of a ") + what + " must be positive, not " + std::to_string(id));
         if (!usedIds_.insert(id).second) Fail(at, "id " + std::to_string(id) + " is used twice");
     }
 
@@ -220,7 +229,8 @@ private:
     Primitive ReadPrimitiveCode(const char* what) {
         const std::size_t at = pos_;
         const uint8_t code = U8(what);
-        if (!IsValidPrimitive(code)) Fail(at, std::string(what) + " " + std::to_string(code) + " is not valid");
+        if (!IsValidPrimitive(code))
+            Fail(at, std::string(what) + " " + std::to_string(code) + " is not valid");
         return static_cast<Primitive>(code);
     }
 
@@ -265,10 +275,12 @@ private:
             if (t > 7) Fail(at, "member \"" + m.name + "\" has the unknown type code " + std::to_string(t));
             m.type = static_cast<BinaryType>(t);
         }
-        for (auto& m : info.members) ReadAdditionalInfo(m.type, m.primitive, m.className, m.libraryId);
+        for (auto& m : info.members)
+            ReadAdditionalInfo(m.type, m.primitive, m.className, m.libraryId);
     }
 
-    void ReadAdditionalInfo(BinaryType type, Primitive& primitive, std::string& className, int32_t& libraryId) {
+    void ReadAdditionalInfo(BinaryType type, Primitive& primitive, std::string& className,
+                            int32_t& libraryId) {
         switch (type) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray:
@@ -325,7 +337,8 @@ private:
                 const int32_t meta = I32("a metadata id");
                 auto it = metadata_.find(meta);
                 if (it == metadata_.end())
-                    Fail(metaAt, "metadata id " + std::to_string(meta) + " names no class record read before it");
+                    Fail(metaAt,
+                         "metadata id " + std::to_string(meta) + " names no class record read before it");
                 return ReadClassValues(t, id, at, it->second, depth);
             }
             case RecordType::BinaryObjectString: {
@@ -353,7 +366,8 @@ private:
                     shape.elementType = BinaryType::Primitive;
                     shape.elementPrimitive = ReadPrimitiveCode("primitive type code");
                 } else {
-                    shape.elementType = t == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
+                    shape.elementType =
+                        t == RecordType::ArraySingleObject ? BinaryType::Object : BinaryType::String;
                 }
                 return ReadArrayItems(t, id, at, std::move(shape), static_cast<std::size_t>(length), depth);
             }
@@ -384,15 +398,14 @@ private:
                 CountSlots(count, rankAt);
                 const std::size_t typeAt = pos_;
                 const uint8_t elementType = U8("an element type");
-                if (elementType > 7)
-                    Fail(typeAt, "unknown element type code " + std::to_string(elementType));
+                if (elementType > 7) Fail(typeAt, "unknown element type code " + std::to_string(elementType));
                 shape.elementType = static_cast<BinaryType>(elementType);
                 int32_t lib = 0;
                 ReadAdditionalInfo(shape.elementType, shape.elementPrimitive, shape.elementClass, lib);
                 return ReadArrayItems(t, id, at, std::move(shape), count, depth);
             }
             default:
-                Fail(at, std::string("a ") + RecordName(static_cast<uint8_t>(t)) + " record is not an object");
+                Fail(at, Describe(static_cast<uint8_t>(t)) + " is not an object");
         }
     }
 
@@ -412,13 +425,15 @@ private:
                 continue;
             }
             int32_t nulls = 0;
-            values.push_back(ReadSlot(type, index, static_cast<uint32_t>(values.size()), depth, false, nulls));
+            values.push_back(
+                ReadSlot(type, index, static_cast<uint32_t>(values.size()), depth, false, nulls));
         }
         graph_.objects[index].values = std::move(values);
         return index;
     }
 
-    uint32_t ReadArrayItems(RecordType t, int32_t id, std::size_t at, Object shape, std::size_t count, int depth) {
+    uint32_t ReadArrayItems(RecordType t, int32_t id, std::size_t at, Object shape, std::size_t count,
+                            int depth) {
         const uint32_t index = NewObject(Object::Kind::Array, t, id, at);
         {
             Object& o = graph_.objects[index];
@@ -444,7 +459,8 @@ private:
                 if (static_cast<std::size_t>(nulls) > count - values.size())
                     Fail(itemAt, "a run of " + std::to_string(nulls) + " nulls overruns the array (" +
                                      std::to_string(count - values.size()) + " items left)");
-                values.resize(values.size() + static_cast<std::size_t>(nulls), Value{Value::Kind::Null, Primitive::None, 0, itemAt});
+                values.resize(values.size() + static_cast<std::size_t>(nulls),
+                              Value{Value::Kind::Null, Primitive::None, 0, itemAt});
                 continue;
             }
             values.push_back(v);
@@ -468,7 +484,10 @@ private:
             case Primitive::Char: {
                 const uint8_t lead = U8("a character");
                 std::string s(1, static_cast<char>(lead));
-                const std::size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 9;
+                const std::size_t extra = lead < 0x80             ? 0
+                                          : (lead & 0xE0) == 0xC0 ? 1
+                                          : (lead & 0xF0) == 0xE0 ? 2
+                                                                  : 9;
                 if (extra == 9) Fail(at, "a character is not valid UTF-8");
                 Need(extra, "a character");
                 s.append(reinterpret_cast<const char*>(data_.data() + pos_), extra);
@@ -511,11 +530,13 @@ private:
         std::size_t i = 0;
         if (i < s.size() && s[i] == '-') ++i;
         std::size_t digits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i, ++digits;
         if (i < s.size() && s[i] == '.') {
             ++i;
             std::size_t frac = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++frac;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+                ++i, ++frac;
             if (frac == 0) return false;
         }
         return digits > 0 && i == s.size() && s.size() <= 40;
@@ -523,7 +544,8 @@ private:
 
     // One member value or array item of a non-primitive declared type. A null run (array items only)
     // is reported through `nulls` instead of a value.
-    Value ReadSlot(BinaryType declared, uint32_t owner, uint32_t slot, int depth, bool arrayItem, int32_t& nulls) {
+    Value ReadSlot(BinaryType declared, uint32_t owner, uint32_t slot, int depth, bool arrayItem,
+                   int32_t& nulls) {
         for (;;) {
             Need(1, arrayItem ? "an array item" : "a member value");
             const std::size_t at = pos_;
@@ -544,7 +566,8 @@ private:
             if (rt == RecordType::MemberReference) {
                 const std::size_t idAt = pos_;
                 const int32_t id = I32("a referenced id");
-                if (id <= 0) Fail(idAt, "reference to id " + std::to_string(id) + ", which no object can carry");
+                if (id <= 0)
+                    Fail(idAt, "reference to id " + std::to_string(id) + ", which no object can carry");
                 pending_.push_back({owner, slot, id, ExpectFor(declared), at});
                 return Value{Value::Kind::Object, Primitive::None, 0, at};
             }
@@ -556,8 +579,7 @@ private:
                 v.offset = at;
                 return v;
             }
-            if (!AllowedInline(declared, rt))
-                Fail(at, std::string("a ") + RecordName(t) + " record (" + Hex(t) + ") cannot stand in a slot of this type");
+            if (!AllowedInline(declared, rt)) Fail(at, Describe(t) + " cannot stand in a slot of this type");
             const uint32_t index = ReadObjectRecord(rt, at, depth + 1, false);
             return Value{Value::Kind::Object, Primitive::None, index, at};
         }
@@ -565,7 +587,8 @@ private:
 
     static bool AllowedInline(BinaryType declared, RecordType rt) {
         const bool isClass = rt == RecordType::ClassWithMembersAndTypes ||
-                             rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithId;
+                             rt == RecordType::SystemClassWithMembersAndTypes ||
+                             rt == RecordType::ClassWithId;
         switch (declared) {
             case BinaryType::String:
                 return rt == RecordType::BinaryObjectString;
@@ -591,8 +614,9 @@ private:
             auto it = byId_.find(p.id);
             if (it == byId_.end()) {
                 const bool library = graph_.libraries.count(p.id) != 0;
-                Fail(p.offset, "reference to id " + std::to_string(p.id) +
-                                   (library ? ", which is a library, not an object" : ", which no record carries"));
+                Fail(p.offset,
+                     "reference to id " + std::to_string(p.id) +
+                         (library ? ", which is a library, not an object" : ", which no record carries"));
             }
             const Object& target = graph_.objects[it->second];
             bool ok = true;
@@ -616,9 +640,9 @@ private:
                     break;
             }
             if (!ok)
-                Fail(p.offset, "reference to id " + std::to_string(p.id) + ", a " +
-                                   RecordName(static_cast<uint8_t>(target.record)) +
-                                   " record, in a slot declared for another kind of object");
+                Fail(p.offset, "reference to id " + std::to_string(p.id) + ", " +
+                                   Describe(static_cast<uint8_t>(target.record)) +
+                                   ", in a slot declared for another kind of object");
             graph_.objects[p.object].values[p.slot].raw = it->second;
         }
         auto root = byId_.find(rootId_);
@@ -640,6 +664,8 @@ private:
 
 }  // namespace
 
-Graph Parse(std::span<const uint8_t> data, const Limits& limits) { return Parser(data, limits).Run(); }
+Graph Parse(std::span<const uint8_t> data, const Limits& limits) {
+    return Parser(data, limits).Run();
+}
 
 }  // namespace Tallowick::Nrbf

@@ -32,8 +32,8 @@ struct Value {
     enum class Kind : uint8_t { Null, Primitive, Object };
     Kind kind = Kind::Null;
     Primitive primitive = Primitive::None;
-    uint64_t raw = 0;          // the primitive's bits, or the object's table index
-    std::size_t offset = 0;    // where the value (or the reference to the object) was read
+    uint64_t raw = 0;        // the primitive's bits, or the object's table index
+    std::size_t offset = 0;  // where the value (or the reference to the object) was read
 };
 
 struct Object {

@@ -5,10 +5,13 @@
 namespace Tallowick::Nrbf {
 
 void Writer::Raw(uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < bytes; ++i)
+        out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-void Writer::Single(float v) { Raw(std::bit_cast<uint32_t>(v), 4); }
+void Writer::Single(float v) {
+    Raw(std::bit_cast<uint32_t>(v), 4);
+}
 
 void Writer::Lps(std::string_view text) {
     auto n = static_cast<uint32_t>(text.size());
@@ -37,8 +40,10 @@ void Writer::Library(int32_t id, std::string_view name) {
 
 void Writer::MemberTypes(std::initializer_list<Member> members) {
     Int32(static_cast<int32_t>(members.size()));
-    for (auto& m : members) Lps(m.name);
-    for (auto& m : members) Byte(static_cast<uint8_t>(m.type));
+    for (auto& m : members)
+        Lps(m.name);
+    for (auto& m : members)
+        Byte(static_cast<uint8_t>(m.type));
     for (auto& m : members) {
         switch (m.type) {
             case BinaryType::Primitive:
@@ -58,8 +63,8 @@ void Writer::MemberTypes(std::initializer_list<Member> members) {
     }
 }
 
-void Writer::ClassWithMembersAndTypes(int32_t id, std::string_view name, std::initializer_list<Member> members,
-                                      int32_t libraryId) {
+void Writer::ClassWithMembersAndTypes(int32_t id, std::string_view name,
+                                      std::initializer_list<Member> members, int32_t libraryId) {
     Byte(static_cast<uint8_t>(RecordType::ClassWithMembersAndTypes));
     Int32(id);
     Lps(name);
@@ -103,7 +108,9 @@ void Writer::Reference(int32_t id) {
     Int32(id);
 }
 
-void Writer::Null() { Byte(static_cast<uint8_t>(RecordType::ObjectNull)); }
+void Writer::Null() {
+    Byte(static_cast<uint8_t>(RecordType::ObjectNull));
+}
 
 void Writer::Nulls(int32_t count) {
     if (count <= 0) return;
@@ -118,6 +125,8 @@ void Writer::Nulls(int32_t count) {
     }
 }
 
-void Writer::End() { Byte(static_cast<uint8_t>(RecordType::MessageEnd)); }
+void Writer::End() {
+    Byte(static_cast<uint8_t>(RecordType::MessageEnd));
+}
 
 }  // namespace Tallowick::Nrbf

@@ -27,7 +27,8 @@ public:
     void Library(int32_t id, std::string_view name);
     void ClassWithMembersAndTypes(int32_t id, std::string_view name, std::initializer_list<Member> members,
                                   int32_t libraryId);
-    void SystemClassWithMembersAndTypes(int32_t id, std::string_view name, std::initializer_list<Member> members);
+    void SystemClassWithMembersAndTypes(int32_t id, std::string_view name,
+                                        std::initializer_list<Member> members);
     void ClassWithId(int32_t id, int32_t metadataId);
     // A one-dimensional, zero-based array of a class; items follow.
     void ClassArray(int32_t id, int32_t length, std::string_view elementClass, int32_t libraryId);

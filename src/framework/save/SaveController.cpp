@@ -1,7 +1,7 @@
 #include "framework/save/SaveController.h"
 
-#include <atomic>
 #include <fmt/format.h>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -99,8 +99,8 @@ Texts TextsOf(const GlobalSave& save) {
 
 std::string BackupName(const std::string& path) {
     const Platform::CivilTime t = Platform::Clock::FromTicks(Platform::Clock::Current().LocalTicks());
-    return fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path, t.year, t.month, t.day, t.hour, t.minute,
-                       t.second);
+    return fmt::format("{}.corrupt-{:04}{:02}{:02}-{:02}{:02}{:02}", path, t.year, t.month, t.day, t.hour,
+                       t.minute, t.second);
 }
 
 // Write thread. False keeps the old file: it could not be moved aside and must not be overwritten.
@@ -113,10 +113,12 @@ bool MoveUnreadableFileAside() {
         return true;
     }
     std::string to = s.backupTo;
-    for (int n = 2; Platform::Storage::IsRegularFile(to); ++n) to = s.backupTo + "-" + std::to_string(n);
+    for (int n = 2; Platform::Storage::IsRegularFile(to); ++n)
+        to = s.backupTo + "-" + std::to_string(n);
     std::string error;
     if (!Platform::Storage::RenameFile(s.backupFrom, to, &error)) {
-        Platform::Log::Error("[Save Controller]: The unreadable save file is kept and not overwritten: {}", error);
+        Platform::Log::Error("[Save Controller]: The unreadable save file is kept and not overwritten: {}",
+                             error);
         return false;
     }
     Platform::Log::Warning("[Save Controller]: The unreadable save file was moved to \"{}\".", to);
@@ -147,7 +149,9 @@ void WriteCurrent(bool useThreads) {
     SubmitWrite(std::move(image), SaveController::SAVE_FILE_NAME, !background);
 }
 
-float StartTime(float overrideTime) { return overrideTime == -1 ? Platform::Time::time() : overrideTime; }
+float StartTime(float overrideTime) {
+    return overrideTime == -1 ? Platform::Time::time() : overrideTime;
+}
 
 void Load(float time) {
     auto& s = S();
@@ -178,7 +182,8 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
 
     SaveCallbackReceiver* receiver = nullptr;
     if (!Platform::App::Current()) {
-        Platform::Log::Warning("[Save Controller]: No frame loop is running; the file is written only on request.");
+        Platform::Log::Warning(
+            "[Save Controller]: No frame loop is running; the file is written only on request.");
     } else if (!s.receiver) {
         auto* object = Platform::GameObject::Create("[SAVE CALLBACK RECIEVER]");
         Platform::GameObject::DontDestroyOnLoad(object);
@@ -216,9 +221,10 @@ ISaveObject* SaveController::Obtain(int32_t hash, std::unique_ptr<ISaveObject> (
             auto record = make();
             std::string problem;
             if (c->json && !record->ReadJson(*c->json, problem))
-                Platform::Log::Warning("[Save Controller]: Record {} could not be read in full ({}); the rest keeps its "
-                                       "defaults. Stored text: {}",
-                                       hash, problem, *c->json);
+                Platform::Log::Warning(
+                    "[Save Controller]: Record {} could not be read in full ({}); the rest keeps its "
+                    "defaults. Stored text: {}",
+                    hash, problem, *c->json);
             c->saveObject = std::move(record);
             c->Restored = true;
         }
@@ -231,7 +237,9 @@ void SaveController::ReportTypeMismatch(int32_t hash) {
     Platform::Log::Error("[Save Controller]: Record {} is already held as another record type.", hash);
 }
 
-void SaveController::MarkAsSaveIsRequired() { S().isSaveRequired = true; }
+void SaveController::MarkAsSaveIsRequired() {
+    S().isSaveRequired = true;
+}
 
 void SaveController::Save(bool forceSave, bool useThreads) {
     auto& s = S();
@@ -295,10 +303,18 @@ std::unique_ptr<GlobalSave> SaveController::GetGlobalSave() {
     return save;
 }
 
-bool SaveController::IsSaveLoaded() { return S().isSaveLoaded; }
-float SaveController::GameTime() { return S().globalSave ? S().globalSave->GameTime() : 0.0f; }
-int64_t SaveController::LastExitTime() { return S().globalSave ? S().globalSave->LastExitTicks() : 0; }
-SimpleCallback& SaveController::OnSaveLoaded() { return S().onSaveLoaded; }
+bool SaveController::IsSaveLoaded() {
+    return S().isSaveLoaded;
+}
+float SaveController::GameTime() {
+    return S().globalSave ? S().globalSave->GameTime() : 0.0f;
+}
+int64_t SaveController::LastExitTime() {
+    return S().globalSave ? S().globalSave->LastExitTicks() : 0;
+}
+SimpleCallback& SaveController::OnSaveLoaded() {
+    return S().onSaveLoaded;
+}
 
 void SaveController::UpdateTime(float time) {
     if (S().globalSave) S().globalSave->Time = time;
@@ -316,7 +332,9 @@ void SaveController::Info() {
     }
 }
 
-void SaveController::WaitForWrites() { S().writer.Wait(); }
+void SaveController::WaitForWrites() {
+    S().writer.Wait();
+}
 
 void SaveController::Shutdown() {
     auto& s = S();
@@ -338,6 +356,8 @@ void SaveController::Shutdown() {
     s.backupTo.clear();
 }
 
-const GlobalSave* SaveController::CurrentSave() { return S().globalSave.get(); }
+const GlobalSave* SaveController::CurrentSave() {
+    return S().globalSave.get();
+}
 
 }  // namespace Tallowick

@@ -33,16 +33,17 @@ public:
         w_.Header(rootId);
         w_.Library(lib, LIBRARY);
         lib_ = lib;
-        w_.ClassWithMembersAndTypes(rootId, ROOT_CLASS,
-                                    {{"buildId", BinaryType::String},
-                                     {"levelId", BinaryType::Primitive, Primitive::Int32},
-                                     {"saveObjects", BinaryType::Class, Primitive::None, CONTAINER_ARRAY_CLASS, lib},
-                                     {"saveObjectsList", BinaryType::SystemClass, Primitive::None, LIST_CLASS},
-                                     {"gameTime", BinaryType::Primitive, Primitive::Single},
-                                     {"lastExitTime", BinaryType::Primitive, Primitive::DateTime},
-                                     {"lastFlushTime", BinaryType::Primitive, Primitive::Single},
-                                     {TIME_FIELD, BinaryType::Primitive, Primitive::Single}},
-                                    lib);
+        w_.ClassWithMembersAndTypes(
+            rootId, ROOT_CLASS,
+            {{"buildId", BinaryType::String},
+             {"levelId", BinaryType::Primitive, Primitive::Int32},
+             {"saveObjects", BinaryType::Class, Primitive::None, CONTAINER_ARRAY_CLASS, lib},
+             {"saveObjectsList", BinaryType::SystemClass, Primitive::None, LIST_CLASS},
+             {"gameTime", BinaryType::Primitive, Primitive::Single},
+             {"lastExitTime", BinaryType::Primitive, Primitive::DateTime},
+             {"lastFlushTime", BinaryType::Primitive, Primitive::Single},
+             {TIME_FIELD, BinaryType::Primitive, Primitive::Single}},
+            lib);
         StringValue(image_.buildId);
         w_.Int32(image_.levelId);
         if (image_.saveObjects) {
@@ -69,7 +70,8 @@ public:
             queue_.pop_front();
             switch (job.kind) {
                 case Job::SaveObjects:
-                    w_.ClassArray(job.id, static_cast<int32_t>(image_.saveObjects->size()), CONTAINER_CLASS, lib_);
+                    w_.ClassArray(job.id, static_cast<int32_t>(image_.saveObjects->size()), CONTAINER_CLASS,
+                                  lib_);
                     Items(*image_.saveObjects, 0);
                     break;
                 case Job::List: {
@@ -173,7 +175,9 @@ struct Expected {
     Primitive primitive;
 };
 
-constexpr uint8_t Bit(BinaryType t) { return static_cast<uint8_t>(1u << static_cast<unsigned>(t)); }
+constexpr uint8_t Bit(BinaryType t) {
+    return static_cast<uint8_t>(1u << static_cast<unsigned>(t));
+}
 
 constexpr std::array<Expected, 8> ROOT_MEMBERS{{
     {"buildId", {}, Bit(BinaryType::String), Primitive::None},
@@ -221,27 +225,31 @@ private:
 
     // Maps each expected member to its slot in the record; every one must be there, nothing else.
     template <std::size_t N>
-    std::array<std::size_t, N> Match(const Object& o, const std::array<Expected, N>& expected, const char* what) {
+    std::array<std::size_t, N> Match(const Object& o, const std::array<Expected, N>& expected,
+                                     const char* what) {
         const ClassInfo& info = g_.classes[o.classInfo];
         if (info.members.size() != N)
-            Fail(o.offset, std::string(what) + " has " + std::to_string(info.members.size()) + " members, not " +
-                               std::to_string(N));
+            Fail(o.offset, std::string(what) + " has " + std::to_string(info.members.size()) +
+                               " members, not " + std::to_string(N));
         std::array<std::size_t, N> slots{};
         for (std::size_t e = 0; e < N; ++e) {
             std::size_t found = info.members.size();
             for (std::size_t i = 0; i < info.members.size(); ++i) {
                 const std::string& name = info.members[i].name;
-                if (name == expected[e].name || (!expected[e].altName.empty() && name == expected[e].altName)) {
+                if (name == expected[e].name ||
+                    (!expected[e].altName.empty() && name == expected[e].altName)) {
                     found = i;
                     break;
                 }
             }
             if (found == info.members.size())
-                Fail(info.offset, std::string(what) + " has no member \"" + std::string(expected[e].name) + "\"");
+                Fail(info.offset,
+                     std::string(what) + " has no member \"" + std::string(expected[e].name) + "\"");
             const MemberInfo& mi = info.members[found];
             if (!(expected[e].types & Bit(mi.type)) ||
                 (mi.type == BinaryType::Primitive && mi.primitive != expected[e].primitive))
-                Fail(info.offset, "member \"" + mi.name + "\" of " + what + " is declared with the wrong type");
+                Fail(info.offset,
+                     "member \"" + mi.name + "\" of " + what + " is declared with the wrong type");
             slots[e] = found;
         }
         return slots;
@@ -270,24 +278,30 @@ private:
         const Object& a = ArrayObject(v, what);
         const std::size_t used = size ? static_cast<std::size_t>(*size) : a.values.size();
         if (used > a.values.size())
-            Fail(v.offset, std::string(what) + " counts " + std::to_string(used) + " items but its array holds " +
-                               std::to_string(a.values.size()));
+            Fail(v.offset, std::string(what) + " counts " + std::to_string(used) +
+                               " items but its array holds " + std::to_string(a.values.size()));
         std::vector<int32_t> items;
         items.reserve(used);
         for (std::size_t i = 0; i < a.values.size(); ++i) {
             const Value& item = a.values[i];
-            const int32_t index = item.kind == Value::Kind::Null ? -1 : ContainerAt(item, image);
-            if (i < used) items.push_back(index);
+            if (i < used)
+                items.push_back(item.kind == Value::Kind::Null ? -1 : ContainerAt(item, image));
+            else if (item.kind != Value::Kind::Null)
+                CheckContainer(item);  // unused capacity: checked, not kept
         }
         return items;
     }
 
-    int32_t ContainerAt(const Value& v, SaveImage& image) {
+    std::array<std::size_t, 3> CheckContainer(const Value& v) {
         if (v.kind != Value::Kind::Object || g_.objects[v.raw].kind != Object::Kind::Class)
             Fail(v.offset, "a save entry is not a class object");
-        const Object& c = g_.objects[v.raw];
+        return Match<3>(g_.objects[v.raw], CONTAINER_MEMBERS, "a save entry");
+    }
+
+    int32_t ContainerAt(const Value& v, SaveImage& image) {
+        const auto m = CheckContainer(v);
         if (auto it = containers_.find(v.raw); it != containers_.end()) return it->second;
-        const auto m = Match<3>(c, CONTAINER_MEMBERS, "a save entry");
+        const Object& c = g_.objects[v.raw];
         ContainerImage ci;
         ci.hash = static_cast<int32_t>(c.values[m[0]].raw);
         ci.json = StringAt(c.values[m[1]], "the text of a save entry");
@@ -305,7 +319,8 @@ private:
         const Object& l = g_.objects[v.raw];
         const auto m = Match<3>(l, LIST_MEMBERS, "saveObjectsList");
         const int32_t size = static_cast<int32_t>(l.values[m[1]].raw);
-        if (size < 0) Fail(l.values[m[1]].offset, "saveObjectsList has the negative size " + std::to_string(size));
+        if (size < 0)
+            Fail(l.values[m[1]].offset, "saveObjectsList has the negative size " + std::to_string(size));
         const Value& items = l.values[m[0]];
         if (items.kind == Value::Kind::Null) Fail(items.offset, "saveObjectsList has no item array");
         SaveImage::List list;
@@ -321,7 +336,9 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> Encode(const SaveImage& image) { return Encoder(image).Run(); }
+std::vector<uint8_t> Encode(const SaveImage& image) {
+    return Encoder(image).Run();
+}
 
 SaveImage Decode(std::span<const uint8_t> data) {
     const Graph graph = Parse(data);

@@ -10,7 +10,8 @@
 
 namespace Tallowick::SaveFileCodec {
 
-inline constexpr std::string_view LIBRARY = "Tallowick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view LIBRARY =
+    "Tallowick, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 inline constexpr std::string_view ROOT_CLASS = "Tallowick.GlobalSave";
 inline constexpr std::string_view CONTAINER_CLASS = "Tallowick.SavedDataContainer";
 inline constexpr std::string_view CONTAINER_ARRAY_CLASS = "Tallowick.SavedDataContainer[]";

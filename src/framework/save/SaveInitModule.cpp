@@ -4,6 +4,8 @@
 
 namespace Tallowick {
 
-void SaveInitModule::CreateComponent() { SaveController::Init(autoSaveDelay, false, -1); }
+void SaveInitModule::CreateComponent() {
+    SaveController::Init(autoSaveDelay, false, -1);
+}
 
 }  // namespace Tallowick

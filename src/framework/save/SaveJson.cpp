@@ -205,13 +205,27 @@ void AppendString(std::string& out, std::string_view s) {
         const unsigned c = p[i];
         if (c < 0x80) {
             switch (c) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         out += "\\u00";
@@ -248,10 +262,18 @@ void AppendString(std::string& out, std::string_view s) {
     out.push_back('"');
 }
 
-void AppendFloat(std::string& out, float v) { AppendReal(out, v); }
-void AppendDouble(std::string& out, double v) { AppendReal(out, v); }
-bool ReadFloat(const JsonNode& n, float& out) { return ReadReal(n, out); }
-bool ReadDouble(const JsonNode& n, double& out) { return ReadReal(n, out); }
+void AppendFloat(std::string& out, float v) {
+    AppendReal(out, v);
+}
+void AppendDouble(std::string& out, double v) {
+    AppendReal(out, v);
+}
+bool ReadFloat(const JsonNode& n, float& out) {
+    return ReadReal(n, out);
+}
+bool ReadDouble(const JsonNode& n, double& out) {
+    return ReadReal(n, out);
+}
 
 }  // namespace Json
 }  // namespace Tallowick

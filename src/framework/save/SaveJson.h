@@ -54,7 +54,9 @@ bool ReadFloat(const JsonNode& n, float& out);
 bool ReadDouble(const JsonNode& n, double& out);
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+    T::Fields();
+};
 
 template <class T>
 void Write(std::string& out, const T& v);
@@ -80,7 +82,8 @@ void WriteFields(std::string& out, const T& record) {
 template <class T>
 bool ReadFields(const JsonNode& n, T& record, std::string& problem, std::string_view path) {
     if (n.type != JsonNode::Type::Object) {
-        if (problem.empty()) problem = std::string(path.empty() ? "the text" : path) + " is not a JSON object";
+        if (problem.empty())
+            problem = std::string(path.empty() ? "the text" : path) + " is not a JSON object";
         return false;
     }
     bool ok = true;
@@ -89,7 +92,8 @@ bool ReadFields(const JsonNode& n, T& record, std::string& problem, std::string_
             (
                 [&] {
                     if (const JsonNode* v = n.Find(field.name)) {
-                        std::string sub = path.empty() ? std::string(field.name) : std::string(path) + "." + field.name;
+                        std::string sub =
+                            path.empty() ? std::string(field.name) : std::string(path) + "." + field.name;
                         ok = Read(*v, record.*(field.member), problem, sub) && ok;
                     }
                 }(),
@@ -129,9 +133,11 @@ template <class T>
 bool ReadInteger(const JsonNode& n, T& out) {
     if (n.type == JsonNode::Type::Integer) {
         if constexpr (std::is_signed_v<T>) {
-            if (n.integer < std::numeric_limits<T>::min() || n.integer > std::numeric_limits<T>::max()) return false;
+            if (n.integer < std::numeric_limits<T>::min() || n.integer > std::numeric_limits<T>::max())
+                return false;
         } else {
-            if (n.integer < 0 || static_cast<uint64_t>(n.integer) > std::numeric_limits<T>::max()) return false;
+            if (n.integer < 0 || static_cast<uint64_t>(n.integer) > std::numeric_limits<T>::max())
+                return false;
         }
         out = static_cast<T>(n.integer);
         return true;

@@ -55,7 +55,8 @@ std::unique_ptr<GlobalSave> Serializer::Deserialize(const std::string& fileName,
     } catch (const Nrbf::Error& e) {
         Platform::Log::Error("[Save Controller]: The save file \"{}\" is damaged {}", path, e.what());
     } catch (const std::exception& e) {
-        Platform::Log::Error("[Save Controller]: The save file \"{}\" could not be decoded: {}", path, e.what());
+        Platform::Log::Error("[Save Controller]: The save file \"{}\" could not be decoded: {}", path,
+                             e.what());
     }
     if (outcome) *outcome = ReadOutcome::Unreadable;
     return std::make_unique<GlobalSave>();
@@ -70,7 +71,9 @@ bool Serializer::Serialize(const SaveImage& image, const std::string& fileName) 
     return false;
 }
 
-bool Serializer::FileExistsAtPDP(const std::string& fileName) { return FileExistsAtPath(PathAtPDP(fileName)); }
+bool Serializer::FileExistsAtPDP(const std::string& fileName) {
+    return FileExistsAtPath(PathAtPDP(fileName));
+}
 
 bool Serializer::FileExistsAtPath(const std::string& absolutePath) {
     return Platform::Storage::IsRegularFile(absolutePath);
@@ -80,11 +83,14 @@ bool Serializer::FileExistsAtPath(const std::string& directoryPath, const std::s
     return FileExistsAtPath(Join(directoryPath, fileName));
 }
 
-void Serializer::DeleteFileAtPDP(const std::string& fileName) { DeleteFileAtPath(PathAtPDP(fileName)); }
+void Serializer::DeleteFileAtPDP(const std::string& fileName) {
+    DeleteFileAtPath(PathAtPDP(fileName));
+}
 
 void Serializer::DeleteFileAtPath(const std::string& absolutePath) {
     std::string error;
-    if (!Platform::Storage::RemoveFile(absolutePath, &error)) Platform::Log::Error("[Save Controller]: {}", error);
+    if (!Platform::Storage::RemoveFile(absolutePath, &error))
+        Platform::Log::Error("[Save Controller]: {}", error);
 }
 
 void Serializer::DeleteFileAtPath(const std::string& directoryPath, const std::string& fileName) {

@@ -17,7 +17,9 @@ public:
     static void Init();
     static std::string PersistentDataPath();
     static std::string PathAtPDP(const std::string& fileName) { return Join(PersistentDataPath(), fileName); }
-    static std::string Join(const std::string& first, const std::string& second) { return first + "/" + second; }
+    static std::string Join(const std::string& first, const std::string& second) {
+        return first + "/" + second;
+    }
 
     // A file that cannot be decoded logs the reason and gives an empty save.
     static std::unique_ptr<GlobalSave> Deserialize(const std::string& fileName, bool logIfFileNotExists,

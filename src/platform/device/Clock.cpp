@@ -26,7 +26,9 @@ Clock& Clock::Current() {
     return c ? *c : system;
 }
 
-void Clock::SetCurrent(Clock* clock) { g_override.store(clock, std::memory_order_release); }
+void Clock::SetCurrent(Clock* clock) {
+    g_override.store(clock, std::memory_order_release);
+}
 
 int64_t Clock::ToTicks(const CivilTime& t) {
     const int64_t days = DaysFromCivil(t.year, t.month, t.day);
@@ -62,8 +64,13 @@ int64_t SystemClock::LocalTicks() const {
     std::tm local{};
     localtime_r(&secs, &local);
     const auto sub = duration_cast<nanoseconds>(now - system_clock::from_time_t(secs)).count();
-    CivilTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                local.tm_sec < 60 ? local.tm_sec : 59, 0};
+    CivilTime t{local.tm_year + 1900,
+                local.tm_mon + 1,
+                local.tm_mday,
+                local.tm_hour,
+                local.tm_min,
+                local.tm_sec < 60 ? local.tm_sec : 59,
+                0};
     int64_t ticks = ToTicks(t) + (sub > 0 ? sub / 100 : 0);
     return ticks < 0 ? 0 : (ticks > MAX_TICKS ? MAX_TICKS : ticks);
 }

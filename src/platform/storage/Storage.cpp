@@ -16,6 +16,14 @@ std::mutex g_pathMutex;
 std::string g_path;
 bool g_pathSet = false;
 
+// Built by appending: g++ 12 warns falsely about `"literal" + std::string` at -O2.
+std::string Quoted(const std::string& path) {
+    std::string s;
+    s.reserve(path.size() + 2);
+    s.append(1, '"').append(path).append(1, '"');
+    return s;
+}
+
 void SetError(std::string* error, const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
 }
@@ -30,41 +38,44 @@ std::string DirectoryOf(const std::string& path) {
 std::string Storage::PersistentDataPath() {
     std::lock_guard lock(g_pathMutex);
     if (!g_pathSet) {
+        std::string path = ".";
         if (char* pref = SDL_GetPrefPath("Tallowick", "Tallowick")) {
-            g_path = pref;
+            path = pref;
             SDL_free(pref);
-        } else {
-            g_path = ".";
         }
-        while (g_path.size() > 1 && g_path.back() == '/') g_path.pop_back();
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        g_path = std::move(path);
         g_pathSet = true;
     }
     return g_path;
 }
 
 void Storage::SetPersistentDataPath(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     std::lock_guard lock(g_pathMutex);
     g_path = std::move(path);
     g_pathSet = true;
 }
 
-Storage::ReadStatus Storage::ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
+Storage::ReadStatus Storage::ReadFile(const std::string& path, std::vector<uint8_t>& out,
+                                      std::string* error) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
-        SetError(error, "cannot open \"" + path + "\"");
+        SetError(error, std::string("cannot open ").append(Quoted(path)));
         return ReadStatus::Failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = "\"" + path + "\" is not a regular file";
+        if (error) *error = Quoted(path) + " is not a regular file";
         ::close(fd);
         return ReadStatus::Failed;
     }
     if (static_cast<uint64_t>(st.st_size) > MAX_READ_BYTES) {
-        if (error) *error = "\"" + path + "\" is too large (" + std::to_string(st.st_size) + " bytes)";
+        if (error) *error = Quoted(path) + " is too large (" + std::to_string(st.st_size) + " bytes)";
         ::close(fd);
         return ReadStatus::Failed;
     }
@@ -75,13 +86,13 @@ Storage::ReadStatus Storage::ReadFile(const std::string& path, std::vector<uint8
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError(error, "cannot read \"" + path + "\"");
+            SetError(error, std::string("cannot read ").append(Quoted(path)));
             ::close(fd);
             out.clear();
             return ReadStatus::Failed;
         }
         if (out.size() + static_cast<std::size_t>(n) > MAX_READ_BYTES) {
-            if (error) *error = "\"" + path + "\" is too large";
+            if (error) *error = Quoted(path) + " is too large";
             ::close(fd);
             out.clear();
             return ReadStatus::Failed;
@@ -96,7 +107,7 @@ bool Storage::WriteFileAtomic(const std::string& path, std::span<const uint8_t> 
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        SetError(error, "cannot create \"" + temp + "\"");
+        SetError(error, std::string("cannot create ").append(Quoted(temp)));
         return false;
     }
     std::size_t done = 0;
@@ -104,7 +115,7 @@ bool Storage::WriteFileAtomic(const std::string& path, std::span<const uint8_t> 
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            SetError(error, "cannot write \"" + temp + "\"");
+            SetError(error, std::string("cannot write ").append(Quoted(temp)));
             ::close(fd);
             ::unlink(temp.c_str());
             return false;
@@ -112,18 +123,18 @@ bool Storage::WriteFileAtomic(const std::string& path, std::span<const uint8_t> 
         done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        SetError(error, "cannot sync \"" + temp + "\"");
+        SetError(error, std::string("cannot sync ").append(Quoted(temp)));
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
     if (::close(fd) != 0) {
-        SetError(error, "cannot close \"" + temp + "\"");
+        SetError(error, std::string("cannot close ").append(Quoted(temp)));
         ::unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        SetError(error, "cannot replace \"" + path + "\"");
+        SetError(error, std::string("cannot replace ").append(Quoted(path)));
         ::unlink(temp.c_str());
         return false;
     }
@@ -144,13 +155,13 @@ bool Storage::IsRegularFile(const std::string& path) {
 
 bool Storage::RemoveFile(const std::string& path, std::string* error) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    SetError(error, "cannot delete \"" + path + "\"");
+    SetError(error, std::string("cannot delete ").append(Quoted(path)));
     return false;
 }
 
 bool Storage::RenameFile(const std::string& from, const std::string& to, std::string* error) {
     if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    SetError(error, "cannot move \"" + from + "\" to \"" + to + "\"");
+    SetError(error, std::string("cannot move ").append(Quoted(from)).append(" to ").append(Quoted(to)));
     return false;
 }
 

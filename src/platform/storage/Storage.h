@@ -19,7 +19,8 @@ public:
 
     // Files larger than this are refused: nothing the game stores comes close.
     static constexpr std::size_t MAX_READ_BYTES = 64u << 20;
-    static ReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
+    static ReadStatus ReadFile(const std::string& path, std::vector<uint8_t>& out,
+                               std::string* error = nullptr);
     // Replaces the file so that a crash at any moment leaves either the old or the new content:
     // a temporary file beside it is written, synced and renamed over it.
     static bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> data,

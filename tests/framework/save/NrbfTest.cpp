@@ -14,11 +14,13 @@ std::vector<uint8_t> FromHex(const char* hex) {
     std::vector<uint8_t> out;
     std::istringstream in(hex);
     std::string byte;
-    while (in >> byte) out.push_back(static_cast<uint8_t>(std::stoul(byte, nullptr, 16)));
+    while (in >> byte)
+        out.push_back(static_cast<uint8_t>(std::stoul(byte, nullptr, 16)));
     return out;
 }
 
-constexpr const char* EXAMPLE_LIBRARY = "Example-Library, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr const char* EXAMPLE_LIBRARY =
+    "Example-Library, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 // Root { string a = null; int b = 0; Item[] c = { Item { h = 5, j = "{}", r = true } } }, as the
 // reference serializer writes it.
@@ -75,10 +77,12 @@ TEST(NrbfWriter, LengthPrefixesAndNullRuns) {
         std::size_t length;
         std::vector<uint8_t> prefix;
     };
-    for (const auto& c : {Case{0, {0x00}}, Case{127, {0x7F}}, Case{128, {0x80, 0x01}}, Case{16384, {0x80, 0x80, 0x01}}}) {
+    for (const auto& c :
+         {Case{0, {0x00}}, Case{127, {0x7F}}, Case{128, {0x80, 0x01}}, Case{16384, {0x80, 0x80, 0x01}}}) {
         std::vector<uint8_t> out;
         Writer(out).Lps(std::string(c.length, 'x'));
-        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.prefix.size())), c.prefix);
+        EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<long>(c.prefix.size())),
+                  c.prefix);
         EXPECT_EQ(out.size(), c.prefix.size() + c.length);
     }
     std::vector<uint8_t> out;
@@ -108,7 +112,8 @@ TEST(NrbfReader, ReadsTheReferenceExample) {
 // Holder { Item[] c; List<Item> l; DateTime t; float f } with the array and the list sharing two
 // items, the second one by metadata reuse, the list's array longer than its size.
 TEST(NrbfReader, SharedObjectsMetadataReuseAndALongerListArray) {
-    const std::string list = std::string("System.Collections.Generic.List`1[[Item, ") + EXAMPLE_LIBRARY + "]]";
+    const std::string list =
+        std::string("System.Collections.Generic.List`1[[Item, ") + EXAMPLE_LIBRARY + "]]";
     std::vector<uint8_t> out;
     Writer w(out);
     w.Header(1);
@@ -172,7 +177,8 @@ TEST(NrbfReader, RejectsMalformedStreamsSayingWhatAndWhere) {
     const std::vector<uint8_t> good = FromHex(EXAMPLE_HEX);
     auto patched = [&](std::size_t at, std::vector<uint8_t> bytes) {
         auto v = good;
-        for (std::size_t i = 0; i < bytes.size(); ++i) v[at + i] = bytes[i];
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            v[at + i] = bytes[i];
         return v;
     };
     struct Case {
@@ -186,22 +192,34 @@ TEST(NrbfReader, RejectsMalformedStreamsSayingWhatAndWhere) {
         {"version", patched(9, {0x02}), "at byte 9: unsupported format version 2.0"},
         {"root id 0", patched(1, {0, 0, 0, 0}), "at byte 1: the root id is 0"},
         {"root missing", patched(1, {9}), "at byte 1: the root id 9 names no object"},
-        {"untyped class", patched(0x5D, {0x03}), "at byte 93: the class without types record (0x03) cannot stand at the top level"},
-        {"unknown member type", patched(0x71, {0x09}), "at byte 113: member \"a\" has the unknown type code 9"},
+        {"untyped class", patched(0x5D, {0x03}),
+         "at byte 93: the class without types record (0x03) cannot stand at the top level"},
+        {"unknown member type", patched(0x71, {0x09}),
+         "at byte 113: member \"a\" has the unknown type code 9"},
         {"bad primitive code", patched(0x74, {0x04}), "at byte 116: primitive type code 4 is not valid"},
-        {"library unknown", patched(0x80, {0x07}), "at byte 128: library id 7 names no library read before it"},
-        {"dangling reference", patched(0xA7, {0x44}), "at byte 166: reference to id 68, which no record carries"},
-        {"reference to library", patched(0xA7, {0x02}), "at byte 166: reference to id 2, which is a library, not an object"},
-        {"string in class slot", patched(0xA7, {0x05}), "at byte 166: reference to id 5, the string record (0x06), in a slot declared for another kind of object"},
+        {"library unknown", patched(0x80, {0x07}),
+         "at byte 128: library id 7 names no library read before it"},
+        {"dangling reference", patched(0xA7, {0x44}),
+         "at byte 166: reference to id 68, which no record carries"},
+        {"reference to library", patched(0xA7, {0x02}),
+         "at byte 166: reference to id 2, which is a library, not an object"},
+        {"string in class slot", patched(0xA7, {0x05}),
+         "at byte 166: reference to id 5, the string record (0x06), in a slot declared for another kind of "
+         "object"},
         {"bad boolean", patched(0xD4, {0x02}), "at byte 212: Boolean value 2 is neither 0 nor 1"},
         {"duplicate id", patched(0xCD, {0x04}), "at byte 205: id 4 is used twice"},
         {"null run as member", patched(0x84, {0x0D}), "at byte 132: a run of nulls cannot be a member value"},
-        {"end inside values", patched(0x84, {0x0B}), "at byte 132: the end record (0x0B) cannot stand in a slot of this type"},
-        {"string too long", patched(0xD1, {0x7F}), "at byte 209: a string of 127 bytes runs past the end of the data"},
+        {"end inside values", patched(0x84, {0x0B}),
+         "at byte 132: the end record (0x0B) cannot stand in a slot of this type"},
+        {"string too long", patched(0xD1, {0x7F}),
+         "at byte 209: a string of 127 bytes runs past the end of the data"},
         {"bad utf-8", patched(0xD2, {0xC3, 0x28}), "at byte 210: a string is not valid UTF-8"},
-        {"non-minimal length", patched(0xB0, {0x84, 0x00}), "at byte 176: the length of a class name is not in its shortest form"},
-        {"array shape offset", patched(0x93, {0x03}), "at byte 147: arrays with lower bounds other than 0 are not accepted"},
-        {"negative length", patched(0x98, {0xFF, 0xFF, 0xFF, 0xFF}), "at byte 152: array length -1 is negative"},
+        {"non-minimal length", patched(0xB0, {0x84, 0x00}),
+         "at byte 176: the length of a class name is not in its shortest form"},
+        {"array shape offset", patched(0x93, {0x03}),
+         "at byte 147: arrays with lower bounds other than 0 are not accepted"},
+        {"negative length", patched(0x98, {0xFF, 0xFF, 0xFF, 0xFF}),
+         "at byte 152: array length -1 is negative"},
     };
     for (const auto& c : cases) {
         const std::string error = ErrorOf(c.bytes);
@@ -238,7 +256,8 @@ TEST(NrbfReader, DeepInlineNestingIsCapped) {
     w.Header(1);
     w.Library(2, "L");
     w.ClassWithMembersAndTypes(1, "Node", {{"next", BinaryType::Object}}, 2);
-    for (int i = 0; i < 200; ++i) w.ClassWithId(-(i + 2), 1);
+    for (int i = 0; i < 200; ++i)
+        w.ClassWithId(-(i + 2), 1);
     w.Null();
     w.End();
     EXPECT_NE(ErrorOf(out).find("records are nested more than 64 deep"), std::string::npos);

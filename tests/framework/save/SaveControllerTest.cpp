@@ -43,7 +43,8 @@ constexpr const char* LOADED = "[Save Controller]: Save is loaded!";
 
 int Count(const LogCapture& log, std::string_view text) {
     int n = 0;
-    for (auto& l : log.lines()) n += l.text == text;
+    for (auto& l : log.lines())
+        n += l.text == text;
     return n;
 }
 
@@ -171,9 +172,11 @@ TEST_F(SaveControllerTest, OneHashOneRecord) {
     SaveController::Init(0, false, -1);
     auto* a = SaveController::GetSaveObject<SimpleIntSave>(42);
     EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>(42), a);
-    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>(NameHash("level")), SaveController::GetSaveObject<SimpleIntSave>("level"));
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>(NameHash("level")),
+              SaveController::GetSaveObject<SimpleIntSave>("level"));
     EXPECT_EQ(SaveController::GetSaveObject<SimpleBoolSave>(42), nullptr);
-    EXPECT_TRUE(log.Contains("[Save Controller]: Record 42 is already held as another record type.", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("[Save Controller]: Record 42 is already held as another record type.",
+                             LogLevel::Error));
 }
 
 TEST_F(SaveControllerTest, FocusLossIsTheOnlySavePointWithoutAutoSave) {
@@ -225,8 +228,8 @@ TEST_F(SaveControllerTest, AnUnreadableFileIsMovedAsideBeforeTheFirstWrite) {
 
     LogCapture log;
     SaveController::Init(0, false, -1);
-    EXPECT_TRUE(HasLineStarting(log, "[Save Controller]: The save file \"" + SavePath() + "\" is damaged at byte ",
-                                LogLevel::Error));
+    EXPECT_TRUE(HasLineStarting(
+        log, "[Save Controller]: The save file \"" + SavePath() + "\" is damaged at byte ", LogLevel::Error));
     EXPECT_TRUE(log.Contains(LOADED));
     EXPECT_EQ(SaveController::GetSaveObject<ProgressSave>("level")->level, 1);
     EXPECT_TRUE(FileExists());  // nothing moved or written yet
@@ -245,7 +248,8 @@ TEST_F(SaveControllerTest, AnUnreadableFileIsMovedAsideBeforeTheFirstWrite) {
 
     // Only once: later writes replace the good file as usual.
     SaveController::Save(true, false);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(SaveControllerTest, QuittingWritesUnsavedChangesAndWaits) {
@@ -353,7 +357,8 @@ TEST_F(SaveControllerTest, InfoTimeCopiesAndDeletion) {
     const std::vector<std::string> expected = {"Hash: 1594891052", R"(Save Object: {"level":7,"note":""})",
                                                "Hash: 1527888204", "Save Object: "};
     ASSERT_EQ(log.lines().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(log.lines()[i].text, expected[i]);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(log.lines()[i].text, expected[i]);
 
     SaveController::Shutdown();
     SaveController::Init(0, false, 10.0f);
@@ -403,7 +408,8 @@ TEST_F(SaveControllerTest, AKillAtAnyMomentLeavesAWholeSave) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int i = 0;; ++i) Platform::Storage::WriteFileAtomic(path, i % 2 ? bytesA : bytesB);
+            for (int i = 0;; ++i)
+                Platform::Storage::WriteFileAtomic(path, i % 2 ? bytesA : bytesB);
         }
         ::usleep(static_cast<useconds_t>(2000 + round * 1500));
         ::kill(child, SIGKILL);

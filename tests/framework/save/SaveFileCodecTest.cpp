@@ -48,7 +48,8 @@ void Replace(std::vector<uint8_t>& bytes, std::string_view from, std::string_vie
 
 TEST(SaveFileCodec, LayoutFollowsTheReferenceSerializer) {
     const std::vector<uint8_t> bytes = SaveFileCodec::Encode(SampleImage());
-    const std::vector<uint8_t> header{0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0, 0, 0, 0, 0x0C, 0x02, 0, 0, 0};
+    const std::vector<uint8_t> header{0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,
+                                      0,    0,    0, 0, 0, 0,    0x0C, 0x02, 0,    0,    0};
     ASSERT_GT(bytes.size(), header.size());
     EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
     EXPECT_EQ(bytes.back(), 0x0B);
@@ -61,9 +62,11 @@ TEST(SaveFileCodec, LayoutFollowsTheReferenceSerializer) {
     const ClassInfo& rootClass = g.classes[root.classInfo];
     EXPECT_EQ(rootClass.name, "Tallowick.GlobalSave");
     std::vector<std::string> names;
-    for (auto& m : rootClass.members) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"buildId", "levelId", "saveObjects", "saveObjectsList", "gameTime",
-                                               "lastExitTime", "lastFlushTime", "<Time>k__BackingField"}));
+    for (auto& m : rootClass.members)
+        names.push_back(m.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"buildId", "levelId", "saveObjects", "saveObjectsList", "gameTime",
+                                        "lastExitTime", "lastFlushTime", "<Time>k__BackingField"}));
     EXPECT_EQ(rootClass.members[2].className, "Tallowick.SavedDataContainer[]");
     EXPECT_EQ(rootClass.members[3].type, BinaryType::SystemClass);
     EXPECT_EQ(rootClass.members[3].className, SaveFileCodec::LIST_CLASS);
@@ -79,7 +82,8 @@ TEST(SaveFileCodec, LayoutFollowsTheReferenceSerializer) {
     const Object& items = g.objects[list.values[0].raw];
     ASSERT_EQ(items.values.size(), 4u);  // capacity, one slot unused
     EXPECT_EQ(items.values[3].kind, Value::Kind::Null);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(items.values[i].raw, array.values[i].raw);  // one object each
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(items.values[i].raw, array.values[i].raw);  // one object each
     // Full metadata once, then reuse; member names as the compiler names an auto-property's field.
     const Object& first = g.objects[array.values[0].raw];
     EXPECT_EQ(first.record, RecordType::ClassWithMembersAndTypes);
@@ -193,8 +197,9 @@ TEST(SaveFileCodec, RejectsGraphsOfAnotherShape) {
         const Object& list = g.objects[g.objects[g.root].values[3].raw];
         const std::size_t at = list.values[1].offset;
         b[at] = 99;
-        EXPECT_EQ(DecodeError(b), "at byte " + std::to_string(list.values[0].offset) +
-                                      ": the item array of saveObjectsList counts 99 items but its array holds 4");
+        EXPECT_EQ(DecodeError(b),
+                  "at byte " + std::to_string(list.values[0].offset) +
+                      ": the item array of saveObjectsList counts 99 items but its array holds 4");
     }
     {
         // A plain object array where the container array belongs.
@@ -216,7 +221,8 @@ TEST(SaveFileCodec, RejectsGraphsOfAnotherShape) {
         w.Int32(0);
         w.Reference(1);  // itself
         w.Null();
-        for (int i = 0; i < 3; ++i) w.Int32(0);
+        for (int i = 0; i < 3; ++i)
+            w.Int32(0);
         w.DateTime(0);
         w.End();
         // Member order above is off (DateTime last): the values misalign, which must still be an error.
@@ -244,13 +250,22 @@ TEST(SaveFileCodec, RandomMutationsNeverCrashOrHang) {
         for (int e = 0; e < edits && !b.empty(); ++e) {
             const std::size_t at = rng() % b.size();
             switch (rng() % 5) {
-                case 0: b[at] = static_cast<uint8_t>(rng()); break;
-                case 1: b[at] ^= static_cast<uint8_t>(1u << (rng() % 8)); break;
-                case 2: b.erase(b.begin() + static_cast<long>(at)); break;
-                case 3: b.insert(b.begin() + static_cast<long>(at), static_cast<uint8_t>(rng())); break;
+                case 0:
+                    b[at] = static_cast<uint8_t>(rng());
+                    break;
+                case 1:
+                    b[at] ^= static_cast<uint8_t>(1u << (rng() % 8));
+                    break;
+                case 2:
+                    b.erase(b.begin() + static_cast<long>(at));
+                    break;
+                case 3:
+                    b.insert(b.begin() + static_cast<long>(at), static_cast<uint8_t>(rng()));
+                    break;
                 case 4: {  // a plausible-looking large count
                     const uint8_t big[] = {0xFF, 0xFF, 0xFF, 0x7F};
-                    for (std::size_t k = 0; k < 4 && at + k < b.size(); ++k) b[at + k] = big[k];
+                    for (std::size_t k = 0; k < 4 && at + k < b.size(); ++k)
+                        b[at + k] = big[k];
                     break;
                 }
             }

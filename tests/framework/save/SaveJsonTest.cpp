@@ -17,7 +17,8 @@ struct VolumeData {
     Channel AudioType = Channel::Music;
     float Volume = 1.0f;
     static constexpr auto Fields() {
-        return std::tuple{SaveField("AudioType", &VolumeData::AudioType), SaveField("Volume", &VolumeData::Volume)};
+        return std::tuple{SaveField("AudioType", &VolumeData::AudioType),
+                          SaveField("Volume", &VolumeData::Volume)};
     }
 };
 
@@ -79,9 +80,10 @@ TEST(SaveJson, FloatsAreShortestWithADecimalPoint) {
         float v;
         const char* text;
     };
-    for (auto c : {Case{1.0f, "1.0"}, Case{0.0f, "0.0"}, Case{-0.0f, "-0.0"}, Case{0.1f, "0.1"}, Case{1.5f, "1.5"},
-                   Case{100.0f, "100.0"}, Case{1e20f, "1.0e+20"}, Case{3.4028235e38f, "3.4028235e+38"},
-                   Case{1e-45f, "1.0e-45"}, Case{0.3333333f, "0.3333333"}})
+    for (auto c :
+         {Case{1.0f, "1.0"}, Case{0.0f, "0.0"}, Case{-0.0f, "-0.0"}, Case{0.1f, "0.1"}, Case{1.5f, "1.5"},
+          Case{100.0f, "100.0"}, Case{1e20f, "1.0e+20"}, Case{3.4028235e38f, "3.4028235e+38"},
+          Case{1e-45f, "1.0e-45"}, Case{0.3333333f, "0.3333333"}})
         EXPECT_EQ(FloatText(c.v), c.text);
     EXPECT_EQ(FloatText(std::numeric_limits<float>::infinity()), "null");
 
@@ -115,11 +117,14 @@ TEST(SaveJson, ReadingKeepsDefaultsForWhatIsMissingOrBroken) {
         {R"({"count":"3","name":"y"})", false,
          R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"y","list":[1]})",
          "\"count\" has a value of the wrong type"},
-        {R"({"count":4294967296})", false, R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
+        {R"({"count":4294967296})", false,
+         R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
          "\"count\" has a value of the wrong type"},
-        {R"({"count":1.5})", false, R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
+        {R"({"count":1.5})", false,
+         R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
          "\"count\" has a value of the wrong type"},
-        {R"({"list":[2,"x"]})", false, R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
+        {R"({"list":[2,"x"]})", false,
+         R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
          "\"list[1]\" has a value of the wrong type"},
         {R"([1,2])", false, R"({"count":7,"ticks":0,"on":false,"precise":0.0,"name":"none","list":[1]})",
          "the text is not a JSON object"},
@@ -152,7 +157,8 @@ TEST(SaveJson, HostileTextIsRefusedAndOutputStaysValidUtf8) {
 
     m.name = "ok\xC3 \xED\xA0\x80!";  // a stray lead byte and an encoded surrogate
     const std::string text = Text(m);
-    EXPECT_NE(text.find("\"ok\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"ok\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!\""), std::string::npos)
+        << text;
     MixedSave back;
     EXPECT_TRUE(back.ReadJson(text, problem)) << problem;
 }
