@@ -182,7 +182,8 @@ bool Read(const JsonNode& n, T& out, std::string& problem, std::string_view path
             return ok;
         }
     }
-    if (!ok && problem.empty()) problem = "\"" + std::string(path) + "\" has a value of the wrong type";
+    // Appended piece by piece: g++ 12 warns falsely about `"literal" + std::string` at -O2.
+    if (!ok && problem.empty()) problem.append(1, '"').append(path).append("\" has a value of the wrong type");
     return ok;
 }
 
