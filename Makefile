@@ -26,6 +26,20 @@ bench: deps
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@for b in $(BENCH_DIR)/bench/tw_bench_*; do echo "== $$(basename $$b)"; $$b; done
 
+# The save reader under libFuzzer (clang only; `make test` does not need it). FUZZ_SECONDS=0 runs until stopped.
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_CXX ?= clang++
+SAVE_CODEC := src/framework/save/NrbfReader.cpp src/framework/save/NrbfWriter.cpp src/framework/save/SaveFileCodec.cpp
+fuzz:
+	@command -v $(FUZZ_CXX) >/dev/null || { echo "fuzz: $(FUZZ_CXX) is needed"; exit 1; }
+	@mkdir -p $(FUZZ_DIR)/corpus
+	@$(FUZZ_CXX) -std=c++20 -O1 -g -Isrc -fsanitize=fuzzer,address,undefined fuzz/SaveReaderFuzz.cpp $(SAVE_CODEC) \
+		-o $(FUZZ_DIR)/tw_fuzz_save_reader
+	@$(FUZZ_CXX) -std=c++20 -O1 -Isrc fuzz/SeedCorpus.cpp $(SAVE_CODEC) -o $(FUZZ_DIR)/tw_fuzz_seeds
+	@$(FUZZ_DIR)/tw_fuzz_seeds $(FUZZ_DIR)/corpus
+	@$(FUZZ_DIR)/tw_fuzz_save_reader -max_total_time=$(FUZZ_SECONDS) -max_len=8192 $(FUZZ_DIR)/corpus
+
 format:
 	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
