@@ -16,56 +16,119 @@ constexpr float PI_F = 3.14159265358979f;
 constexpr float HALF_PI_F = PI_F / 2.0f;
 constexpr float ELASTIC_FREQUENCY = 20.420353f;  // 6.5 pi
 
-float Cube(float v) { return v * v * v; }
-float Pow4(float v) { return v * v * v * v; }
-float Pow5(float v) { return v * v * v * v * v; }
-float BackCurve(float f) { return f * f * f - f * std::sin(f * PI_F); }
+float Cube(float v) {
+    return v * v * v;
+}
+float Pow4(float v) {
+    return v * v * v * v;
+}
+float Pow5(float v) {
+    return v * v * v * v * v;
+}
+float BackCurve(float f) {
+    return f * f * f - f * std::sin(f * PI_F);
+}
 
-float Linear(float p) { return p; }
-float QuadIn(float p) { return p * p; }
-float QuadOut(float p) { return -(p * (p - 2.0f)); }
-float QuadOutIn(float p) { return p < 0.5f ? 2.0f * p * p : (-2.0f * p * p) + (4.0f * p) - 1.0f; }
-float CubicIn(float p) { return Cube(p); }
-float CubicOut(float p) { return Cube(p - 1.0f) + 1.0f; }
-float CubicInOut(float p) { return p < 0.5f ? 4.0f * Cube(p) : 0.5f * Cube(2.0f * p - 2.0f) + 1.0f; }
-float QuartIn(float p) { return Pow4(p); }
-float QuartOut(float p) { return Cube(p - 1.0f) * (1.0f - p) + 1.0f; }
-float QuartInOut(float p) { return p < 0.5f ? 8.0f * Pow4(p) : -8.0f * Pow4(p - 1.0f) + 1.0f; }
-float QuintIn(float p) { return Pow5(p); }
-float QuintOut(float p) { return Pow5(p - 1.0f) + 1.0f; }
-float QuintInOut(float p) { return p < 0.5f ? 16.0f * Pow5(p) : 0.5f * Pow5(2.0f * p - 2.0f) + 1.0f; }
-float SineIn(float p) { return std::sin((p - 1.0f) * HALF_PI_F) + 1.0f; }
-float SineOut(float p) { return std::sin(p * HALF_PI_F); }
-float SineInOut(float p) { return 0.5f * (1.0f - std::cos(p * PI_F)); }
-float CircIn(float p) { return 1.0f - std::sqrt(1.0f - p * p); }
-float CircOut(float p) { return std::sqrt((2.0f - p) * p); }
+float Linear(float p) {
+    return p;
+}
+float QuadIn(float p) {
+    return p * p;
+}
+float QuadOut(float p) {
+    return -(p * (p - 2.0f));
+}
+float QuadOutIn(float p) {
+    return p < 0.5f ? 2.0f * p * p : (-2.0f * p * p) + (4.0f * p) - 1.0f;
+}
+float CubicIn(float p) {
+    return Cube(p);
+}
+float CubicOut(float p) {
+    return Cube(p - 1.0f) + 1.0f;
+}
+float CubicInOut(float p) {
+    return p < 0.5f ? 4.0f * Cube(p) : 0.5f * Cube(2.0f * p - 2.0f) + 1.0f;
+}
+float QuartIn(float p) {
+    return Pow4(p);
+}
+float QuartOut(float p) {
+    return Cube(p - 1.0f) * (1.0f - p) + 1.0f;
+}
+float QuartInOut(float p) {
+    return p < 0.5f ? 8.0f * Pow4(p) : -8.0f * Pow4(p - 1.0f) + 1.0f;
+}
+float QuintIn(float p) {
+    return Pow5(p);
+}
+float QuintOut(float p) {
+    return Pow5(p - 1.0f) + 1.0f;
+}
+float QuintInOut(float p) {
+    return p < 0.5f ? 16.0f * Pow5(p) : 0.5f * Pow5(2.0f * p - 2.0f) + 1.0f;
+}
+float SineIn(float p) {
+    return std::sin((p - 1.0f) * HALF_PI_F) + 1.0f;
+}
+float SineOut(float p) {
+    return std::sin(p * HALF_PI_F);
+}
+float SineInOut(float p) {
+    return 0.5f * (1.0f - std::cos(p * PI_F));
+}
+float CircIn(float p) {
+    return 1.0f - std::sqrt(1.0f - p * p);
+}
+float CircOut(float p) {
+    return std::sqrt((2.0f - p) * p);
+}
 float CircInOut(float p) {
     return p < 0.5f ? 0.5f * (1.0f - std::sqrt(1.0f - 4.0f * (p * p)))
                     : 0.5f * (std::sqrt(-((2.0f * p) - 3.0f) * ((2.0f * p) - 1.0f)) + 1.0f);
 }
-float ExpoIn(float p) { return p == 0.0f ? p : std::exp2(10.0f * (p - 1.0f)); }
-float ExpoOut(float p) { return p == 1.0f ? p : 1.0f - std::exp2(-10.0f * p); }
+float ExpoIn(float p) {
+    return p == 0.0f ? p : std::exp2(10.0f * (p - 1.0f));
+}
+float ExpoOut(float p) {
+    return p == 1.0f ? p : 1.0f - std::exp2(-10.0f * p);
+}
 float ExpoInOut(float p) {
     if (p == 0.0f || p == 1.0f) return p;
     return p < 0.5f ? 0.5f * std::exp2(20.0f * p - 10.0f) : 1.0f - 0.5f * std::exp2(10.0f - 20.0f * p);
 }
-float ElasticIn(float p) { return std::sin(ELASTIC_FREQUENCY * p) * std::exp2(10.0f * (p - 1.0f)); }
-float ElasticOut(float p) { return std::sin(-ELASTIC_FREQUENCY * (p + 1.0f)) * std::exp2(-10.0f * p) + 1.0f; }
+float ElasticIn(float p) {
+    return std::sin(ELASTIC_FREQUENCY * p) * std::exp2(10.0f * (p - 1.0f));
+}
+float ElasticOut(float p) {
+    return std::sin(-ELASTIC_FREQUENCY * (p + 1.0f)) * std::exp2(-10.0f * p) + 1.0f;
+}
 float ElastinInOut(float p) {
-    if (p < 0.5f) return 0.5f * std::sin(ELASTIC_FREQUENCY * (2.0f * p)) * std::exp2(10.0f * ((2.0f * p) - 1.0f));
+    if (p < 0.5f)
+        return 0.5f * std::sin(ELASTIC_FREQUENCY * (2.0f * p)) * std::exp2(10.0f * ((2.0f * p) - 1.0f));
     return 0.5f * (std::sin(-ELASTIC_FREQUENCY * ((2.0f * p - 1.0f) + 1.0f)) *
                        std::exp2(-10.0f * (2.0f * p - 1.0f)) +
                    2.0f);
 }
-float BackIn(float p) { return BackCurve(p); }
-float BackOut(float p) { return 1.0f - BackCurve(1.0f - p); }
+float BackIn(float p) {
+    return BackCurve(p);
+}
+float BackOut(float p) {
+    return 1.0f - BackCurve(1.0f - p);
+}
 float BackInOut(float p) {
     if (p < 0.5f) return 0.5f * BackCurve(2.0f * p);
     return 0.5f * (1.0f - BackCurve(1.0f - (2.0f * p - 1.0f))) + 0.5f;
 }
-float BounceIn(float p) { return Ease::BounceEaseIn(p); }
-float BounceOut(float p) { return Ease::BounceEaseOut(p); }
-float BounceInOut(float p) { return Ease::BounceEaseInOut(p); }
+float BounceIn(float p) {
+    return Ease::BounceEaseIn(p);
+}
+float BounceOut(float p) {
+    return Ease::BounceEaseOut(p);
+}
+float BounceInOut(float p) {
+    return Ease::BounceEaseInOut(p);
+}
 
 template <float (*F)(float)>
 class FormulaEasing final : public Ease::IEasingFunction {
@@ -107,11 +170,11 @@ const FormulaEasing<BounceOut> BOUNCE_OUT;
 const FormulaEasing<BounceInOut> BOUNCE_IN_OUT;
 
 const Ease::IEasingFunction* const TABLE[Ease::TYPE_COUNT] = {
-    &LINEAR,    &QUAD_IN,    &QUAD_OUT,     &QUAD_OUT_IN, &CUBIC_IN,     &CUBIC_OUT,    &CUBIC_IN_OUT,
-    &QUART_IN,  &QUART_OUT,  &QUART_IN_OUT, &QUINT_IN,    &QUINT_OUT,    &QUINT_IN_OUT, &SINE_IN,
-    &SINE_OUT,  &SINE_IN_OUT, &CIRC_IN,     &CIRC_OUT,    &CIRC_IN_OUT,  &EXPO_IN,      &EXPO_OUT,
-    &EXPO_IN_OUT, &ELASTIC_IN, &ELASTIC_OUT, &ELASTIC_IN_OUT, &BACK_IN,  &BACK_OUT,     &BACK_IN_OUT,
-    &BOUNCE_IN, &BOUNCE_OUT, &BOUNCE_IN_OUT,
+    &LINEAR,      &QUAD_IN,     &QUAD_OUT,      &QUAD_OUT_IN,    &CUBIC_IN,    &CUBIC_OUT,    &CUBIC_IN_OUT,
+    &QUART_IN,    &QUART_OUT,   &QUART_IN_OUT,  &QUINT_IN,       &QUINT_OUT,   &QUINT_IN_OUT, &SINE_IN,
+    &SINE_OUT,    &SINE_IN_OUT, &CIRC_IN,       &CIRC_OUT,       &CIRC_IN_OUT, &EXPO_IN,      &EXPO_OUT,
+    &EXPO_IN_OUT, &ELASTIC_IN,  &ELASTIC_OUT,   &ELASTIC_IN_OUT, &BACK_IN,     &BACK_OUT,     &BACK_IN_OUT,
+    &BOUNCE_IN,   &BOUNCE_OUT,  &BOUNCE_IN_OUT,
 };
 
 struct CustomState {
@@ -134,7 +197,9 @@ float Ease::BounceEaseOut(float p) {
     return (54.0f / 5.0f * p * p) - (513.0f / 25.0f * p) + 268.0f / 25.0f;
 }
 
-float Ease::BounceEaseIn(float p) { return 1.0f - BounceEaseOut(1.0f - p); }
+float Ease::BounceEaseIn(float p) {
+    return 1.0f - BounceEaseOut(1.0f - p);
+}
 
 float Ease::BounceEaseInOut(float p) {
     return p < 0.5f ? 0.5f * BounceEaseIn(p * 2.0f) : 0.5f * BounceEaseOut(p * 2.0f - 1.0f) + 0.5f;
@@ -145,7 +210,9 @@ const Ease::IEasingFunction* Ease::GetFunction(Type type) {
     return index >= 0 && index < TYPE_COUNT ? TABLE[index] : &LINEAR;
 }
 
-float Ease::Interpolate(float p, Type type) { return GetFunction(type)->Interpolate(p); }
+float Ease::Interpolate(float p, Type type) {
+    return GetFunction(type)->Interpolate(p);
+}
 
 void Ease::Init(std::vector<CustomEasingFunction> customEasingFunctions) {
     CustomState& s = Custom();
@@ -166,7 +233,9 @@ void Ease::Reset() {
     s.indexByHash.clear();
 }
 
-const Ease::IEasingFunction* Ease::DefaultEasingFunction() { return &Custom().defaultFunction; }
+const Ease::IEasingFunction* Ease::DefaultEasingFunction() {
+    return &Custom().defaultFunction;
+}
 
 const Ease::IEasingFunction* Ease::GetCustomEasingFunction(std::string_view name) {
     CustomState& s = Custom();

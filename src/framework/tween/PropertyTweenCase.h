@@ -36,8 +36,7 @@ Value PropertyLerp(const Value& a, const Value& b, float t) {
 }
 
 template <class Property>
-class PropertyTweenCase
-    : public TweenCaseFunction<typename Property::Object*, typename Property::Value> {
+class PropertyTweenCase : public TweenCaseFunction<typename Property::Object*, typename Property::Value> {
 public:
     using Object = typename Property::Object;
     using Value = typename Property::Value;
@@ -46,7 +45,8 @@ public:
         : TweenCaseFunction<Object*, Value>(&target, std::move(result)) {
         this->startValue = Property::Get(target);
         this->parentObject = Platform::Handle<Platform::GameObject>(&target.gameObject());
-        if constexpr (std::is_base_of_v<Platform::Object, Object>) targetLife_ = Platform::Handle<Platform::Object>(&target);
+        if constexpr (std::is_base_of_v<Platform::Object, Object>)
+            targetLife_ = Platform::Handle<Platform::Object>(&target);
     }
 
     bool Validate() override {
@@ -66,7 +66,8 @@ private:
 
 // Makes a case, applies the factory settings every member shares and starts it.
 template <class Case, class... Args>
-TweenRef<Case> StartTweenCase(float time, float delay, bool unscaledTime, UpdateMethod method, Args&&... args) {
+TweenRef<Case> StartTweenCase(float time, float delay, bool unscaledTime, UpdateMethod method,
+                              Args&&... args) {
     TweenRef<Case> c = MakeTween<Case>(std::forward<Args>(args)...);
     c->SetDelay(delay);
     c->SetDuration(time);

@@ -21,7 +21,9 @@ void SimpleBounce::TweenCaseSimpleBounce::Invoke(float) {
     Apply(startValue + (resultValue - startValue) * Interpolate(state));
 }
 
-void SimpleBounce::TweenCaseSimpleBounce::DefaultComplete() { Apply(resultValue); }
+void SimpleBounce::TweenCaseSimpleBounce::DefaultComplete() {
+    Apply(resultValue);
+}
 
 SimpleBounce::SimpleBounce(const SimpleBounce& o)
     : bounceDuration(o.bounceDuration),
@@ -40,7 +42,9 @@ SimpleBounce& SimpleBounce::operator=(const SimpleBounce& o) {
     return *this;
 }
 
-SimpleBounce::~SimpleBounce() { Clear(); }
+SimpleBounce::~SimpleBounce() {
+    Clear();
+}
 
 void SimpleBounce::Init(Platform::Transform& t) {
     transform = &t;
@@ -49,6 +53,7 @@ void SimpleBounce::Init(Platform::Transform& t) {
 
 void SimpleBounce::Bounce(TweenCase::Callback onComplete) {
     TweenExtensions::KillActive(bounceCase);
+    bounceCase.Reset();
     if (!transform || !owner_) return;
     TweenCaseRef c = MakeTween<TweenCaseSimpleBounce>(*this, *transform);
     c->SetDuration(bounceDuration);

@@ -32,7 +32,8 @@ public:
     ~SimpleBounce();
 
     void Init(Platform::Transform& transform);
-    // Restarts the bounce; onComplete runs when it ends. Does nothing before Init or after the object is gone.
+    // Restarts the bounce; onComplete runs when it ends. Does nothing before Init or after the object is
+    // gone.
     void Bounce(TweenCase::Callback onComplete = {});
     void Clear();
     const TweenCaseRef& BounceCase() const { return bounceCase; }

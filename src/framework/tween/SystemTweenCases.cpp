@@ -5,13 +5,16 @@
 
 namespace Tallowick {
 
-SystemTweenCases::WaitUntil::WaitUntil(std::function<bool()> done) : done_(std::move(done)) { duration = FLT_MAX; }
+SystemTweenCases::WaitUntil::WaitUntil(std::function<bool()> done) : done_(std::move(done)) {
+    duration = FLT_MAX;
+}
 
 void SystemTweenCases::WaitUntil::Invoke(float) {
     if (!done_ || done_()) Complete();
 }
 
-TweenCaseRef SystemTweenCases::WaitFor(std::function<bool()> done, bool unscaledTime, UpdateMethod updateMethod) {
+TweenCaseRef SystemTweenCases::WaitFor(std::function<bool()> done, bool unscaledTime,
+                                       UpdateMethod updateMethod) {
     TweenCaseRef c = MakeTween<WaitUntil>(std::move(done));
     c->SetUnscaledMode(unscaledTime);
     c->SetUpdateMethod(updateMethod);
@@ -19,7 +22,8 @@ TweenCaseRef SystemTweenCases::WaitFor(std::function<bool()> done, bool unscaled
 }
 
 TweenCaseRef SystemTweenCases::OnCompleted(std::function<float()> progress, TweenCase::Callback onCompleted) {
-    TweenCaseRef c = MakeTween<WaitUntil>([progress = std::move(progress)] { return !progress || progress() >= 1.0f; });
+    TweenCaseRef c =
+        MakeTween<WaitUntil>([progress = std::move(progress)] { return !progress || progress() >= 1.0f; });
     c->SetUnscaledMode(true);
     c->SetUpdateMethod(UpdateMethod::Frame);
     c->OnComplete(std::move(onCompleted));

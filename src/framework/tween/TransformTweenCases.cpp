@@ -18,24 +18,31 @@ TransformTweenCases::PushScale::PushScale(Transform& transform, Vector3 firstSca
     duration = firstScaleTime + secondScaleTime;
 }
 
-bool TransformTweenCases::PushScale::Validate() { return static_cast<bool>(parentObject); }
+bool TransformTweenCases::PushScale::Validate() {
+    return static_cast<bool>(parentObject);
+}
 
 void TransformTweenCases::PushScale::Invoke(float) {
     const float elapsed = duration * state;
     if (elapsed <= firstScaleTime_) {
         const float t = firstScaleTime_ > 0 ? Platform::Clamp01(elapsed / firstScaleTime_) : 0.0f;
-        tweenObject->SetLocalScale(Vector3::LerpUnclamped(startValue, firstScale_, firstEasing_->Interpolate(t)));
+        tweenObject->SetLocalScale(
+            Vector3::LerpUnclamped(startValue, firstScale_, firstEasing_->Interpolate(t)));
     } else {
         const float rest = duration - firstScaleTime_;
         const float t = rest != 0 ? Platform::Clamp01((elapsed - firstScaleTime_) / rest) : 0.0f;
-        tweenObject->SetLocalScale(Vector3::LerpUnclamped(firstScale_, resultValue, secondEasing_->Interpolate(t)));
+        tweenObject->SetLocalScale(
+            Vector3::LerpUnclamped(firstScale_, resultValue, secondEasing_->Interpolate(t)));
     }
 }
 
-void TransformTweenCases::PushScale::DefaultComplete() { tweenObject->SetLocalScale(resultValue); }
+void TransformTweenCases::PushScale::DefaultComplete() {
+    tweenObject->SetLocalScale(resultValue);
+}
 
-TransformTweenCases::PingPongScale::PingPongScale(Transform& transform, float minValue, float maxValue, float time,
-                                                  Ease::Type positiveScaleEasing, Ease::Type negativeScaleEasing)
+TransformTweenCases::PingPongScale::PingPongScale(Transform& transform, float minValue, float maxValue,
+                                                  float time, Ease::Type positiveScaleEasing,
+                                                  Ease::Type negativeScaleEasing)
     : TweenCaseFunction(&transform, minValue),
       minValue_(minValue),
       maxValue_(maxValue),
@@ -46,7 +53,9 @@ TransformTweenCases::PingPongScale::PingPongScale(Transform& transform, float mi
     duration = time;
 }
 
-bool TransformTweenCases::PingPongScale::Validate() { return static_cast<bool>(parentObject); }
+bool TransformTweenCases::PingPongScale::Validate() {
+    return static_cast<bool>(parentObject);
+}
 
 void TransformTweenCases::PingPongScale::Invoke(float deltaTime) {
     elapsed_ += deltaTime;
@@ -82,8 +91,8 @@ TweenCaseRef TransformTweenCases::DOMove(Transform& transform, Vector3 resultVal
     return StartTweenCase<Move>(time, delay, unscaledTime, updateMethod, transform, resultValue);
 }
 
-TweenCaseRef TransformTweenCases::DOLocalMove(Transform& transform, Vector3 resultValue, float time, float delay,
-                                              bool unscaledTime, UpdateMethod updateMethod) {
+TweenCaseRef TransformTweenCases::DOLocalMove(Transform& transform, Vector3 resultValue, float time,
+                                              float delay, bool unscaledTime, UpdateMethod updateMethod) {
     return StartTweenCase<LocalMove>(time, delay, unscaledTime, updateMethod, transform, resultValue);
 }
 
@@ -92,8 +101,9 @@ TweenCaseRef TransformTweenCases::DORotate(Transform& transform, Vector3 resultE
     return StartTweenCase<Rotate>(time, delay, unscaledTime, updateMethod, transform, resultEuler);
 }
 
-TweenCaseRef TransformTweenCases::DOLocalRotate(Transform& transform, Platform::Quaternion resultValue, float time,
-                                                float delay, bool unscaledTime, UpdateMethod updateMethod) {
+TweenCaseRef TransformTweenCases::DOLocalRotate(Transform& transform, Platform::Quaternion resultValue,
+                                                float time, float delay, bool unscaledTime,
+                                                UpdateMethod updateMethod) {
     return StartTweenCase<LocalRotate>(time, delay, unscaledTime, updateMethod, transform, resultValue);
 }
 
@@ -114,8 +124,8 @@ TweenCaseRef TransformTweenCases::DOPushScale(Transform& transform, Vector3 firs
                                               float firstScaleTime, float secondScaleTime,
                                               Ease::Type firstScaleEasing, Ease::Type secondScaleEasing,
                                               float delay, bool unscaledTime, UpdateMethod updateMethod) {
-    return StartShaped(MakeTween<PushScale>(transform, firstScale, secondScale, firstScaleTime, secondScaleTime,
-                                            firstScaleEasing, secondScaleEasing),
+    return StartShaped(MakeTween<PushScale>(transform, firstScale, secondScale, firstScaleTime,
+                                            secondScaleTime, firstScaleEasing, secondScaleEasing),
                        delay, unscaledTime, updateMethod);
 }
 
@@ -128,12 +138,13 @@ TweenCaseRef TransformTweenCases::DOPushScale(Transform& transform, float firstS
                        firstScaleEasing, secondScaleEasing, delay, unscaledTime, updateMethod);
 }
 
-TweenCaseRef TransformTweenCases::DOPingPongScale(Transform& transform, float minValue, float maxValue, float time,
-                                                  Ease::Type positiveScaleEasing, Ease::Type negativeScaleEasing,
-                                                  float delay, bool unscaledTime) {
-    return StartShaped(
-        MakeTween<PingPongScale>(transform, minValue, maxValue, time, positiveScaleEasing, negativeScaleEasing),
-        delay, unscaledTime, UpdateMethod::Frame);
+TweenCaseRef TransformTweenCases::DOPingPongScale(Transform& transform, float minValue, float maxValue,
+                                                  float time, Ease::Type positiveScaleEasing,
+                                                  Ease::Type negativeScaleEasing, float delay,
+                                                  bool unscaledTime) {
+    return StartShaped(MakeTween<PingPongScale>(transform, minValue, maxValue, time, positiveScaleEasing,
+                                                negativeScaleEasing),
+                       delay, unscaledTime, UpdateMethod::Frame);
 }
 
 }  // namespace Tallowick

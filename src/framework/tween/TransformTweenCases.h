@@ -85,8 +85,9 @@ struct TransformTweenCases {
     static TweenCaseRef DOScale(Platform::Transform& transform, Platform::Vector3 resultValue, float time,
                                 float delay = 0, bool unscaledTime = false,
                                 UpdateMethod updateMethod = UpdateMethod::Frame);
-    static TweenCaseRef DOScale(Platform::Transform& transform, float resultValue, float time, float delay = 0,
-                                bool unscaledTime = false, UpdateMethod updateMethod = UpdateMethod::Frame);
+    static TweenCaseRef DOScale(Platform::Transform& transform, float resultValue, float time,
+                                float delay = 0, bool unscaledTime = false,
+                                UpdateMethod updateMethod = UpdateMethod::Frame);
     static TweenCaseRef DOMove(Platform::Transform& transform, Platform::Vector3 resultValue, float time,
                                float delay = 0, bool unscaledTime = false,
                                UpdateMethod updateMethod = UpdateMethod::Frame);
@@ -96,22 +97,24 @@ struct TransformTweenCases {
     static TweenCaseRef DORotate(Platform::Transform& transform, Platform::Vector3 resultEuler, float time,
                                  float delay = 0, bool unscaledTime = false,
                                  UpdateMethod updateMethod = UpdateMethod::Frame);
-    static TweenCaseRef DOLocalRotate(Platform::Transform& transform, Platform::Quaternion resultValue, float time,
-                                      float delay = 0, bool unscaledTime = false,
+    static TweenCaseRef DOLocalRotate(Platform::Transform& transform, Platform::Quaternion resultValue,
+                                      float time, float delay = 0, bool unscaledTime = false,
                                       UpdateMethod updateMethod = UpdateMethod::Frame);
     static TweenCaseRef DOPushScale(Platform::Transform& transform, Platform::Vector3 firstScale,
-                                    Platform::Vector3 secondScale, float firstScaleTime, float secondScaleTime,
-                                    Ease::Type firstScaleEasing = Ease::Type::Linear,
+                                    Platform::Vector3 secondScale, float firstScaleTime,
+                                    float secondScaleTime, Ease::Type firstScaleEasing = Ease::Type::Linear,
                                     Ease::Type secondScaleEasing = Ease::Type::Linear, float delay = 0,
-                                    bool unscaledTime = false, UpdateMethod updateMethod = UpdateMethod::Frame);
+                                    bool unscaledTime = false,
+                                    UpdateMethod updateMethod = UpdateMethod::Frame);
     static TweenCaseRef DOPushScale(Platform::Transform& transform, float firstScale, float secondScale,
                                     float firstScaleTime, float secondScaleTime,
                                     Ease::Type firstScaleEasing = Ease::Type::Linear,
                                     Ease::Type secondScaleEasing = Ease::Type::Linear, float delay = 0,
-                                    bool unscaledTime = false, UpdateMethod updateMethod = UpdateMethod::Frame);
+                                    bool unscaledTime = false,
+                                    UpdateMethod updateMethod = UpdateMethod::Frame);
     // Always in the frame phase. Callers loop it by restarting it from its completion callback.
-    static TweenCaseRef DOPingPongScale(Platform::Transform& transform, float minValue, float maxValue, float time,
-                                        Ease::Type positiveScaleEasing = Ease::Type::Linear,
+    static TweenCaseRef DOPingPongScale(Platform::Transform& transform, float minValue, float maxValue,
+                                        float time, Ease::Type positiveScaleEasing = Ease::Type::Linear,
                                         Ease::Type negativeScaleEasing = Ease::Type::Linear, float delay = 0,
                                         bool unscaledTime = false);
 };

@@ -59,9 +59,13 @@ bool ValidMethod(UpdateMethod m) {
     return i >= 0 && i < PHASE_COUNT;
 }
 
-Phase& PhaseOf(UpdateMethod m) { return s.phases[static_cast<int32_t>(m)]; }
+Phase& PhaseOf(UpdateMethod m) {
+    return s.phases[static_cast<int32_t>(m)];
+}
 
-std::size_t At(int i) { return static_cast<std::size_t>(i); }
+std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 void SetCapacity(Phase& ph, int capacity) {
     ph.cases.resize(At(capacity), nullptr);
@@ -152,7 +156,8 @@ public:
     }
     bool Validate() override { return true; }
     void Invoke(float) override {
-        if (tweenObject) tweenObject(Platform::Color::LerpUnclamped(startValue, resultValue, Interpolate(state)));
+        if (tweenObject)
+            tweenObject(Platform::Color::LerpUnclamped(startValue, resultValue, Interpolate(state)));
     }
     void DefaultComplete() override {
         if (tweenObject) tweenObject(resultValue);
@@ -224,8 +229,10 @@ void Tween::Reset() {
                 TweenEngineAccess::SetActive(*c, false);
                 owned.push_back(c);
             }
-    for (TweenCase* c : owned) TweenEngineAccess::DropCallbacks(*c);
-    for (TweenCase* c : owned) TweenCaseRef::Adopt(c).Reset();
+    for (TweenCase* c : owned)
+        TweenEngineAccess::DropCallbacks(*c);
+    for (TweenCase* c : owned)
+        TweenCaseRef::Adopt(c).Reset();
     old.collection.reset();
     Ease::Reset();
 }
@@ -242,7 +249,8 @@ bool Tween::Register(TweenCase* tween) {
         const int capacity = static_cast<int>(ph.cases.size()) + GROWTH;
         SetCapacity(ph, capacity);
         Platform::Log::Warning(
-            "[Tween]: The amount of the tweens ({}) was adjusted. Current size - {}. Change the default amount to "
+            "[Tween]: The amount of the tweens ({}) was adjusted. Current size - {}. Change the default "
+            "amount to "
             "prevent performance leak!",
             ph.label, capacity);
     }
@@ -320,8 +328,8 @@ TweenCaseRef Tween::DelayedCall(float delay, TweenCase::Callback callback, bool 
     return c->StartTween();
 }
 
-TweenCaseRef Tween::DoFloat(float startValue, float resultValue, float time, FloatCallback callback, float delay,
-                            bool unscaledTime, UpdateMethod tweenType) {
+TweenCaseRef Tween::DoFloat(float startValue, float resultValue, float time, FloatCallback callback,
+                            float delay, bool unscaledTime, UpdateMethod tweenType) {
     TweenCaseRef c = MakeTween<FloatCase>(startValue, resultValue, std::move(callback));
     c->SetDelay(delay);
     c->SetDuration(time);
@@ -339,7 +347,8 @@ TweenCaseRef Tween::DoColor(Platform::Color startValue, Platform::Color resultVa
     return c->StartTween();
 }
 
-TweenCaseRef Tween::DoWaitForCondition(ConditionCallback callback, bool unscaledTime, UpdateMethod tweenType) {
+TweenCaseRef Tween::DoWaitForCondition(ConditionCallback callback, bool unscaledTime,
+                                       UpdateMethod tweenType) {
     TweenCaseRef c = MakeTween<ConditionCase>(std::move(callback));
     c->SetUnscaledMode(unscaledTime);
     c->SetUpdateMethod(tweenType);
@@ -392,15 +401,18 @@ void Tween::Remove(UpdateMethod method) {
 }
 
 void Tween::PauseAll() {
-    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late}) Pause(m);
+    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late})
+        Pause(m);
 }
 
 void Tween::ResumeAll() {
-    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late}) Resume(m);
+    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late})
+        Resume(m);
 }
 
 void Tween::RemoveAll() {
-    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late}) Remove(m);
+    for (auto m : {UpdateMethod::Frame, UpdateMethod::Fixed, UpdateMethod::Late})
+        Remove(m);
 }
 
 Platform::RoutineHandle Tween::InvokeRoutine(Platform::Routine routine) {
@@ -420,7 +432,9 @@ void Tween::DestroyObject() {
     if (TweenHost* host = s.host.Get()) Platform::GameObject::Destroy(&host->gameObject());
 }
 
-TweenHost* Tween::Host() { return s.host.Get(); }
+TweenHost* Tween::Host() {
+    return s.host.Get();
+}
 
 bool Tween::AttachHost(TweenHost* host) {
     if (s.host.Get()) return s.host.Get() == host;
@@ -432,22 +446,40 @@ void Tween::DetachHost(TweenHost* host) {
     if (s.host.Get() == host) s.host.Reset();
 }
 
-int Tween::UpdateFramesCount() { return s.phases[0].framesCount; }
-int Tween::FixedUpdateFramesCount() { return s.phases[1].framesCount; }
-int Tween::LateUpdateFramesCount() { return s.phases[2].framesCount; }
-int Tween::FramesCount(UpdateMethod method) { return ValidMethod(method) ? PhaseOf(method).framesCount : 0; }
+int Tween::UpdateFramesCount() {
+    return s.phases[0].framesCount;
+}
+int Tween::FixedUpdateFramesCount() {
+    return s.phases[1].framesCount;
+}
+int Tween::LateUpdateFramesCount() {
+    return s.phases[2].framesCount;
+}
+int Tween::FramesCount(UpdateMethod method) {
+    return ValidMethod(method) ? PhaseOf(method).framesCount : 0;
+}
 
 std::span<TweenCase* const> Tween::Cases(UpdateMethod method) {
     if (!ValidMethod(method)) return {};
     return PhaseOf(method).cases;
 }
-std::span<TweenCase* const> Tween::Tweens() { return Cases(UpdateMethod::Frame); }
-std::span<TweenCase* const> Tween::FixedTweens() { return Cases(UpdateMethod::Fixed); }
-std::span<TweenCase* const> Tween::LateTweens() { return Cases(UpdateMethod::Late); }
-int Tween::Count(UpdateMethod method) { return ValidMethod(method) ? PhaseOf(method).count : 0; }
+std::span<TweenCase* const> Tween::Tweens() {
+    return Cases(UpdateMethod::Frame);
+}
+std::span<TweenCase* const> Tween::FixedTweens() {
+    return Cases(UpdateMethod::Fixed);
+}
+std::span<TweenCase* const> Tween::LateTweens() {
+    return Cases(UpdateMethod::Late);
+}
+int Tween::Count(UpdateMethod method) {
+    return ValidMethod(method) ? PhaseOf(method).count : 0;
+}
 int Tween::Capacity(UpdateMethod method) {
     return ValidMethod(method) ? static_cast<int>(PhaseOf(method).cases.size()) : 0;
 }
-bool Tween::SystemLogs() { return s.systemLogs; }
+bool Tween::SystemLogs() {
+    return s.systemLogs;
+}
 
 }  // namespace Tallowick

@@ -47,8 +47,8 @@ public:
                                            UpdateMethod tweenType = UpdateMethod::Frame);
     // Offset 0 fires in the first pass of the phase after registration, 1 in the one after that.
     // An unknown phase returns null and schedules nothing.
-    static TweenCaseRef NextFrame(TweenCase::Callback callback, int framesOffset = 1, bool unscaledTime = false,
-                                  UpdateMethod updateMethod = UpdateMethod::Frame);
+    static TweenCaseRef NextFrame(TweenCase::Callback callback, int framesOffset = 1,
+                                  bool unscaledTime = false, UpdateMethod updateMethod = UpdateMethod::Frame);
 
     // Every case started until EndTweenCaseCollection is also added to the returned collection.
     static TweenCaseCollectionRef BeginTweenCaseCollection();

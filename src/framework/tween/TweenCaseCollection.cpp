@@ -16,11 +16,13 @@ bool TweenCaseCollection::IsComplete() const {
 }
 
 void TweenCaseCollection::Complete() {
-    for (const TweenCaseRef& c : tweenCases) c->Complete();
+    for (const TweenCaseRef& c : tweenCases)
+        c->Complete();
 }
 
 void TweenCaseCollection::Kill() {
-    for (const TweenCaseRef& c : tweenCases) c->Kill();
+    for (const TweenCaseRef& c : tweenCases)
+        c->Kill();
 }
 
 void TweenCaseCollection::OnComplete(SimpleCallback::Listener callback) {

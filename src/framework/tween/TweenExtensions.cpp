@@ -2,7 +2,9 @@
 
 namespace Tallowick {
 
-bool TweenExtensions::ExistsAndActive(const TweenCaseRef& tweenCase) { return tweenCase && tweenCase->IsActive(); }
+bool TweenExtensions::ExistsAndActive(const TweenCaseRef& tweenCase) {
+    return tweenCase && tweenCase->IsActive();
+}
 
 bool TweenExtensions::KillActive(const TweenCaseRef& tweenCase) {
     if (!ExistsAndActive(tweenCase)) return false;
@@ -11,7 +13,8 @@ bool TweenExtensions::KillActive(const TweenCaseRef& tweenCase) {
 }
 
 void TweenExtensions::KillActive(std::span<const TweenCaseRef> tweenCases) {
-    for (const TweenCaseRef& c : tweenCases) KillActive(c);
+    for (const TweenCaseRef& c : tweenCases)
+        KillActive(c);
 }
 
 bool TweenExtensions::KillActive(const TweenCaseCollectionRef& collection) {

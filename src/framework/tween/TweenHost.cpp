@@ -18,7 +18,9 @@ bool TweenHost::Init(int frameCapacity, int fixedCapacity, int lateCapacity, boo
     return true;
 }
 
-bool TweenHost::IsEngineHost() const { return Tween::Host() == this; }
+bool TweenHost::IsEngineHost() const {
+    return Tween::Host() == this;
+}
 
 void TweenHost::Update(float) {
     if (IsEngineHost()) Tween::RunPass(UpdateMethod::Frame, Time::deltaTime(), Time::unscaledDeltaTime());
@@ -33,6 +35,8 @@ void TweenHost::LateUpdate(float) {
     if (IsEngineHost()) Tween::RunPass(UpdateMethod::Late, Time::deltaTime(), Time::unscaledDeltaTime());
 }
 
-void TweenHost::OnDestroy() { Tween::DetachHost(this); }
+void TweenHost::OnDestroy() {
+    Tween::DetachHost(this);
+}
 
 }  // namespace Tallowick
