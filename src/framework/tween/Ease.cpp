@@ -169,6 +169,13 @@ const FormulaEasing<BounceIn> BOUNCE_IN;
 const FormulaEasing<BounceOut> BOUNCE_OUT;
 const FormulaEasing<BounceInOut> BOUNCE_IN_OUT;
 
+const Ease::Formula FORMULAS[Ease::TYPE_COUNT] = {
+    Linear,       QuadIn,     QuadOut,   QuadOutIn, CubicIn,    CubicOut,  CubicInOut,  QuartIn,
+    QuartOut,     QuartInOut, QuintIn,   QuintOut,  QuintInOut, SineIn,    SineOut,     SineInOut,
+    CircIn,       CircOut,    CircInOut, ExpoIn,    ExpoOut,    ExpoInOut, ElasticIn,   ElasticOut,
+    ElastinInOut, BackIn,     BackOut,   BackInOut, BounceIn,   BounceOut, BounceInOut,
+};
+
 const Ease::IEasingFunction* const TABLE[Ease::TYPE_COUNT] = {
     &LINEAR,      &QUAD_IN,     &QUAD_OUT,      &QUAD_OUT_IN,    &CUBIC_IN,    &CUBIC_OUT,    &CUBIC_IN_OUT,
     &QUART_IN,    &QUART_OUT,   &QUART_IN_OUT,  &QUINT_IN,       &QUINT_OUT,   &QUINT_IN_OUT, &SINE_IN,
@@ -208,6 +215,11 @@ float Ease::BounceEaseInOut(float p) {
 const Ease::IEasingFunction* Ease::GetFunction(Type type) {
     const auto index = static_cast<int32_t>(type);
     return index >= 0 && index < TYPE_COUNT ? TABLE[index] : &LINEAR;
+}
+
+Ease::Formula Ease::GetFormula(Type type) {
+    const auto index = static_cast<int32_t>(type);
+    return index >= 0 && index < TYPE_COUNT ? FORMULAS[index] : Linear;
 }
 
 float Ease::Interpolate(float p, Type type) {

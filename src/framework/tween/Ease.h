@@ -61,6 +61,9 @@ public:
     // An out-of-range type (a bad content value) gives Linear rather than reading past the table.
     static const IEasingFunction* GetFunction(Type type);
     static float Interpolate(float p, Type type);
+    // The plain formula behind a table function, for callers that step many cases per frame.
+    using Formula = float (*)(float);
+    static Formula GetFormula(Type type);
 
     // The named curve, or the default linear curve with an error line when the name is unknown.
     static const IEasingFunction* GetCustomEasingFunction(std::string_view name);

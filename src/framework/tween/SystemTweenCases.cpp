@@ -7,6 +7,7 @@ namespace Tallowick {
 
 SystemTweenCases::WaitUntil::WaitUntil(std::function<bool()> done) : done_(std::move(done)) {
     duration = FLT_MAX;
+    validatesTarget = false;
 }
 
 void SystemTweenCases::WaitUntil::Invoke(float) {

@@ -18,10 +18,8 @@ struct TweenEngineAccess {
     static void SetActiveId(TweenCase& c, int id) { c.activeId_ = id; }
     static void SetActive(TweenCase& c, bool on) { c.isActive_ = on; }
     static void Removed(TweenCase& c) { c.OnRemoved(); }
-    static void DropCallbacks(TweenCase& c) {
-        c.tweenCompleted.Clear();
-        c.callbackData.clear();
-    }
+    static void MarkEngineFloat(TweenCase& c) { c.engineFloat_ = true; }
+    static void DropCallbacks(TweenCase& c) { c.DropCallbacks(); }
 };
 
 namespace {
@@ -128,6 +126,7 @@ void ProcessKills(Phase& ph) {
 
 class DelayedCallCase final : public TweenCase {
 public:
+    DelayedCallCase() { validatesTarget = false; }
     bool Validate() override { return true; }
     void Invoke(float) override {}
     void DefaultComplete() override {}
@@ -136,16 +135,14 @@ public:
 class FloatCase final : public TweenCaseFunction<Tween::FloatCallback, float> {
 public:
     FloatCase(float start, float result, Tween::FloatCallback callback)
-        : TweenCaseFunction(std::move(callback), result) {
+        : TweenCaseFunction(
+              callback ? std::move(callback) : [](float) {}, result) {
         startValue = start;
+        validatesTarget = false;
     }
     bool Validate() override { return true; }
-    void Invoke(float) override {
-        if (tweenObject) tweenObject(startValue + (resultValue - startValue) * Interpolate(state));
-    }
-    void DefaultComplete() override {
-        if (tweenObject) tweenObject(resultValue);
-    }
+    void Invoke(float) override { tweenObject(startValue + (resultValue - startValue) * Interpolate(state)); }
+    void DefaultComplete() override { tweenObject(resultValue); }
 };
 
 class ColorCase final : public TweenCaseFunction<Tween::ColorCallback, Platform::Color> {
@@ -153,6 +150,7 @@ public:
     ColorCase(Platform::Color start, Platform::Color result, Tween::ColorCallback callback)
         : TweenCaseFunction(std::move(callback), result) {
         startValue = start;
+        validatesTarget = false;
     }
     bool Validate() override { return true; }
     void Invoke(float) override {
@@ -168,6 +166,7 @@ class ConditionCase final : public TweenCase {
 public:
     explicit ConditionCase(Tween::ConditionCallback callback) : callback_(std::move(callback)) {
         duration = FLT_MAX;
+        validatesTarget = false;
     }
     bool Validate() override { return true; }
     void Invoke(float) override {
@@ -184,6 +183,7 @@ public:
     NextFrameCase(UpdateMethod phase, int resultFrame, Callback callback)
         : phase_(phase), resultFrame_(resultFrame), callback_(std::move(callback)) {
         duration = FLT_MAX;
+        validatesTarget = false;
     }
     bool Validate() override { return true; }
     void Invoke(float) override {
@@ -286,7 +286,7 @@ void Tween::RunPass(UpdateMethod method, float deltaTime, float unscaledDeltaTim
     for (int i = 0; i < ph.count; ++i) {
         TweenCase* c = ph.cases[At(i)];
         if (!c) continue;
-        if (!c->Validate()) {
+        if (c->validatesTarget && !c->Validate()) {
             c->Kill();
             continue;
         }
@@ -302,7 +302,10 @@ void Tween::RunPass(UpdateMethod method, float deltaTime, float unscaledDeltaTim
             c->UpdateDelay(step);
         } else {
             c->UpdateState(step);
-            c->Invoke(step);
+            if (c->engineFloat_)
+                static_cast<FloatCase*>(c)->Invoke(step);  // final: a direct, inlined call
+            else
+                c->Invoke(step);
         }
         if (c->isCompleted) {
             c->DefaultComplete();
@@ -331,6 +334,7 @@ TweenCaseRef Tween::DelayedCall(float delay, TweenCase::Callback callback, bool 
 TweenCaseRef Tween::DoFloat(float startValue, float resultValue, float time, FloatCallback callback,
                             float delay, bool unscaledTime, UpdateMethod tweenType) {
     TweenCaseRef c = MakeTween<FloatCase>(startValue, resultValue, std::move(callback));
+    TweenEngineAccess::MarkEngineFloat(*c);
     c->SetDelay(delay);
     c->SetDuration(time);
     c->SetUnscaledMode(unscaledTime);

@@ -8,6 +8,11 @@ namespace Tallowick {
 
 TweenCase::~TweenCase() = default;
 
+TweenCase::Extras& TweenCase::GetExtras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 TweenCaseRef TweenCase::StartTween() {
     if (!started_ && !isKilling) {
         started_ = true;
@@ -40,30 +45,34 @@ TweenCaseRef TweenCase::SetUpdateMethod(UpdateMethod method) {
 
 TweenCaseRef TweenCase::SetEasing(Ease::Type type) {
     easeFunction = Ease::GetFunction(type);
-    ownedEasing_.reset();
+    easeFormula_ = Ease::GetFormula(type);
+    if (extras_) extras_->ownedEasing.reset();
     return Self();
 }
 
 TweenCaseRef TweenCase::SetCurveEasing(Platform::AnimationCurve curve) {
     auto easing = std::make_unique<AnimationCurveEasingFunction>(std::move(curve));
     easeFunction = easing.get();
-    ownedEasing_ = std::move(easing);
+    easeFormula_ = nullptr;
+    GetExtras().ownedEasing = std::move(easing);
     return Self();
 }
 
 TweenCaseRef TweenCase::SetCustomEasing(const Ease::IEasingFunction* function) {
     easeFunction = function ? function : Ease::GetFunction(Ease::Type::Linear);
-    ownedEasing_.reset();
+    easeFormula_ = function ? nullptr : Ease::GetFormula(Ease::Type::Linear);
+    if (extras_) extras_->ownedEasing.reset();
     return Self();
 }
 
 TweenCaseRef TweenCase::OnComplete(Callback callback) {
-    tweenCompleted.Add(std::move(callback));
+    if (callback) GetExtras().tweenCompleted.Add(std::move(callback));
     return Self();
 }
 
 TweenCaseRef TweenCase::OnTimeReached(float t, Callback callback) {
-    callbackData.push_back({t, std::move(callback)});
+    GetExtras().callbackData.push_back({t, std::move(callback)});
+    hasTimeCallbacks_ = true;
     return Self();
 }
 
@@ -99,40 +108,36 @@ TweenCaseRef TweenCase::Reset() {
     return Self();
 }
 
-void TweenCase::UpdateState(float deltaTime) {
-    // A zero duration finishes on its first step (0/0 would leave the state NaN for ever).
-    float d = duration > 0 ? deltaTime / duration : 1.0f;
-    if (d > 1) d = 1;
-    state += d;
-    if (state >= 1) {
-        isCompleted = true;
-        return;
-    }
-    if (!callbackData.empty()) FireTimeCallbacks();
-}
-
 void TweenCase::FireTimeCallbacks() {
-    // By index: a callback may add further time callbacks to this case.
-    for (std::size_t i = 0; i < callbackData.size();) {
-        if (callbackData[i].t <= state) {
-            Callback callback = std::move(callbackData[i].callback);
-            callbackData.erase(callbackData.begin() + static_cast<std::ptrdiff_t>(i));
+    // By index, through the extras each time: a callback may add further time callbacks to this case.
+    for (std::size_t i = 0; i < extras_->callbackData.size();) {
+        auto& list = extras_->callbackData;
+        if (list[i].t <= state) {
+            Callback callback = std::move(list[i].callback);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             if (callback) callback();
         } else {
             ++i;
         }
     }
+    hasTimeCallbacks_ = !extras_->callbackData.empty();
 }
 
 void TweenCase::InvokeCompleteEvent() {
-    if (tweenCompleted) tweenCompleted.Invoke();
+    if (extras_ && extras_->tweenCompleted) extras_->tweenCompleted.Invoke();
 }
 
 void TweenCase::OnRemoved() {
     activeId_ = -1;
     isActive_ = false;
-    tweenCompleted.Clear();
-    callbackData.clear();
+    DropCallbacks();
+}
+
+void TweenCase::DropCallbacks() {
+    hasTimeCallbacks_ = false;
+    if (!extras_) return;
+    extras_->tweenCompleted.Clear();
+    extras_->callbackData.clear();
 }
 
 }  // namespace Tallowick

@@ -76,26 +76,13 @@ public:
     TweenCaseRef Resume();
     TweenCaseRef Reset();
 
-    float Interpolate(float p) const { return easeFunction->Interpolate(p); }
-    void UpdateState(float deltaTime);
+    float Interpolate(float p) const { return easeFormula_ ? easeFormula_(p) : easeFunction->Interpolate(p); }
+    inline void UpdateState(float deltaTime);
     void UpdateDelay(float deltaTime) { currentDelay += deltaTime; }
     void InvokeCompleteEvent();
 
 protected:
     TweenCaseRef Self() { return TweenCaseRef(this); }
-
-    float currentDelay = 0;
-    float delay = 0;
-    float state = 0;
-    UpdateMethod updateMethod = UpdateMethod::Frame;
-    float duration = 0;
-    bool isPaused = false;
-    bool isUnscaled = false;
-    bool isCompleted = false;
-    bool isKilling = false;
-    const Ease::IEasingFunction* easeFunction = Ease::GetFunction(Ease::Type::Linear);
-    SimpleCallback tweenCompleted;
-    Platform::Handle<Platform::GameObject> parentObject;
 
 private:
     friend class Tween;
@@ -105,15 +92,65 @@ private:
         float t;
         Callback callback;
     };
+    // What only setup and completion touch, made on first use.
+    struct Extras {
+        SimpleCallback tweenCompleted;
+        std::vector<TimeCallback> callbackData;
+        std::unique_ptr<Ease::IEasingFunction> ownedEasing;
+    };
+    Extras& GetExtras();
     void FireTimeCallbacks();
     // Called by the engine when the case leaves its array.
     void OnRemoved();
+    void DropCallbacks();
 
+    // Everything a step reads lies in the first cache line of the case; keep the order.
     int activeId_ = -1;
+
+protected:
+    float state = 0;
+    float duration = 0;
+    float delay = 0;
+    float currentDelay = 0;
+    const Ease::IEasingFunction* easeFunction = Ease::GetFunction(Ease::Type::Linear);
+
+private:
+    // Set for table easings: one direct call per step instead of a virtual one.
+    Ease::Formula easeFormula_ = Ease::GetFormula(Ease::Type::Linear);
+
+protected:
+    UpdateMethod updateMethod = UpdateMethod::Frame;
+    bool isPaused = false;
+    bool isUnscaled = false;
+    bool isCompleted = false;
+    bool isKilling = false;
+    // Cases without a target (timers, value callbacks) clear this; the engine then skips Validate.
+    bool validatesTarget = true;
+
+private:
     bool isActive_ = false;
     bool started_ = false;
-    std::vector<TimeCallback> callbackData;
-    std::unique_ptr<Ease::IEasingFunction> ownedEasing_;
+    bool hasTimeCallbacks_ = false;
+    // Lets the engine step its own float case without a virtual call (the commonest case by far).
+    bool engineFloat_ = false;
+
+protected:
+    Platform::Handle<Platform::GameObject> parentObject;
+
+private:
+    std::unique_ptr<Extras> extras_;
 };
+
+inline void TweenCase::UpdateState(float deltaTime) {
+    // A zero duration finishes on its first step (0/0 would leave the state NaN for ever).
+    float d = duration > 0 ? deltaTime / duration : 1.0f;
+    if (d > 1) d = 1;
+    state += d;
+    if (state >= 1) {
+        isCompleted = true;
+        return;
+    }
+    if (hasTimeCallbacks_) FireTimeCallbacks();
+}
 
 }  // namespace Tallowick
