@@ -3,12 +3,15 @@
 
 #include <cstdio>
 
+#include "framework/content/Content.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/HeadlessRunner.h"
 #include "platform/loop/WindowedRunner.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/storage/Storage.h"
+#include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/TestScene.h"
 
@@ -24,24 +27,37 @@ int main(int argc, char** argv) {
         return cl.exitCode();
     }
     const Tallowick::LaunchOptions& o = cl.options();
+    if (!o.contentDir.empty()) Tallowick::ContentPaths::SetRoot(o.contentDir);
+    if (!o.dataDir.empty()) Storage::SetPersistentDataPath(o.dataDir);
 
-    App app;
-    Input::AttachTo(app);
-    auto renderer = o.headless ? Renderer::CreateOffscreen(o.width, o.height)
-                               : Renderer::CreateWindowed(WindowOptions{"Tallowick", o.width, o.height});
-    if (!renderer) return 1;
-    RenderSystem render(*renderer);
-    render.AttachTo(app);
-    TextureLibrary textures;
-    Tallowick::TestScene::Build(textures);
+    auto settings = Tallowick::Bootstrap::LoadSettings();
+    if (!settings) return 1;
 
-    RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
-    bool ok = true;
-    if (o.headless) {
-        if (run.frames == 0 && run.seconds == 0) run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
-        HeadlessRunner(app, &render).Run(run, &ok);
-    } else {
-        WindowedRunner(app, render).Run(run, &ok);
+    int exitCode = 0;
+    {
+        App app;
+        Input::AttachTo(app);
+        auto renderer = o.headless ? Renderer::CreateOffscreen(o.width, o.height)
+                                   : Renderer::CreateWindowed(WindowOptions{"Tallowick", o.width, o.height});
+        if (!renderer) return 1;
+        RenderSystem render(*renderer);
+        render.AttachTo(app);
+        TextureLibrary textures;
+        Tallowick::Bootstrap::Start(app, settings, [&textures] { Tallowick::TestScene::Build(textures); });
+
+        RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
+        bool ok = true;
+        if (o.headless) {
+            if (run.frames == 0 && run.seconds == 0) run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
+            HeadlessRunner(app, &render).Run(run, &ok);
+            app.Quit();  // the quit save point, as a closed window gives
+        } else {
+            WindowedRunner(app, render).Run(run, &ok);
+            if (!app.quitRequested()) app.Quit();
+        }
+        // Static services go before the App whose objects their records and cases point into.
+        Tallowick::Bootstrap::Shutdown();
+        exitCode = ok ? 0 : 1;
     }
-    return ok ? 0 : 1;
+    return exitCode;
 }

@@ -68,6 +68,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.headless = true;
             continue;
         }
+        if (name == "--data-dir" || name == "--content") {
+            auto v = value();
+            if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a folder", name));
+            (name == "--data-dir" ? cl.options_.dataDir : cl.options_.contentDir) = *v;
+            continue;
+        }
         if (name == "--frames" || name == "--seconds" || name == "--screenshot" || name == "--width" ||
             name == "--height") {
             auto v = value();
@@ -111,6 +117,8 @@ std::string CommandLine::Usage() {
         "  --screenshot FILE  write the last frame as a PNG image\n"
         "  --width W          window or image width in pixels (default 720)\n"
         "  --height H         window or image height in pixels (default 1280)\n"
+        "  --data-dir DIR     keep the save file in DIR instead of the per-user folder\n"
+        "  --content DIR      read the game's content files from DIR\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

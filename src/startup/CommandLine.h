@@ -13,6 +13,8 @@ struct LaunchOptions {
     std::string screenshot;
     int width = 720;
     int height = 1280;
+    std::string dataDir;     // persistent data directory; empty: the per-user default
+    std::string contentDir;  // authored content; empty: found beside the program
 };
 
 class CommandLine {

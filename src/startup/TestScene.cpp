@@ -3,6 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "framework/tween/Ease.h"
+#include "framework/tween/TransformTweenCases.h"
+#include "framework/tween/Tween.h"
+#include "framework/tween/TweenCase.h"
+#include "framework/tween/TweenHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
@@ -18,8 +23,8 @@ namespace {
 constexpr float PPU = 100;      // texture pixels per world unit
 constexpr float MARGIN = 0.3f;  // room for the soft shadow around a piece, in world units
 
-// Sways its object around where it started; tweens take this over once they exist.
-class SineMotion : public Component {
+// Sways its object around where it started: eased tweens that hand over to the next leg when they end.
+class TweenSway : public Component {
 public:
     Vector3 move;     // amplitude of the position wobble
     float turn = 0;   // degrees
@@ -32,21 +37,37 @@ protected:
         basePosition_ = transform().localPosition();
         baseAngle_ = transform().localEulerAngles().z;
         baseScale_ = transform().localScale();
-    }
-    void Update(float dt) override {
-        time_ += dt;
-        const float s = std::sin(2 * PI * frequency * time_ + phase);
-        const float c = std::cos(2 * PI * frequency * 0.7f * time_ + phase * 1.3f);
-        transform().SetLocalPosition(basePosition_ + Vector3{move.x * s, move.y * c, 0});
-        transform().SetLocalEulerAngles({0, 0, baseAngle_ + turn * s});
-        transform().SetLocalScale(baseScale_ * (1 + pulse * s));
+        // Start somewhere along the swing so that pieces do not move in step.
+        const float delay = phase / (2 * PI * frequency);
+        Leg(1, delay);
+        if (pulse != 0)
+            TransformTweenCases::DOPingPongScale(transform(), baseScale_.x, baseScale_.x * (1 + pulse),
+                                                 1.0f / frequency, Ease::Type::SineInOut, Ease::Type::SineInOut,
+                                                 delay)
+                ->OnComplete([this] { Pulse(); });
     }
 
 private:
+    void Leg(int direction, float delay) {
+        const float half = 0.5f / frequency;
+        if (move.x != 0 || move.y != 0)
+            TransformTweenCases::DOLocalMove(transform(), basePosition_ + move * static_cast<float>(direction), half,
+                                             delay)
+                ->SetEasing(Ease::Type::SineInOut);
+        auto rotation = TransformTweenCases::DOLocalRotate(
+            transform(), Quaternion::Euler(0, 0, baseAngle_ + turn * static_cast<float>(direction)), half, delay);
+        rotation->SetEasing(Ease::Type::SineInOut);
+        rotation->OnComplete([this, direction] { Leg(-direction, 0); });
+    }
+    void Pulse() {
+        TransformTweenCases::DOPingPongScale(transform(), baseScale_.x, baseScale_.x * (1 + pulse), 1.0f / frequency,
+                                             Ease::Type::SineInOut, Ease::Type::SineInOut)
+            ->OnComplete([this] { Pulse(); });
+    }
+
     Vector3 basePosition_;
     float baseAngle_ = 0;
     Vector3 baseScale_{1, 1, 1};
-    float time_ = 0;
 };
 
 // Keeps a shadow under its piece, a fixed step down the board whatever the piece's own turn.
@@ -349,8 +370,8 @@ void CastShadow(GameObject* piece, Sprite shadow, float drop) {
     go->transform().SetRotation(piece->transform().rotation());
 }
 
-SineMotion* Sway(GameObject* go, Vector3 move, float turn, float pulse, float frequency, float phase) {
-    auto* m = go->AddComponent<SineMotion>();
+TweenSway* Sway(GameObject* go, Vector3 move, float turn, float pulse, float frequency, float phase) {
+    auto* m = go->AddComponent<TweenSway>();
     m->move = move;
     m->turn = turn;
     m->pulse = pulse;
@@ -379,6 +400,8 @@ GameObject* PlankWithScrews(TextureLibrary& lib, const char* name, const Wood& w
 
 GameObject* TestScene::Build(TextureLibrary& lib) {
     GameObject* root = GameObject::Create("Test Scene");
+    // The scene animates through the tween engine; make sure it is being stepped.
+    if (!Tween::Host()) GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(300, 30, 0, false);
     GameObject* camObject = GameObject::Create("Main Camera");
     camObject->transform().SetPosition({0, 0, -10});
     auto* camera = camObject->AddComponent<Camera>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/content/Content.h"
+#include "platform/core/GameObject.h"
 
 namespace Tallowick {
 
@@ -16,6 +17,13 @@ public:
     virtual std::string ModuleName() const = 0;
     // Creates or initialises the service.
     virtual void CreateComponent() = 0;
+
+    // The start-up object, which hosts services that need a scene object; set by the Initializer.
+    static Platform::GameObject* StartupObject() { return startupObject_.Get(); }
+    static void SetStartupObject(Platform::GameObject* object) { startupObject_ = object; }
+
+private:
+    static inline Platform::Handle<Platform::GameObject> startupObject_{};
 };
 
 // Editor-facing registration data of a module class; nothing at run time reads it.

@@ -55,7 +55,7 @@ class SaveCallbackReceiver final : public Platform::Component {
 public:
     explicit SaveCallbackReceiver(int generation) : generation_(generation) {}
 
-    // On integration with the tween engine this becomes its routine host.
+    // The loop lives on this object, so it survives scene changes with it.
     void StartAutoSave(float delay) { StartRoutine(AutoSaveLoop(delay, generation_)); }
 
 protected:

@@ -25,6 +25,11 @@ public:
     // Builds a tree that belongs to no scene yet.
     std::unique_ptr<GameObject> Build() const;
 
+    // Templates that content files refer to by name.
+    static void Register(Template tpl);
+    static const Template* Find(const std::string& name);
+    static void ClearRegistry();
+
 private:
     std::string name_;
     Builder builder_;

@@ -13,6 +13,15 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
+struct ScreenState {
+    int width = 720;
+    int height = 1280;
+    float dpi = 96;
+    Rect safeArea{};
+    bool safeAreaSet = false;
+    RefreshRate refreshRate{};
+};
+
 class Screen {
 public:
     static int width() { return s.width; }
@@ -36,14 +45,6 @@ public:
     static void Reset() { s = ScreenState{}; }
 
 private:
-    struct ScreenState {
-        int width = 720;
-        int height = 1280;
-        float dpi = 96;
-        Rect safeArea{};
-        bool safeAreaSet = false;
-        RefreshRate refreshRate{};
-    };
     static inline ScreenState s{};
 };
 

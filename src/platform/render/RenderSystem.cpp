@@ -14,10 +14,12 @@ namespace Platform {
 
 RenderSystem::RenderSystem(Renderer& renderer) : renderer_(renderer) {
     scratch_.reserve(256);
+    current_ = this;
 }
 
 RenderSystem::~RenderSystem() {
     *alive_ = false;
+    if (current_ == this) current_ = nullptr;
 }
 
 void RenderSystem::AttachTo(App& app) {
@@ -105,8 +107,9 @@ void RenderSystem::Draw() {
             renderer_.DrawSprite(item.renderer->sprite(), item.draw);
         spritesDrawn_ = static_cast<int>(scratch_.size());
     } else {
-        if (!warnedNoCamera_) Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");
-        warnedNoCamera_ = true;
+        if (!warnedNoCamera_ && passes_.empty())
+            Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");
+        warnedNoCamera_ = warnedNoCamera_ || passes_.empty();
         renderer_.Clear(Color::Black());
     }
     drawingPasses_ = true;

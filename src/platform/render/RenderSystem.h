@@ -25,6 +25,8 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
+    // The system drawing the frames (the last one made), or nullptr.
+    static RenderSystem* Current() { return current_; }
     Renderer& renderer() { return renderer_; }
     // Draws at the end of each of the app's frames from now on; safe if this system goes first.
     void AttachTo(App& app);
@@ -69,6 +71,7 @@ private:
         DrawPass pass;
     };
 
+    static inline RenderSystem* current_ = nullptr;
     Renderer& renderer_;
     std::vector<DrawItem> scratch_;
     std::vector<Pass> passes_;

@@ -1,0 +1,72 @@
+#include "startup/Bootstrap.h"
+
+#include "framework/pool/PoolManager.h"
+#include "framework/save/SaveController.h"
+#include "framework/tween/Tween.h"
+#include "platform/core/GameObject.h"
+#include "platform/loop/App.h"
+#include "platform/render/Font.h"
+#include "platform/util/Log.h"
+#include "startup/GameLoading.h"
+#include "startup/Initializer.h"
+#include "startup/LoadingGraphics.h"
+
+namespace Tallowick {
+
+using Platform::GameObject;
+
+namespace {
+// Runs the game scene's builder once the scene is active, then tells the loader the scene is ready.
+class GameSceneRoot : public Platform::Component {
+public:
+    explicit GameSceneRoot(Bootstrap::GameSceneBuilder build) : build_(std::move(build)) {}
+
+protected:
+    void Start() override {
+        if (build_) build_();
+        GameLoading::MarkAsReadyToHide();
+    }
+
+private:
+    Bootstrap::GameSceneBuilder build_;
+};
+}  // namespace
+
+std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
+    try {
+        return std::make_shared<ProjectInitSettings>(ProjectInitSettings::Load());
+    } catch (const ContentError& e) {
+        Platform::Log::Error("[Initializer]: {}", e.what());
+        return nullptr;
+    }
+}
+
+void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings, GameSceneBuilder game) {
+    auto& scenes = app.scenes();
+    scenes.AddToBuild({BOOTSTRAP_SCENE, {[settings](auto& roots) {
+                           auto initializer = std::make_unique<GameObject>("Initializer");
+                           initializer->AddComponent<Initializer>(settings);
+                           roots.push_back(std::move(initializer));
+                           auto loading = std::make_unique<GameObject>("Loading Graphics");
+                           loading->AddComponent<LoadingGraphics>();
+                           roots.push_back(std::move(loading));
+                       }}});
+    scenes.AddToBuild({GAME_SCENE, {[game](auto& roots) {
+                           auto root = std::make_unique<GameObject>("Game");
+                           root->AddComponent<GameSceneRoot>(game);
+                           roots.push_back(std::move(root));
+                       }}});
+    scenes.LoadScene(0);
+}
+
+void Bootstrap::Shutdown() {
+    SaveController::Shutdown();
+    GameLoading::Reset();
+    Initializer::Reset();
+    InitModule::SetStartupObject(nullptr);
+    PoolManager::Reset();
+    Tween::Reset();
+    Platform::Font::Shutdown();
+}
+
+}  // namespace Tallowick

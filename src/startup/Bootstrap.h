@@ -1,0 +1,33 @@
+// The composition root of a run: the two scenes, the start-up object in the first, and the teardown of the
+// process-wide services in reverse order, so that one process (a test) can start the game many times.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "startup/ProjectInitSettings.h"
+
+namespace Platform {
+class App;
+class GameObject;
+}  // namespace Platform
+
+namespace Tallowick {
+
+class Bootstrap {
+public:
+    static constexpr const char* BOOTSTRAP_SCENE = "Bootstrap";
+    static constexpr const char* GAME_SCENE = "Game";
+
+    // Builds the game scene's objects; it must end its start by calling GameLoading::MarkAsReadyToHide().
+    using GameSceneBuilder = std::function<void()>;
+
+    // Adds both scenes to the build list and loads the bootstrap scene, whose start-up object creates the
+    // modules at once and starts the loader on its first frame.
+    static void Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings, GameSceneBuilder game);
+    // Reads "startup.json"; on a broken file logs the one message and returns nullptr.
+    static std::shared_ptr<ProjectInitSettings> LoadSettings();
+    static void Shutdown();
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,115 @@
+#include "startup/LoadingGraphics.h"
+
+#include "framework/tween/Tween.h"
+#include "framework/tween/TweenCase.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Font.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace {
+constexpr float REFERENCE_WIDTH = 1080;
+constexpr float REFERENCE_HEIGHT = 1920;
+constexpr int TEXT_SIZE = 64;  // reference pixels
+
+Sprite MakeBackground() {
+    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128">
+  <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="128" gradientUnits="userSpaceOnUse">
+    <stop offset="0" stop-color="#FFE3B8"/><stop offset="1" stop-color="#F49A6C"/></linearGradient></defs>
+  <rect width="64" height="128" fill="url(#g)"/></svg>)svg";
+    return Sprite::Create(Texture::FromSvg("loading/background", svg, 64, 128));
+}
+
+Sprite MakeIcon() {
+    // The game's icon: a rounded tile with a plank held by two screws.
+    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <defs>
+    <linearGradient id="tile" x1="0" y1="0" x2="0" y2="256" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="#FFF6E6"/><stop offset="1" stop-color="#F3D9B5"/></linearGradient>
+    <linearGradient id="plank" x1="0" y1="96" x2="0" y2="160" gradientUnits="userSpaceOnUse">
+      <stop offset="0" stop-color="#FFB25C"/><stop offset="1" stop-color="#E9782E"/></linearGradient>
+    <radialGradient id="screw" cx="0.4" cy="0.35" r="0.7">
+      <stop offset="0" stop-color="#FFFFFF"/><stop offset="1" stop-color="#9AA3AD"/></radialGradient>
+  </defs>
+  <rect x="14" y="18" width="228" height="228" rx="52" fill="#000000" fill-opacity="0.12"/>
+  <rect x="10" y="8" width="236" height="228" rx="52" fill="url(#tile)"/>
+  <g transform="rotate(-18 128 128)">
+    <rect x="30" y="100" width="196" height="60" rx="30" fill="#000000" fill-opacity="0.15"/>
+    <rect x="30" y="94" width="196" height="60" rx="30" fill="url(#plank)"/>
+    <circle cx="62" cy="124" r="19" fill="url(#screw)" stroke="#6F7780" stroke-width="3"/>
+    <circle cx="194" cy="124" r="19" fill="url(#screw)" stroke="#6F7780" stroke-width="3"/>
+    <rect x="50" y="121" width="24" height="6" rx="3" fill="#5B636C" transform="rotate(40 62 124)"/>
+    <rect x="182" y="121" width="24" height="6" rx="3" fill="#5B636C" transform="rotate(-30 194 124)"/>
+  </g></svg>)svg";
+    return Sprite::Create(Texture::FromSvg("loading/icon", svg, 256, 256));
+}
+}  // namespace
+
+float LoadingGraphics::ScaleFor(int width, int height) {
+    if (width <= 0 || height <= 0) return 1;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    return aspect > MATCH_HEIGHT_ASPECT ? height / REFERENCE_HEIGHT : width / REFERENCE_WIDTH;
+}
+
+void LoadingGraphics::Awake() {
+    if (!gameObject().parent()) GameObject::DontDestroyOnLoad(&gameObject());
+    background_ = MakeBackground();
+    icon_ = MakeIcon();
+    SetText("Loading..");
+}
+
+void LoadingGraphics::OnEnable() {
+    loadingToken_ = GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
+    finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
+    if (RenderSystem* rs = RenderSystem::Current())
+        passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
+}
+
+void LoadingGraphics::OnDisable() {
+    GameLoading::OnLoading.Remove(loadingToken_);
+    GameLoading::OnLoadingFinished.Remove(finishedToken_);
+    if (RenderSystem* rs = RenderSystem::Current(); rs && passId_) rs->RemovePass(passId_);
+    passId_ = 0;
+}
+
+void LoadingGraphics::SetText(const std::string& text) {
+    if (text == text_ && textSprite_) return;
+    text_ = text;
+    // Drawn large and scaled down, so it stays crisp on big screens.
+    if (auto tex = Font::RenderText(text_, TEXT_SIZE, Color::FromHex(0x7A3E1D)))
+        textSprite_ = Sprite::Create(std::move(tex));
+}
+
+void LoadingGraphics::OnLoadingFinished() {
+    if (fading_) return;
+    fading_ = true;
+    Handle<GameObject> self(&gameObject());
+    auto destroy = [self] {
+        if (GameObject* o = self.Get()) GameObject::Destroy(o);
+    };
+    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { textAlpha_ = a; }, 0, true);
+    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { backgroundAlpha_ = a; }, 0, true)->OnComplete(destroy);
+    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { iconAlpha_ = a; }, 0, true)->OnComplete(destroy);
+}
+
+void LoadingGraphics::Draw(Renderer& r) {
+    const float w = static_cast<float>(r.width());
+    const float h = static_cast<float>(r.height());
+    const float scale = ScaleFor(r.width(), r.height());
+    if (background_)
+        r.DrawSprite(background_, SpriteDraw{{w / 2, h / 2}, {w, h}, 0, false, false, {1, 1, 1, backgroundAlpha_}});
+    if (icon_) {
+        const float side = 420 * scale;
+        r.DrawSprite(icon_, SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
+    }
+    if (textSprite_) {
+        const Vector2 px{textSprite_.rect.width * scale * 1.0f, textSprite_.rect.height * scale * 1.0f};
+        r.DrawSprite(textSprite_, SpriteDraw{{w / 2, h * 0.38f}, px, 0, false, false, {1, 1, 1, textAlpha_}});
+    }
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,35 @@
+#include "startup/ServiceModules.h"
+
+namespace Tallowick {
+
+std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& settings) {
+    auto m = std::make_unique<AudioInitModule>();
+    m->audioSettings = settings.Get("audioSettings", "");
+    m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize);
+    if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
+    m->maxDistance = settings.Get("maxDistance", m->maxDistance);
+    m->spread = settings.Get("spread", m->spread);
+    if (auto curve = settings.Find("rolloffCurve")) {
+        std::vector<Platform::Keyframe> keys;
+        for (const JsonNode& k : curve->Items()) {
+            if (k.Size() != 4) k.Fail("should be [time, value, inTangent, outTangent]");
+            keys.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
+        }
+        m->rolloffCurve = Platform::AnimationCurve(std::move(keys));
+    }
+    return m;
+}
+
+std::unique_ptr<InitModule> CurrencyInitModule::FromContent(const JsonNode& settings) {
+    auto m = std::make_unique<CurrencyInitModule>();
+    m->currenciesDatabase = settings.Get("currenciesDatabase", "");
+    return m;
+}
+
+std::unique_ptr<InitModule> HapticInitModule::FromContent(const JsonNode& settings) {
+    auto m = std::make_unique<HapticInitModule>();
+    m->verboseLogging = settings.Get("verboseLogging", false);
+    return m;
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,49 @@
+// Start-up modules of services whose own code arrives later (audio, currencies, haptics). Their settings are read
+// and kept now; CreateComponent hands them to the service once it exists.
+#pragma once
+
+#include <string>
+
+#include "framework/init/InitModule.h"
+#include "platform/util/AnimationCurve.h"
+
+namespace Tallowick {
+
+class AudioInitModule : public InitModule {
+public:
+    static constexpr RegisterModuleAttribute ATTRIBUTE{"Audio Controller", true, 0};
+    std::string ModuleName() const override { return "Audio Controller"; }
+    void CreateComponent() override { created = true; }
+    static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
+
+    std::string audioSettings;  // content file of the clip set
+    int audioSourcesPoolSize = 4;
+    float maxDistance = 30;
+    float spread = 180;
+    Platform::AnimationCurve rolloffCurve = Platform::AnimationCurve::Linear(0, 1, 1, 0);
+    bool created = false;
+};
+
+class CurrencyInitModule : public InitModule {
+public:
+    static constexpr RegisterModuleAttribute ATTRIBUTE{"Currencies", false, 0};
+    std::string ModuleName() const override { return "Currencies"; }
+    void CreateComponent() override { created = true; }
+    static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
+
+    std::string currenciesDatabase;  // content file
+    bool created = false;
+};
+
+class HapticInitModule : public InitModule {
+public:
+    static constexpr RegisterModuleAttribute ATTRIBUTE{"Haptic", false, 0};
+    std::string ModuleName() const override { return "Haptic"; }
+    void CreateComponent() override { created = true; }
+    static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
+
+    bool verboseLogging = false;
+    bool created = false;
+};
+
+}  // namespace Tallowick
