@@ -13,6 +13,7 @@
 #include "platform/storage/Storage.h"
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
+#include "startup/GameLoading.h"
 #include "startup/TestScene.h"
 
 int main(int argc, char** argv) {
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
         RenderSystem render(*renderer);
         render.AttachTo(app);
         TextureLibrary textures;
-        Tallowick::Bootstrap::Start(app, settings, [&textures] { Tallowick::TestScene::Build(textures); });
+        Tallowick::Bootstrap::Start(app, settings, [&textures] {
+            Tallowick::TestScene::Build(textures);
+            Tallowick::GameLoading::MarkAsReadyToHide();
+        });
 
         RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
         bool ok = true;

@@ -16,7 +16,7 @@ namespace Tallowick {
 using Platform::GameObject;
 
 namespace {
-// Runs the game scene's builder once the scene is active, then tells the loader the scene is ready.
+// Runs the game scene's builder once the scene is active.
 class GameSceneRoot : public Platform::Component {
 public:
     explicit GameSceneRoot(Bootstrap::GameSceneBuilder build) : build_(std::move(build)) {}
@@ -24,7 +24,6 @@ public:
 protected:
     void Start() override {
         if (build_) build_();
-        GameLoading::MarkAsReadyToHide();
     }
 
 private:

@@ -19,7 +19,8 @@ public:
     static constexpr const char* BOOTSTRAP_SCENE = "Bootstrap";
     static constexpr const char* GAME_SCENE = "Game";
 
-    // Builds the game scene's objects; it must end its start by calling GameLoading::MarkAsReadyToHide().
+    // Builds the game scene's objects on the scene's first frame; like the game controller, it ends by calling
+    // GameLoading::MarkAsReadyToHide() when the scene is ready to be seen.
     using GameSceneBuilder = std::function<void()>;
 
     // Adds both scenes to the build list and loads the bootstrap scene, whose start-up object creates the
