@@ -127,6 +127,12 @@ int WindowedRunner::Run(const RunOptions& options, bool* ok) {
         const float dt = static_cast<float>(std::min(t - last, static_cast<double>(maxDelta_)));
         last = t;
         app_.Step(dt);
+        // A sleep time-out of -1 asks that the screen never dims while the game runs.
+        const bool keepAwake = app_.sleepTimeout() == -1;
+        if (keepAwake != screenKeptAwake_) {
+            keepAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+            screenKeptAwake_ = keepAwake;
+        }
         ++stepped;
 
         const int fps = app_.targetFrameRate();

@@ -32,6 +32,7 @@ private:
     bool resumed_ = false;  // the clock must restart after a minimised spell
     bool fingerDown_ = false;
     int64_t primaryFinger_ = 0;  // the finger that drives the pointer until it lifts
+    bool screenKeptAwake_ = false;
 };
 
 }  // namespace Platform
