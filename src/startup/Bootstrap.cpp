@@ -40,7 +40,8 @@ std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
     }
 }
 
-void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings, GameSceneBuilder game) {
+void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings,
+                      GameSceneBuilder game) {
     auto& scenes = app.scenes();
     scenes.AddToBuild({BOOTSTRAP_SCENE, {[settings](auto& roots) {
                            auto initializer = std::make_unique<GameObject>("Initializer");

@@ -19,13 +19,14 @@ public:
     static constexpr const char* BOOTSTRAP_SCENE = "Bootstrap";
     static constexpr const char* GAME_SCENE = "Game";
 
-    // Builds the game scene's objects on the scene's first frame; like the game controller, it ends by calling
-    // GameLoading::MarkAsReadyToHide() when the scene is ready to be seen.
+    // Builds the game scene's objects on the scene's first frame; like the game controller, it ends by
+    // calling GameLoading::MarkAsReadyToHide() when the scene is ready to be seen.
     using GameSceneBuilder = std::function<void()>;
 
     // Adds both scenes to the build list and loads the bootstrap scene, whose start-up object creates the
     // modules at once and starts the loader on its first frame.
-    static void Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings, GameSceneBuilder game);
+    static void Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings,
+                      GameSceneBuilder game);
     // Reads "startup.json"; on a broken file logs the one message and returns nullptr.
     static std::shared_ptr<ProjectInitSettings> LoadSettings();
     static void Shutdown();

@@ -64,7 +64,8 @@ Platform::Routine GameLoading::LoadSceneRoutine(std::function<void()> onSceneLoa
     auto& scenes = Platform::App::Current()->scenes();
     const int buildIndex = scenes.activeScene() ? scenes.activeScene()->buildIndex() : 0;
     // The game scene is the one after this one in the build list.
-    if (scenes.sceneCountInBuildSettings() < buildIndex + 2) Platform::Log::Error("[Loading]: First scene is missing!");
+    if (scenes.sceneCountInBuildSettings() < buildIndex + 2)
+        Platform::Log::Error("[Loading]: First scene is missing!");
     const float minimumFinishTime = startTime + MINIMUM_LOADING_TIME;
 
     s.loadingOperation = scenes.LoadSceneAsync(buildIndex + 1);
@@ -87,7 +88,8 @@ Platform::Routine GameLoading::LoadSceneRoutine(std::function<void()> onSceneLoa
                     "[Loading]: Seems like you forget to call MarkAsReadyToHide method to finish the loading "
                     "process.");
         });
-        while (!s.isReadyToHide) co_await NextFrame();
+        while (!s.isReadyToHide)
+            co_await NextFrame();
     }
 
     OnLoading.Invoke(1.0f, "Done");

@@ -50,6 +50,8 @@ void Initializer::OnDestroy() {
     if (primary_) s.initialized = false;
 }
 
-void Initializer::Reset() { s = State{}; }
+void Initializer::Reset() {
+    s = State{};
+}
 
 }  // namespace Tallowick

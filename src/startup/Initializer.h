@@ -16,7 +16,8 @@ namespace Tallowick {
 
 class Initializer : public Platform::Component {
 public:
-    explicit Initializer(std::shared_ptr<ProjectInitSettings> settings) : initSettings_(std::move(settings)) {}
+    explicit Initializer(std::shared_ptr<ProjectInitSettings> settings)
+        : initSettings_(std::move(settings)) {}
 
     static Platform::GameObject* InitializerObject() { return s.object.Get(); }
     static Platform::Transform* InitializerTransform();

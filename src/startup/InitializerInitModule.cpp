@@ -19,14 +19,16 @@ void InitializerInitModule::CreateComponent() {
             auto built = tpl->Build();
             if (built && built->GetComponent<SystemMessage>()) {
                 built->SetName(tpl->name());
-                Platform::GameObject::Adopt(std::move(built), parent,
-                                            parent ? nullptr : Platform::App::Current()->scenes().activeScene());
+                Platform::GameObject::Adopt(
+                    std::move(built), parent,
+                    parent ? nullptr : Platform::App::Current()->scenes().activeScene());
                 return;
             }
         }
-        Platform::Log::Warning("[Initializer]: System message template '{}' is missing or has no SystemMessage; "
-                               "using the built-in canvas.",
-                               systemMessageTemplate);
+        Platform::Log::Warning(
+            "[Initializer]: System message template '{}' is missing or has no SystemMessage; "
+            "using the built-in canvas.",
+            systemMessageTemplate);
     }
     SystemMessage* message = SystemMessage::CreateObject(DEFAULT_CANVAS_NAME);
     if (parent) message->transform().SetParent(parent, false);
@@ -35,7 +37,8 @@ void InitializerInitModule::CreateComponent() {
 std::unique_ptr<InitModule> InitializerInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<InitializerInitModule>();
     m->manualControlMode = settings.Get("manualControlMode", false);
-    if (auto t = settings.Find("systemMessageTemplate"); t && !t->IsNull()) m->systemMessageTemplate = t->AsString();
+    if (auto t = settings.Find("systemMessageTemplate"); t && !t->IsNull())
+        m->systemMessageTemplate = t->AsString();
     return m;
 }
 

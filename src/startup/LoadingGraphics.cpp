@@ -17,7 +17,8 @@ constexpr float REFERENCE_HEIGHT = 1920;
 constexpr int TEXT_SIZE = 64;  // reference pixels
 
 Sprite MakeBackground() {
-    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128">
+    const char* svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128">
   <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="128" gradientUnits="userSpaceOnUse">
     <stop offset="0" stop-color="#FFE3B8"/><stop offset="1" stop-color="#F49A6C"/></linearGradient></defs>
   <rect width="64" height="128" fill="url(#g)"/></svg>)svg";
@@ -26,7 +27,8 @@ Sprite MakeBackground() {
 
 Sprite MakeIcon() {
     // The game's icon: a rounded tile with a plank held by two screws.
-    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+    const char* svg =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
   <defs>
     <linearGradient id="tile" x1="0" y1="0" x2="0" y2="256" gradientUnits="userSpaceOnUse">
       <stop offset="0" stop-color="#FFF6E6"/><stop offset="1" stop-color="#F3D9B5"/></linearGradient>
@@ -63,7 +65,8 @@ void LoadingGraphics::Awake() {
 }
 
 void LoadingGraphics::OnEnable() {
-    loadingToken_ = GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
+    loadingToken_ =
+        GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
     finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
     if (RenderSystem* rs = RenderSystem::Current())
         passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
@@ -91,9 +94,14 @@ void LoadingGraphics::OnLoadingFinished() {
     auto destroy = [self] {
         if (GameObject* o = self.Get()) GameObject::Destroy(o);
     };
-    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { textAlpha_ = a; }, 0, true);
-    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { backgroundAlpha_ = a; }, 0, true)->OnComplete(destroy);
-    Tween::DoFloat(1, 0, FADE_DURATION, [this](float a) { iconAlpha_ = a; }, 0, true)->OnComplete(destroy);
+    Tween::DoFloat(
+        1, 0, FADE_DURATION, [this](float a) { textAlpha_ = a; }, 0, true);
+    Tween::DoFloat(
+        1, 0, FADE_DURATION, [this](float a) { backgroundAlpha_ = a; }, 0, true)
+        ->OnComplete(destroy);
+    Tween::DoFloat(
+        1, 0, FADE_DURATION, [this](float a) { iconAlpha_ = a; }, 0, true)
+        ->OnComplete(destroy);
 }
 
 void LoadingGraphics::Draw(Renderer& r) {
@@ -101,10 +109,12 @@ void LoadingGraphics::Draw(Renderer& r) {
     const float h = static_cast<float>(r.height());
     const float scale = ScaleFor(r.width(), r.height());
     if (background_)
-        r.DrawSprite(background_, SpriteDraw{{w / 2, h / 2}, {w, h}, 0, false, false, {1, 1, 1, backgroundAlpha_}});
+        r.DrawSprite(background_,
+                     SpriteDraw{{w / 2, h / 2}, {w, h}, 0, false, false, {1, 1, 1, backgroundAlpha_}});
     if (icon_) {
         const float side = 420 * scale;
-        r.DrawSprite(icon_, SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
+        r.DrawSprite(icon_,
+                     SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
     }
     if (textSprite_) {
         const Vector2 px{textSprite_.rect.width * scale * 1.0f, textSprite_.rect.height * scale * 1.0f};

@@ -1,5 +1,5 @@
-// The loading screen: background, the game's icon and the loading text, drawn above everything until the loader
-// finishes, then faded out.
+// The loading screen: background, the game's icon and the loading text, drawn above everything until the
+// loader finishes, then faded out.
 #pragma once
 
 #include <memory>
@@ -7,9 +7,9 @@
 
 #include "framework/tween/TweenRef.h"
 #include "framework/utils/Callbacks.h"
-#include "startup/GameLoading.h"
 #include "platform/core/Component.h"
 #include "platform/render/Sprite.h"
+#include "startup/GameLoading.h"
 
 namespace Platform {
 class Renderer;

@@ -23,7 +23,8 @@ static ScreenSettings::AllowedFrameRates ReadRate(const JsonNode& settings, cons
     auto node = settings.Find(key);
     if (!node) return fallback;
     int v = node->AsInt();
-    if (v != 30 && v != 60 && v != 90 && v != 120) node->Fail(fmt::format("should be 30, 60, 90 or 120, found {}", v));
+    if (v != 30 && v != 60 && v != 90 && v != 120)
+        node->Fail(fmt::format("should be 30, 60, 90 or 120, found {}", v));
     return static_cast<ScreenSettings::AllowedFrameRates>(v);
 }
 

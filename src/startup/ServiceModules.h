@@ -1,5 +1,5 @@
-// Start-up modules of services whose own code arrives later (audio, currencies, haptics). Their settings are read
-// and kept now; CreateComponent hands them to the service once it exists.
+// Start-up modules of services whose own code arrives later (audio, currencies, haptics). Their settings are
+// read and kept now; CreateComponent hands them to the service once it exists.
 #pragma once
 
 #include <string>

@@ -21,8 +21,10 @@ void RegisterStartupModules() {
     InitModuleRegistry::Register("SaveInitModule", {"Save Controller", true, 900}, SaveModuleFromContent);
     InitModuleRegistry::Register("TweenInitModule", TweenInitModule::ATTRIBUTE, TweenInitModule::FromContent);
     InitModuleRegistry::Register("AudioInitModule", AudioInitModule::ATTRIBUTE, AudioInitModule::FromContent);
-    InitModuleRegistry::Register("CurrencyInitModule", CurrencyInitModule::ATTRIBUTE, CurrencyInitModule::FromContent);
-    InitModuleRegistry::Register("HapticInitModule", HapticInitModule::ATTRIBUTE, HapticInitModule::FromContent);
+    InitModuleRegistry::Register("CurrencyInitModule", CurrencyInitModule::ATTRIBUTE,
+                                 CurrencyInitModule::FromContent);
+    InitModuleRegistry::Register("HapticInitModule", HapticInitModule::ATTRIBUTE,
+                                 HapticInitModule::FromContent);
     InitModuleRegistry::Register("ScreenSettings", ScreenSettings::ATTRIBUTE, ScreenSettings::FromContent);
 }
 

@@ -42,8 +42,8 @@ protected:
         Leg(1, delay);
         if (pulse != 0)
             TransformTweenCases::DOPingPongScale(transform(), baseScale_.x, baseScale_.x * (1 + pulse),
-                                                 1.0f / frequency, Ease::Type::SineInOut, Ease::Type::SineInOut,
-                                                 delay)
+                                                 1.0f / frequency, Ease::Type::SineInOut,
+                                                 Ease::Type::SineInOut, delay)
                 ->OnComplete([this] { Pulse(); });
     }
 
@@ -51,17 +51,18 @@ private:
     void Leg(int direction, float delay) {
         const float half = 0.5f / frequency;
         if (move.x != 0 || move.y != 0)
-            TransformTweenCases::DOLocalMove(transform(), basePosition_ + move * static_cast<float>(direction), half,
-                                             delay)
+            TransformTweenCases::DOLocalMove(
+                transform(), basePosition_ + move * static_cast<float>(direction), half, delay)
                 ->SetEasing(Ease::Type::SineInOut);
         auto rotation = TransformTweenCases::DOLocalRotate(
-            transform(), Quaternion::Euler(0, 0, baseAngle_ + turn * static_cast<float>(direction)), half, delay);
+            transform(), Quaternion::Euler(0, 0, baseAngle_ + turn * static_cast<float>(direction)), half,
+            delay);
         rotation->SetEasing(Ease::Type::SineInOut);
         rotation->OnComplete([this, direction] { Leg(-direction, 0); });
     }
     void Pulse() {
-        TransformTweenCases::DOPingPongScale(transform(), baseScale_.x, baseScale_.x * (1 + pulse), 1.0f / frequency,
-                                             Ease::Type::SineInOut, Ease::Type::SineInOut)
+        TransformTweenCases::DOPingPongScale(transform(), baseScale_.x, baseScale_.x * (1 + pulse),
+                                             1.0f / frequency, Ease::Type::SineInOut, Ease::Type::SineInOut)
             ->OnComplete([this] { Pulse(); });
     }
 

@@ -1,5 +1,6 @@
-// The toast banner near the top of the screen. The canvas and its looks arrive with the UI toolkit; until then the
-// object exists, keeps the last message and its time left, so the start-up path and callers are real.
+// The toast banner near the top of the screen. The canvas and its looks arrive with the UI toolkit; until
+// then the object exists, keeps the last message and its time left, so the start-up path and callers are
+// real.
 #pragma once
 
 #include <string>

@@ -26,20 +26,24 @@ TEST(Content, ErrorsNameTheFileTheEntryAndTheField) {
     } cases[] = {
         {[&] { (void)plank["layer"].AsInt(); },
          "levels.json: levels[0].stages[0].planks[0].layer should be a whole number, found -1.5"},
-        {[&] { (void)plank["size"]; }, "levels.json: levels[0].stages[0].planks[0] is missing the field \"size\""},
+        {[&] { (void)plank["size"]; },
+         "levels.json: levels[0].stages[0].planks[0] is missing the field \"size\""},
         {[&] { (void)plank["type"].AsFloat(); },
          "levels.json: levels[0].stages[0].planks[0].type should be a number, found a string"},
         {[&] { (void)file.Root()["levels"][3]; }, "levels.json: levels has no element 3"},
         {[&] { (void)plank.Get("layer", false); },
          "levels.json: levels[0].stages[0].planks[0].layer should be true or false, found a number"},
     };
-    for (auto& c : cases) EXPECT_EQ(ErrorOf(c.read), c.message);
+    for (auto& c : cases)
+        EXPECT_EQ(ErrorOf(c.read), c.message);
     EXPECT_EQ(plank.Get("missing", 7), 7);
 }
 
 TEST(Content, SyntaxErrorsAndMissingFilesNameTheFile) {
-    EXPECT_EQ(ErrorOf([] { ContentFile::Parse("{\"a\":", "broken.json"); }).rfind("broken.json: parse error", 0),
-              0u);
-    EXPECT_EQ(ErrorOf([] { ContentFile::Load("no-such-file.json"); }).rfind("no-such-file.json: cannot open", 0),
-              0u);
+    EXPECT_EQ(
+        ErrorOf([] { ContentFile::Parse("{\"a\":", "broken.json"); }).rfind("broken.json: parse error", 0),
+        0u);
+    EXPECT_EQ(
+        ErrorOf([] { ContentFile::Load("no-such-file.json"); }).rfind("no-such-file.json: cannot open", 0),
+        0u);
 }

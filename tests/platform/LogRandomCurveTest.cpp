@@ -20,9 +20,11 @@ TEST(Log, CaptureSeesExactLinesAndLevels) {
 TEST(Random, RangesAndSeeding) {
     Random::InitState(42);
     int first[5];
-    for (int& v : first) v = Random::Range(0, 1000);
+    for (int& v : first)
+        v = Random::Range(0, 1000);
     Random::InitState(42);
-    for (int v : first) EXPECT_EQ(Random::Range(0, 1000), v);
+    for (int v : first)
+        EXPECT_EQ(Random::Range(0, 1000), v);
 
     bool sawMin = false;
     for (int i = 0; i < 2000; ++i) {

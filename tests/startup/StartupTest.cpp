@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "framework/tween/Tween.h"
@@ -43,7 +43,8 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gCreated = &created;
-        dir_ = (std::filesystem::temp_directory_path() / ("tw_startup_" + std::to_string(::getpid()))).string();
+        dir_ =
+            (std::filesystem::temp_directory_path() / ("tw_startup_" + std::to_string(::getpid()))).string();
         std::filesystem::remove_all(dir_);
         Platform::Storage::SetPersistentDataPath(dir_);
         app = std::make_unique<Platform::App>();
@@ -92,7 +93,8 @@ TEST_F(StartupTest, ModulesRunOnceInListOrderAndTheStartupObjectSurvives) {
     EXPECT_EQ(created, (std::vector<std::string>{"first", "last"}));
     EXPECT_TRUE(Initializer::IsInititalized());
     ASSERT_NE(Tween::Host(), nullptr);
-    EXPECT_EQ(&Tween::Host()->gameObject(), Initializer::InitializerObject()) << "services ride on the start-up object";
+    EXPECT_EQ(&Tween::Host()->gameObject(), Initializer::InitializerObject())
+        << "services ride on the start-up object";
     EXPECT_TRUE(Initializer::IsModuleInitialized<TweenInitModule>());
     EXPECT_FALSE(Initializer::IsModuleInitialized<AudioInitModule>());
 
@@ -131,7 +133,8 @@ TEST_F(StartupTest, AFastLoadStillShowsTheScreenForTwoSecondsOfRealTimeWithFullP
     ASSERT_FALSE(events.empty());
     // The first event comes from SetLoadingMessage before any load started; the routine's own carry 1.0.
     EXPECT_EQ(events.front(), (std::pair<float, std::string>{0.0f, "Loading.."}));
-    for (std::size_t i = 1; i < events.size(); ++i) EXPECT_EQ(events[i].first, 1.0f);
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i].first, 1.0f);
     EXPECT_EQ(events.back().second, "Done");
 }
 
@@ -202,11 +205,9 @@ TEST_F(StartupTest, ScreenSettingsKeepTheScreenAwakeAndPickTheFrameRate) {
         Platform::RefreshRate display;
         int expected;
     } cases[] = {
-        {false, {120, 1}, 60},
-        {true, {120, 1}, 120},
+        {false, {120, 1}, 60},     {true, {120, 1}, 120},
         {true, {60000, 1001}, 59},  // integer division drops the remainder
-        {true, {0, 1}, 60},
-        {true, {60, 0}, 60},
+        {true, {0, 1}, 60},        {true, {60, 0}, 60},
     };
     for (auto& c : cases) {
         Platform::Screen::SetRefreshRate(c.display);
@@ -222,9 +223,11 @@ TEST_F(StartupTest, ScreenSettingsKeepTheScreenAwakeAndPickTheFrameRate) {
 TEST(StartupContent, TheShippedModuleListHasTheSevenModulesInOrder) {
     auto settings = ProjectInitSettings::Load();
     std::vector<std::string> names;
-    for (auto& m : settings.Modules()) names.push_back(m ? m->ModuleName() : "");
-    EXPECT_EQ(names, (std::vector<std::string>{"Initializer Settings", "Save Controller", "Tween", "Audio Controller",
-                                               "Currencies", "Haptic", "Screen Settings"}));
+    for (auto& m : settings.Modules())
+        names.push_back(m ? m->ModuleName() : "");
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Initializer Settings", "Save Controller", "Tween",
+                                        "Audio Controller", "Currencies", "Haptic", "Screen Settings"}));
 }
 
 TEST(StartupContent, ABadModuleEntryNamesTheFileAndTheField) {
@@ -234,7 +237,8 @@ TEST(StartupContent, ABadModuleEntryNamesTheFileAndTheField) {
         ProjectInitSettings::FromContent(file.Root());
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_STREQ(e.what(), "startup.json: modules[0].defaultFrameRate should be 30, 60, 90 or 120, found 75");
+        EXPECT_STREQ(e.what(),
+                     "startup.json: modules[0].defaultFrameRate should be 30, 60, 90 or 120, found 75");
     }
     auto unknown = ContentFile::Parse(R"({"modules": [{"type": "Teleporter"}]})", "startup.json");
     EXPECT_THROW(ProjectInitSettings::FromContent(unknown.Root()), ContentError);

@@ -11,17 +11,25 @@ namespace Tallowick {
 namespace {
 const char* TypeName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 }  // namespace
 
-void JsonNode::Fail(std::string_view what) const { throw ContentError(fmt::format("{} {}", path_, what)); }
+void JsonNode::Fail(std::string_view what) const {
+    throw ContentError(fmt::format("{} {}", path_, what));
+}
 
 JsonNode JsonNode::operator[](std::string_view key) const {
     if (!value_->is_object()) Fail(fmt::format("should be an object, found {}", TypeName(*value_)));
@@ -52,7 +60,8 @@ std::vector<JsonNode> JsonNode::Items() const {
     std::vector<JsonNode> out;
     const std::size_t n = Size();
     out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back((*this)[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back((*this)[i]);
     return out;
 }
 
@@ -82,7 +91,9 @@ double JsonNode::AsDouble() const {
     return value_->get<double>();
 }
 
-float JsonNode::AsFloat() const { return static_cast<float>(AsDouble()); }
+float JsonNode::AsFloat() const {
+    return static_cast<float>(AsDouble());
+}
 
 std::string JsonNode::AsString() const {
     if (!value_->is_string()) Fail(fmt::format("should be a string, found {}", TypeName(*value_)));
@@ -119,7 +130,8 @@ ContentFile ContentFile::Parse(std::string_view text, std::string fileName) {
         // nlohmann's text starts with its own tag; keep only the part that helps an author.
         std::string what = e.what();
         auto pos = what.find("parse error");
-        throw ContentError(fmt::format("{}: {}", f.fileName_, pos == std::string::npos ? what : what.substr(pos)));
+        throw ContentError(
+            fmt::format("{}: {}", f.fileName_, pos == std::string::npos ? what : what.substr(pos)));
     }
     return f;
 }
@@ -140,7 +152,9 @@ std::string& RootStorage() {
 }
 }  // namespace
 
-void ContentPaths::SetRoot(std::string directory) { RootStorage() = std::move(directory); }
+void ContentPaths::SetRoot(std::string directory) {
+    RootStorage() = std::move(directory);
+}
 
 const std::string& ContentPaths::Root() {
     std::string& root = RootStorage();
@@ -148,9 +162,9 @@ const std::string& ContentPaths::Root() {
         namespace fs = std::filesystem;
         std::error_code ec;
         fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
-                                   exe.parent_path().parent_path().parent_path() / "content",
-                                   fs::path(TW_SOURCE_CONTENT_DIR)}) {
+        for (fs::path candidate :
+             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
+              exe.parent_path().parent_path().parent_path() / "content", fs::path(TW_SOURCE_CONTENT_DIR)}) {
             if (!ec && fs::is_directory(candidate, ec)) {
                 root = candidate.string();
                 break;
@@ -161,6 +175,8 @@ const std::string& ContentPaths::Root() {
     return root;
 }
 
-std::string ContentPaths::Resolve(std::string_view fileName) { return Root() + "/" + std::string(fileName); }
+std::string ContentPaths::Resolve(std::string_view fileName) {
+    return Root() + "/" + std::string(fileName);
+}
 
 }  // namespace Tallowick

@@ -70,7 +70,8 @@ private:
     std::string fileName_;
 };
 
-// Where the authored content lives: set from the command line, else found beside the program or in the source tree.
+// Where the authored content lives: set from the command line, else found beside the program or in the source
+// tree.
 class ContentPaths {
 public:
     static void SetRoot(std::string directory);

@@ -9,7 +9,8 @@ std::map<std::string, InitModuleRegistry::Entry>& InitModuleRegistry::Entries() 
     return entries;
 }
 
-void InitModuleRegistry::Register(const std::string& typeName, RegisterModuleAttribute attribute, Factory factory) {
+void InitModuleRegistry::Register(const std::string& typeName, RegisterModuleAttribute attribute,
+                                  Factory factory) {
     Entries()[typeName] = Entry{attribute, std::move(factory)};
 }
 

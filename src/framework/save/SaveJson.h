@@ -183,7 +183,8 @@ bool Read(const RecordJsonValue& n, T& out, std::string& problem, std::string_vi
         }
     }
     // Appended piece by piece: g++ 12 warns falsely about `"literal" + std::string` at -O2.
-    if (!ok && problem.empty()) problem.append(1, '"').append(path).append("\" has a value of the wrong type");
+    if (!ok && problem.empty())
+        problem.append(1, '"').append(path).append("\" has a value of the wrong type");
     return ok;
 }
 

@@ -36,7 +36,8 @@ std::unique_ptr<InitModule> TweenInitModule::FromContent(const JsonNode& setting
                 keys.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
             }
             if (keys.empty()) e["keys"].Fail("needs at least one key");
-            m->customEasingFunctions.emplace_back(e["name"].AsString(), Platform::AnimationCurve(std::move(keys)));
+            m->customEasingFunctions.emplace_back(e["name"].AsString(),
+                                                  Platform::AnimationCurve(std::move(keys)));
         }
     }
     return m;

@@ -1,4 +1,5 @@
-// Start-up module "Tween": puts the tween engine's host on the start-up object and registers the custom easings.
+// Start-up module "Tween": puts the tween engine's host on the start-up object and registers the custom
+// easings.
 #pragma once
 
 #include <vector>

@@ -35,7 +35,8 @@ public:
     }
     Token operator+=(Listener l) { return Add(std::move(l)); }
     void Clear() {
-        for (auto& e : listeners_) e.listener = nullptr;
+        for (auto& e : listeners_)
+            e.listener = nullptr;
         dirty_ = true;
         Prune();
     }

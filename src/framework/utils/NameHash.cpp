@@ -58,6 +58,8 @@ int32_t NameHash(std::u16string_view units) {
     return static_cast<int32_t>(h1 + h2 * 1566083941u);
 }
 
-int32_t NameHash(std::string_view utf8Name) { return NameHash(std::u16string_view(ToUtf16(utf8Name))); }
+int32_t NameHash(std::string_view utf8Name) {
+    return NameHash(std::u16string_view(ToUtf16(utf8Name)));
+}
 
 }  // namespace Tallowick

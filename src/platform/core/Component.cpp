@@ -9,9 +9,13 @@ Component::~Component() {
     if (runIndex_ >= 0 && App::Current()) App::Current()->Unregister(this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
@@ -60,7 +64,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return App::Current()->routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { App::Current()->routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    App::Current()->routines().Stop(handle);
+}
 
 void Component::StopAllRoutines() {
     if (App::Current()) App::Current()->routines().StopAll(this);

@@ -13,7 +13,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*t
 GameObject::~GameObject() {
     // Children go before their parent, components before the object, as in any teardown.
     children_.clear();
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it) it->reset();
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        it->reset();
     components_.clear();
 }
 
@@ -92,12 +93,14 @@ void GameObject::RefreshActive() {
         else
             components_[i]->Deactivate();
     }
-    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_ == now; ++i) children_[i]->RefreshActive();
+    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_ == now; ++i)
+        children_[i]->RefreshActive();
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->SetSceneRecursive(scene);
+    for (auto& c : children_)
+        c->SetSceneRecursive(scene);
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
@@ -136,7 +139,8 @@ void GameObject::RunDestroyCallbacks() {
         }
         c->destroyed_ = true;
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RunDestroyCallbacks();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->RunDestroyCallbacks();
 }
 
 }  // namespace Platform

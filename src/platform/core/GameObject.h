@@ -75,7 +75,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents(out);
-        for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (auto& child : children_)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     // Depth-first search by name below this object.
     GameObject* FindChild(std::string_view name) const;

@@ -29,7 +29,7 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT
+    Handle(std::nullptr_t) {}                                  // NOLINT
     Handle(T* p) : life_(p ? p->Life() : nullptr), ptr_(p) {}  // NOLINT: handles stand in for pointers
 
     T* Get() const { return life_ && life_->alive ? ptr_ : nullptr; }

@@ -29,7 +29,9 @@ const Template* Template::Find(const std::string& name) {
     return nullptr;
 }
 
-void Template::ClearRegistry() { Registry().clear(); }
+void Template::ClearRegistry() {
+    Registry().clear();
+}
 
 std::unique_ptr<GameObject> Template::Build() const {
     if (!builder_) {

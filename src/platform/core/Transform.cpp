@@ -9,7 +9,9 @@
 
 namespace Platform {
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent()) return;
@@ -48,7 +50,9 @@ static std::vector<std::unique_ptr<GameObject>>* Siblings(GameObject* o) {
     return nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -74,8 +78,12 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 v = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);

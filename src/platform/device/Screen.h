@@ -1,5 +1,5 @@
-// What the game may ask of the display: size, density, safe area and refresh rate. The window layer fills it in;
-// tests set it directly.
+// What the game may ask of the display: size, density, safe area and refresh rate. The window layer fills it
+// in; tests set it directly.
 #pragma once
 
 namespace Platform {
@@ -28,7 +28,9 @@ public:
     static int height() { return s.height; }
     static float dpi() { return s.dpi; }
     // In pixels, origin bottom-left; the whole screen on a desktop.
-    static Rect safeArea() { return s.safeAreaSet ? s.safeArea : Rect{0, 0, float(s.width), float(s.height)}; }
+    static Rect safeArea() {
+        return s.safeAreaSet ? s.safeArea : Rect{0, 0, float(s.width), float(s.height)};
+    }
     static RefreshRate currentRefreshRate() { return s.refreshRate; }
 
     static void SetSize(int width, int height) {

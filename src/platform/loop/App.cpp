@@ -59,7 +59,9 @@ void App::ForEachRunning(F&& f) {
     --passDepth_;
 }
 
-void App::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+void App::QueueStart(Component* c) {
+    pendingStart_.emplace_back(c);
+}
 
 void App::RunStarts() {
     while (!pendingStart_.empty()) {
@@ -74,8 +76,12 @@ void App::RunStarts() {
     }
 }
 
-void App::QueueDestroy(GameObject* o) { destroyObjects_.emplace_back(o); }
-void App::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+void App::QueueDestroy(GameObject* o) {
+    destroyObjects_.emplace_back(o);
+}
+void App::QueueDestroy(Component* c) {
+    destroyComponents_.emplace_back(c);
+}
 
 void App::FlushDestroyed() {
     // Handles skip whatever an earlier destruction in this flush already took with it.
@@ -111,7 +117,8 @@ void App::Step(float unscaledDelta) {
     s.time += s.deltaTime;
     ++s.frameCount;
 
-    for (auto& h : beginFrame_) h();
+    for (auto& h : beginFrame_)
+        h();
     scenes_->AdvanceLoading();
 
     // Fixed steps catch the physics clock up with scaled time.
@@ -121,7 +128,8 @@ void App::Step(float unscaledDelta) {
         RunStarts();
         const float fdt = s.fixedDeltaTime;
         ForEachRunning([fdt](Component* c) { c->FixedUpdate(fdt); });
-        for (auto& h : afterFixed_) h();
+        for (auto& h : afterFixed_)
+            h();
         ++s.fixedStepCount;
         s.inFixed = false;
     }
@@ -134,13 +142,15 @@ void App::Step(float unscaledDelta) {
     ForEachRunning([dt](Component* c) { c->LateUpdate(dt); });
     ++s.lateFrameCount;
 
-    for (auto& h : render_) h();
+    for (auto& h : render_)
+        h();
     FlushDestroyed();
     inFrame_ = false;
 }
 
 void App::StepFrames(int n, float dt) {
-    for (int i = 0; i < n && !quitRequested_; ++i) Step(dt);
+    for (int i = 0; i < n && !quitRequested_; ++i)
+        Step(dt);
 }
 
 void App::StepSeconds(float seconds, float dt) {

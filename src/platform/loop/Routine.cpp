@@ -58,15 +58,17 @@ struct RoutineScheduler::Entry {
 };
 
 RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     const uint64_t id = nextId_++;
     routine.Resume();
     if (routine.done()) return {id};
-    entries_.push_back(std::make_unique<Entry>(Entry{id, Handle<Component>(owner), std::move(routine),
-                                                     Time::frameCount()}));
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{id, Handle<Component>(owner), std::move(routine), Time::frameCount()}));
     return {id};
 }
 
@@ -88,9 +90,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 }
 
 std::size_t RoutineScheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) {
-        return !e->stopped && !e->routine.done();
-    }));
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](auto& e) { return !e->stopped && !e->routine.done(); }));
 }
 
 void RoutineScheduler::Tick(float dt, float unscaledDt) {

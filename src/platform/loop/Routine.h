@@ -91,7 +91,9 @@ struct Frames {
     void await_resume() const noexcept {}
 };
 // Resumes on the next frame.
-inline Frames NextFrame() { return Frames(1); }
+inline Frames NextFrame() {
+    return Frames(1);
+}
 
 struct Seconds {
     float seconds;
@@ -106,7 +108,9 @@ struct Seconds {
     }
     void await_resume() const noexcept {}
 };
-inline Seconds SecondsRealtime(float s) { return Seconds(s, true); }
+inline Seconds SecondsRealtime(float s) {
+    return Seconds(s, true);
+}
 
 struct Until {
     std::function<bool()> condition;

@@ -27,7 +27,8 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
 
 void SceneManager::TearDown(Scene& scene) {
     auto& roots = scene.roots_;
-    while (!roots.empty()) roots.back()->DestroyNow();
+    while (!roots.empty())
+        roots.back()->DestroyNow();
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
@@ -39,7 +40,8 @@ void SceneManager::UnloadScene(Scene& scene) {
 
 void SceneManager::DestroyAll() {
     loading_.clear();
-    for (auto& s : scenes_) TearDown(*s);
+    for (auto& s : scenes_)
+        TearDown(*s);
     TearDown(*persistent_);
     scenes_.clear();
     active_ = nullptr;
@@ -52,7 +54,8 @@ int SceneManager::AddToBuild(SceneDefinition definition) {
 
 Scene* SceneManager::Activate(int buildIndex, std::vector<std::unique_ptr<GameObject>> roots) {
     // Single-scene loading: everything but the persistent scene goes.
-    while (!scenes_.empty()) UnloadScene(*scenes_.back());
+    while (!scenes_.empty())
+        UnloadScene(*scenes_.back());
     Scene& scene = CreateScene(build_[buildIndex].name, buildIndex);
     active_ = &scene;
     for (auto& r : roots)
@@ -66,7 +69,8 @@ Scene* SceneManager::LoadScene(int buildIndex) {
         return nullptr;
     }
     std::vector<std::unique_ptr<GameObject>> roots;
-    for (auto& step : build_[buildIndex].steps) step(roots);
+    for (auto& step : build_[buildIndex].steps)
+        step(roots);
     return Activate(buildIndex, std::move(roots));
 }
 

@@ -49,17 +49,21 @@ TTF_Font* Open(const std::string& path, int size) {
 }
 }  // namespace
 
-void Font::SetOverridePath(std::string path) { S().overridePath = std::move(path); }
+void Font::SetOverridePath(std::string path) {
+    S().overridePath = std::move(path);
+}
 
 std::string Font::ResolvedPath(Weight weight) {
     std::error_code ec;
-    if (!S().overridePath.empty() && std::filesystem::is_regular_file(S().overridePath, ec)) return S().overridePath;
+    if (!S().overridePath.empty() && std::filesystem::is_regular_file(S().overridePath, ec))
+        return S().overridePath;
     for (auto& p : Candidates(weight))
         if (std::filesystem::is_regular_file(p, ec)) return p;
     return {};
 }
 
-std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize, Color color, Weight weight) {
+std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize, Color color,
+                                          Weight weight) {
     auto& s = S();
     if (!s.initialised) {
         if (TTF_Init() != 0) {
@@ -76,7 +80,8 @@ std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize
         return nullptr;
     }
     // Text is rendered white and tinted by the colour, so the alpha edge stays clean.
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.empty() ? " " : utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended(font, utf8.empty() ? " " : utf8.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered) {
         Log::Error("Font: cannot render \"{}\": {}", utf8, TTF_GetError());
         return nullptr;
@@ -108,7 +113,8 @@ std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize
 
 void Font::Shutdown() {
     auto& s = S();
-    for (auto& [key, font] : s.open) TTF_CloseFont(font);
+    for (auto& [key, font] : s.open)
+        TTF_CloseFont(font);
     s.open.clear();
     if (s.initialised) TTF_Quit();
     s.initialised = false;

@@ -5,7 +5,8 @@
 
 namespace Platform {
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys)
+    : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -25,7 +26,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
 }
 
 void AnimationCurve::AddKey(Keyframe key) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, auto& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), key.time, [](float t, auto& k) { return t < k.time; });
     keys_.insert(it, key);
 }
 

@@ -37,7 +37,8 @@ void Log::Write(LogLevel level, std::string_view message) {
                      message.data());
         std::fflush(out);
     }
-    for (auto& [id, sink] : sinks) sink(level, message);
+    for (auto& [id, sink] : sinks)
+        sink(level, message);
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
@@ -99,7 +100,8 @@ bool LogCapture::Contains(std::string_view text) const {
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(mutex_);
     int n = 0;
-    for (auto& l : lines_) n += l.level == level;
+    for (auto& l : lines_)
+        n += l.level == level;
     return n;
 }
 

@@ -33,8 +33,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(r));
 }
 
-float Random::value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 }  // namespace Platform
