@@ -1,0 +1,137 @@
+#include "game/replay/ReplayScript.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Tallowick {
+
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+            ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+std::optional<float> Number(std::string_view w) {
+    float v = 0;
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+template <class T>
+std::optional<T> Whole(std::string_view w) {
+    T v{};
+    auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size()) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std::string& fileName,
+                                                std::string& error) {
+    ReplayScript script;
+    float lastTime = 0;
+    int lineNo = 0;
+    auto fail = [&](std::string what) {
+        error = fmt::format("{}:{}: {}", fileName, lineNo, what);
+        return std::nullopt;
+    };
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto w = Words(line);
+        if (w.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string_view cmd = w[0];
+        if (cmd == "seed") {
+            if (w.size() != 2 || !Whole<uint64_t>(w[1])) return fail("'seed' takes one whole number");
+            script.seed = *Whole<uint64_t>(w[1]);
+        } else if (cmd == "level") {
+            auto n = w.size() == 2 ? Whole<int>(w[1]) : std::nullopt;
+            if (!n || *n < 1) return fail("'level' takes a level number of 1 or more");
+            script.level = *n;
+        } else if (cmd == "tap") {
+            if (w.size() != 4) return fail("'tap' takes a time and a world position: tap TIME X Y");
+            auto t = Number(w[1]), x = Number(w[2]), y = Number(w[3]);
+            if (!t || !x || !y) return fail("'tap' needs numbers: tap TIME X Y");
+            if (*t < lastTime)
+                return fail(fmt::format("tap at {} comes before the previous time {}", *t, lastTime));
+            lastTime = *t;
+            script.taps.push_back({*t, *x, *y});
+        } else if (cmd == "wait") {
+            auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
+            if (!t || *t < 0) return fail("'wait' takes a time in seconds");
+            if (*t < lastTime)
+                return fail(fmt::format("wait until {} comes before the previous time {}", *t, lastTime));
+            lastTime = *t;
+            script.endTime = std::max(script.endTime, *t);
+        } else if (cmd == "expect") {
+            if (w.size() < 2 || w.size() > 3) return fail("'expect' takes an event and an optional count");
+            ReplayExpectation e{std::string(w[1]), -1};
+            if (w.size() == 3) {
+                auto n = Whole<int>(w[2]);
+                if (!n || *n < 0) return fail("the count of 'expect' must be a whole number");
+                e.count = *n;
+            }
+            script.expectations.push_back(std::move(e));
+        } else {
+            return fail(fmt::format("unknown command '{}'", cmd));
+        }
+        if (end == text.size()) break;
+    }
+    return script;
+}
+
+std::optional<ReplayScript> ReplayScript::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = fmt::format("{}: cannot open the replay script", path);
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+float ReplayScript::Duration() const {
+    float d = endTime;
+    for (auto& t : taps)
+        d = std::max(d, t.time);
+    return d;
+}
+
+std::string ReplayScript::ToText() const {
+    std::string out = "# Tallowick tap script: tap TIME X Y (seconds since play began, world position)\n";
+    if (seed) out += fmt::format("seed {}\n", *seed);
+    if (level > 0) out += fmt::format("level {}\n", level);
+    for (auto& t : taps)
+        out += fmt::format("tap {:.3f} {:.3f} {:.3f}\n", t.time, t.x, t.y);
+    if (endTime > 0) out += fmt::format("wait {:.3f}\n", endTime);
+    for (auto& e : expectations)
+        out += e.count < 0 ? fmt::format("expect {}\n", e.event)
+                           : fmt::format("expect {} {}\n", e.event, e.count);
+    return out;
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,48 @@
+// Recorded tap scripts: what a replay plays against the real game and what `--record` writes.
+//
+// One command per line; '#' starts a comment; times are seconds since play began (non-decreasing):
+//   seed 42                  seeds the shared random generator (optional, first)
+//   level 3                  plays the third level (displayed number; optional)
+//   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
+//   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
+//   expect level-complete    the run must have seen this event (level-complete, level-failed,
+//                            stage-complete, plank-removed, ...), optionally with a count: expect
+//                            plank-removed 3
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tallowick {
+
+struct ReplayTap {
+    float time = 0;
+    float x = 0;
+    float y = 0;
+};
+
+struct ReplayExpectation {
+    std::string event;
+    int count = -1;  // -1: at least once
+};
+
+struct ReplayScript {
+    std::optional<uint64_t> seed;
+    int level = 0;  // 0: the player's current level
+    std::vector<ReplayTap> taps;
+    float endTime = 0;  // the script runs at least until here
+    std::vector<ReplayExpectation> expectations;
+
+    // Throws nothing: on a bad line returns nullopt and sets error to "FILE:LINE: what".
+    static std::optional<ReplayScript> Parse(std::string_view text, const std::string& fileName,
+                                             std::string& error);
+    static std::optional<ReplayScript> Load(const std::string& path, std::string& error);
+    std::string ToText() const;
+    // When the last tap or wait is over.
+    float Duration() const;
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "game/replay/ReplayScript.h"
+
+using namespace Tallowick;
+
+TEST(ReplayScript, ParsesEveryCommandAndRoundTrips) {
+    std::string error;
+    auto s = ReplayScript::Parse(
+        "# level one\nseed 7\nlevel 2\ntap 0.5 -1 2.25\n\ntap 1.5 0 0  # again\n"
+        "wait 4\nexpect level-complete\nexpect plank-removed 3\n",
+        "one.tap", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->seed, 7u);
+    EXPECT_EQ(s->level, 2);
+    ASSERT_EQ(s->taps.size(), 2u);
+    EXPECT_FLOAT_EQ(s->taps[0].y, 2.25f);
+    EXPECT_FLOAT_EQ(s->Duration(), 4);
+    ASSERT_EQ(s->expectations.size(), 2u);
+    EXPECT_EQ(s->expectations[1].count, 3);
+
+    auto again = ReplayScript::Parse(s->ToText(), "again.tap", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->ToText(), s->ToText());
+}
+
+TEST(ReplayScript, BadLinesNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"tap 1 2\n", "t.tap:1: 'tap' takes a time and a world position: tap TIME X Y"},
+        {"tap 2 0 0\ntap 1 0 0\n", "t.tap:2: tap at 1 comes before the previous time 2"},
+        {"\n\njump 1\n", "t.tap:3: unknown command 'jump'"},
+        {"tap x 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
+        {"level 0", "t.tap:1: 'level' takes a level number of 1 or more"},
+        {"expect won many", "t.tap:1: the count of 'expect' must be a whole number"},
+        {"tap nan 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::Parse(c.text, "t.tap", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
