@@ -9,14 +9,7 @@ std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& setting
     if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
     m->maxDistance = settings.Get("maxDistance", m->maxDistance);
     m->spread = settings.Get("spread", m->spread);
-    if (auto curve = settings.Find("rolloffCurve")) {
-        std::vector<Platform::Keyframe> keys;
-        for (const JsonNode& k : curve->Items()) {
-            if (k.Size() != 4) k.Fail("should be [time, value, inTangent, outTangent]");
-            keys.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
-        }
-        m->rolloffCurve = Platform::AnimationCurve(std::move(keys));
-    }
+    if (auto curve = settings.Find("rolloffCurve")) m->rolloffCurve = ReadAnimationCurve(*curve);
     return m;
 }
 

@@ -121,6 +121,16 @@ std::string JsonNode::Get(std::string_view key, const char* fallback) const {
     return n ? n->AsString() : std::string(fallback);
 }
 
+Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys) {
+    std::vector<Platform::Keyframe> out;
+    for (const JsonNode& k : keys.Items()) {
+        if (k.Size() != 4) k.Fail("should be [time, value, inTangent, outTangent]");
+        out.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
+    }
+    if (out.empty()) keys.Fail("needs at least one key");
+    return Platform::AnimationCurve(std::move(out));
+}
+
 ContentFile ContentFile::Parse(std::string_view text, std::string fileName) {
     ContentFile f;
     f.fileName_ = std::move(fileName);

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/util/AnimationCurve.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +56,9 @@ private:
     const nlohmann::json* value_;
     std::string path_;
 };
+
+// A curve written as [[time, value, inTangent, outTangent], ...]; at least one key.
+Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys);
 
 // A parsed content file; keeps the document alive for its nodes.
 class ContentFile {

@@ -29,16 +29,8 @@ std::unique_ptr<InitModule> TweenInitModule::FromContent(const JsonNode& setting
     m->tweensLateUpdateCount = capacity("tweensLateUpdateCount", m->tweensLateUpdateCount);
     m->verboseLogging = settings.Get("verboseLogging", false);
     if (auto list = settings.Find("customEasingFunctions")) {
-        for (const JsonNode& e : list->Items()) {
-            std::vector<Platform::Keyframe> keys;
-            for (const JsonNode& k : e["keys"].Items()) {
-                if (k.Size() != 4) k.Fail("should be [time, value, inTangent, outTangent]");
-                keys.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
-            }
-            if (keys.empty()) e["keys"].Fail("needs at least one key");
-            m->customEasingFunctions.emplace_back(e["name"].AsString(),
-                                                  Platform::AnimationCurve(std::move(keys)));
-        }
+        for (const JsonNode& e : list->Items())
+            m->customEasingFunctions.emplace_back(e["name"].AsString(), ReadAnimationCurve(e["keys"]));
     }
     return m;
 }
