@@ -84,7 +84,9 @@ Platform::Color ReadColor(const JsonNode& n) {
         const bool shape = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!shape) n.Fail("should be \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + s + "\"");
-        auto channel = [&](std::size_t i) { return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255; };
+        auto channel = [&](std::size_t i) {
+            return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255;
+        };
         return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
     }
     if (!n.raw().is_array() || (n.Size() != 3 && n.Size() != 4))
@@ -142,11 +144,12 @@ GameData GameData::FromJson(const JsonNode& root) {
         ReadFloat(root, "unscrewAnimationSpeedMultiplier", d.unscrewAnimationSpeedMultiplier, 0, 100, true);
     d.screwInAnimationSpeedMultiplier =
         ReadFloat(root, "screwInAnimationSpeedMultiplier", d.screwInAnimationSpeedMultiplier, 0, 100, true);
-    d.unscrewPUAnimationSpeedMultiplier =
-        ReadFloat(root, "unscrewPUAnimationSpeedMultiplier", d.unscrewPUAnimationSpeedMultiplier, 0, 100, true);
+    d.unscrewPUAnimationSpeedMultiplier = ReadFloat(root, "unscrewPUAnimationSpeedMultiplier",
+                                                    d.unscrewPUAnimationSpeedMultiplier, 0, 100, true);
     if (auto c = root.Find("screwShadowColor")) d.screwShadowColor = ReadColor(*c);
     if (auto c = root.Find("screwHighlightColor")) d.screwHighlightColor = ReadColor(*c);
-    d.highlightSizeMultiplier = ReadFloat(root, "highlightSizeMultiplier", d.highlightSizeMultiplier, 0, 100, true);
+    d.highlightSizeMultiplier =
+        ReadFloat(root, "highlightSizeMultiplier", d.highlightSizeMultiplier, 0, 100, true);
     d.highlightBreathingEffect = root.Get("highlightBreathingEffect", d.highlightBreathingEffect);
     return d;
 }

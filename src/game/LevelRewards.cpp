@@ -7,9 +7,10 @@
 
 namespace Tallowick {
 
-int LevelRewards::GetCurrentLevelReward(const LevelData* level, const GameData& data, bool firstTimeCompleted) {
+int LevelRewards::GetCurrentLevelReward(const LevelData* level, const GameData& data,
+                                        bool firstTimeCompleted) {
     const int base = level && level->overrideLevelReward.enabled ? level->overrideLevelReward.newValue
-                                                                  : data.coinsRewardPerLevel;
+                                                                 : data.coinsRewardPerLevel;
     if (firstTimeCompleted) return base;
     const int percent = data.replayingLevelRewardPercent.Handle(0);
     // Single precision and this order of operations on purpose: it decides which replays land on a half.

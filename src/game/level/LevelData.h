@@ -17,7 +17,7 @@ struct LevelData {
     int presentHolesCount = 0;
     int requiredHolesCount = 0;
     bool useInRandomizer = true;
-    IntToggle overrideLevelReward;  // replaces the game's coins per level when enabled
+    IntToggle overrideLevelReward;        // replaces the game's coins per level when enabled
     std::vector<PUPrice> powerUpsReward;  // granted on the first completion only
 
     const std::vector<StageData>& Stages() const { return stages; }

@@ -30,7 +30,8 @@ void CheckKeys(const JsonNode& n, std::initializer_list<std::string_view> known)
 
 void CheckNumber(const JsonNode& n, double limit) {
     const double v = n.AsDouble();
-    if (!(std::abs(v) <= limit)) n.Fail(fmt::format("should lie within -{} and {}, found {}", limit, limit, v));
+    if (!(std::abs(v) <= limit))
+        n.Fail(fmt::format("should lie within -{} and {}, found {}", limit, limit, v));
 }
 
 // Vectors come as [x, y], [x, y, z] or {"x": .., "y": .., "z": ..}.
@@ -120,11 +121,13 @@ void CheckStage(const JsonNode& node, const StageData& stage) {
         for (std::size_t k = 0; k < offsets.size(); ++k)
             CheckVector(list[k], LevelDatabase::POSITION_LIMIT);
         // A plank turning towards a screw about a pivot that coincides with the turning hole never settles.
-        CheckApart(list, offsets.size(), [&](std::size_t k) { return offsets[k]; }, nullptr,
-                   "the holes of one plank");
+        CheckApart(
+            list, offsets.size(), [&](std::size_t k) { return offsets[k]; }, nullptr,
+            "the holes of one plank");
     }
-    CheckApart(holes, stage.holePositions.size(), [&](std::size_t k) { return stage.holePositions[k].position; },
-               "position", "base holes");
+    CheckApart(
+        holes, stage.holePositions.size(), [&](std::size_t k) { return stage.holePositions[k].position; },
+        "position", "base holes");
 
     if (stage.planksData.empty()) planks.Fail("is empty: a stage without planks can never be completed");
     int screws = 0;
@@ -139,8 +142,8 @@ void CheckStage(const JsonNode& node, const StageData& stage) {
 }
 
 LevelData ReadLevel(const JsonNode& node) {
-    CheckKeys(node, {"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount", "useInRandomizer",
-                     "overrideLevelReward", "powerUpsReward", "comment"});
+    CheckKeys(node, {"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
+                     "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
     LevelData level;
     level.invalidStageIndex = node.Get("invalidStageIndex", 0);
     level.presentHolesCount = node.Get("presentHolesCount", 0);
@@ -156,7 +159,8 @@ LevelData ReadLevel(const JsonNode& node) {
         for (const JsonNode& r : rewards->Items()) {
             CheckKeys(r, {"powerUpType", "amount"});
             PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt()};
-            if (price.amount <= 0) r["amount"].Fail(fmt::format("should be 1 or more, found {}", price.amount));
+            if (price.amount <= 0)
+                r["amount"].Fail(fmt::format("should be 1 or more, found {}", price.amount));
             level.powerUpsReward.push_back(price);
         }
     const JsonNode stages = node["stages"];
@@ -184,7 +188,8 @@ int LevelDatabase::DrawRandomLevel(int last) const {
         drawable = drawable || l.useInRandomizer;
     if (!drawable) {
         // Redrawing until a marked level comes up would never end.
-        Platform::Log::Warning("[Level Database]: No level is marked for the randomizer; drawing from all levels.");
+        Platform::Log::Warning(
+            "[Level Database]: No level is marked for the randomizer; drawing from all levels.");
         return Platform::Random::Range(0, count);
     }
     for (;;) {
@@ -198,7 +203,8 @@ int LevelDatabase::GetRandomLevelIndex(int displayLevelNumber, int lastPlayedLev
     const int count = AmountOfLevels();
     if (count == 0) return -1;
     if (displayLevelNumber >= 0 && displayLevelNumber < count) return displayLevelNumber;
-    if (replayingLevel && lastPlayedLevelNumber >= 0 && lastPlayedLevelNumber < count) return lastPlayedLevelNumber;
+    if (replayingLevel && lastPlayedLevelNumber >= 0 && lastPlayedLevelNumber < count)
+        return lastPlayedLevelNumber;
     return DrawRandomLevel(lastPlayedLevelNumber);
 }
 
@@ -206,15 +212,16 @@ int LevelDatabase::ChooseLevel(LevelSave& save, int displayIndex) const {
     const int count = AmountOfLevels();
     if (count == 0) return -1;
     if (displayIndex < 0) {
-        Platform::Log::Warning("[Level Database]: Displayed level index {} is negative; playing the first level.",
-                               displayIndex);
+        Platform::Log::Warning(
+            "[Level Database]: Displayed level index {} is negative; playing the first level.", displayIndex);
         displayIndex = 0;
     }
     if (save.IsPlayingRandomLevel && displayIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1) {
         if (save.RealLevelIndex >= 0 && save.RealLevelIndex < count) return save.RealLevelIndex;
         // An update shrank the database under a saved random level: choose as if none had been chosen.
-        Platform::Log::Warning("[Level Database]: Saved level index {} is outside the {} levels; choosing again.",
-                               save.RealLevelIndex, count);
+        Platform::Log::Warning(
+            "[Level Database]: Saved level index {} is outside the {} levels; choosing again.",
+            save.RealLevelIndex, count);
     }
     const int r = GetRandomLevelIndex(displayIndex, save.LastPlayerLevelIndex, false);
     save.LastPlayerLevelIndex = r;
@@ -231,7 +238,8 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
     }
     const auto& holes = levels_[0].stages[0].holePositions;
     if (holes.size() < 2 || holes[0].hasScrew || !holes[1].hasScrew) {
-        problem = "levels[0].stages[0].holePositions should start with a free hole and then a hole with a screw";
+        problem =
+            "levels[0].stages[0].holePositions should start with a free hole and then a hole with a screw";
         return false;
     }
     return true;
@@ -256,9 +264,10 @@ bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out) {
         for (const LevelData& l : db.levels_)
             anyRandom = anyRandom || l.useInRandomizer;
         if (!anyRandom)
-            Platform::Log::Warning("[Level Database]: {}: no level has \"useInRandomizer\"; random play draws "
-                                   "from all levels.",
-                                   fileName);
+            Platform::Log::Warning(
+                "[Level Database]: {}: no level has \"useInRandomizer\"; random play draws "
+                "from all levels.",
+                fileName);
         out = std::move(db);
         return true;
     } catch (const ContentError& e) {

@@ -18,7 +18,8 @@ void LevelTimer::InitTimer() {
     const GameData& data = GameData::Current();
     if (!data.GameplayTimerEnabled()) return;
     const StageData* stage = host_.TimedStage();
-    timer_.SetMaxTime(stage && stage->TimerOverrideEnabled() ? stage->TimerOverride() : data.GameplayTimerValue());
+    timer_.SetMaxTime(stage && stage->TimerOverrideEnabled() ? stage->TimerOverride()
+                                                             : data.GameplayTimerValue());
     timer_.Start();
 }
 
