@@ -1,0 +1,54 @@
+// All authored levels, read from content, and the rule that picks the level served for a displayed level
+// number, including random play past the last authored level.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/level/LevelData.h"
+#include "game/level/LevelSave.h"
+
+namespace Tallowick {
+
+class JsonNode;
+
+class LevelDatabase {
+public:
+    static constexpr const char* FILE_NAME = "levels.json";
+    // Holes closer than this count as one place (the screw line-up tolerance).
+    static constexpr float SAME_PLACE_DISTANCE = 0.1f;
+    // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
+    static constexpr float POSITION_LIMIT = 100.0f;
+
+    LevelDatabase() = default;
+    explicit LevelDatabase(std::vector<LevelData> levels) : levels_(std::move(levels)) {}
+
+    const std::vector<LevelData>& Levels() const { return levels_; }
+    int AmountOfLevels() const { return static_cast<int>(levels_.size()); }
+    // Null when the index is outside the database.
+    const LevelData* GetLevel(int index) const;
+
+    // d itself when inside the database; past it `last` when replaying, else a random level marked for the
+    // randomizer (or `last`, marked or not). With nothing drawable it draws from every level and warns.
+    // -1 for an empty database.
+    int GetRandomLevelIndex(int displayLevelNumber, int lastPlayedLevelNumber, bool replayingLevel) const;
+
+    // The database index to play for displayed index d, with the save updated. A replay of a random level
+    // keeps its level; a saved index outside this database is not used (see docs/levels.md). -1 when empty.
+    int ChooseLevel(LevelSave& save, int displayIndex) const;
+
+    // The first-level tutorial moves the screw of base hole 1 into base hole 0 of level 1's first stage.
+    bool FitsFirstLevelTutorial(std::string& problem) const;
+
+    // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
+    static LevelDatabase FromJson(const JsonNode& root);
+    // On failure logs the one message, leaves `out` alone and returns false.
+    static bool Load(const std::string& fileName, LevelDatabase& out);
+
+private:
+    int DrawRandomLevel(int last) const;
+
+    std::vector<LevelData> levels_;
+};
+
+}  // namespace Tallowick
