@@ -32,10 +32,10 @@ struct GameData {
     float unscrewAnimationSpeedMultiplier = 1.0f;
     float screwInAnimationSpeedMultiplier = 1.0f;
     float unscrewPUAnimationSpeedMultiplier = 1.0f;
-    Platform::Color screwShadowColor{1, 1, 1, 1};
-    Platform::Color screwHighlightColor{1.0f, 0.82f, 0.25f, 1};
+    Platform::Color screwShadowColor{0, 0, 0, 1};
+    Platform::Color screwHighlightColor{0, 1, 0, 1};
     float highlightSizeMultiplier = 1.4f;
-    bool highlightBreathingEffect = true;
+    bool highlightBreathingEffect = false;
 
     bool ShowTutorial() const { return showTutorial; }
     bool InfiniteLevels() const { return infiniteLevels; }
