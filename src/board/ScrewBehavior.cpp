@@ -125,7 +125,8 @@ void ScrewBehavior::Deselect() {
         animator_->SetTrigger(SCREW_IN_TRIGGER);
     }
     AudioController::PlaySound(AudioController::AudioClips().screwPlace);
-    Selection().Reset();
+    // A flight that ends after another screw was picked screws in its own screw only; the new pick stays.
+    if (SelectedScrew() == this) Selection().Reset();
     deselected_.Invoke();
 }
 

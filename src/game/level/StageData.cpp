@@ -1,6 +1,9 @@
 // Reading a stage from the level format's JSON.
 #include "game/level/StageData.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "framework/content/Content.h"
 #include "platform/util/Log.h"
 
@@ -60,7 +63,12 @@ StageData StageData::FromJson(const JsonNode& node) {
 
 bool StageData::LoadFile(const std::string& path, StageData& out) {
     try {
-        ContentFile file = ContentFile::Load(path);
+        // A path as given (the command line's), not one inside the content folder.
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw ContentError(path + ": cannot open the file");
+        std::stringstream text;
+        text << in.rdbuf();
+        ContentFile file = ContentFile::Parse(text.str(), path);
         JsonNode root = file.Root();
         // A whole level file is accepted too: its first stage is read.
         out = root.Has("stages") ? FromJson(root["stages"][0]) : FromJson(root);
