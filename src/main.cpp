@@ -10,6 +10,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureLibrary.h"
 #include "startup/CommandLine.h"
+#include "startup/StageRun.h"
 #include "startup/TestScene.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
     RenderSystem render(*renderer);
     render.AttachTo(app);
     TextureLibrary textures;
-    Tallowick::TestScene::Build(textures);
+    Tallowick::StageRun stage;
+    if (!o.stage.empty()) {
+        if (!stage.Start(app, o)) return 1;
+    } else {
+        Tallowick::TestScene::Build(textures);
+    }
 
     RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
     bool ok = true;
@@ -43,5 +49,6 @@ int main(int argc, char** argv) {
     } else {
         WindowedRunner(app, render).Run(run, &ok);
     }
+    stage.Report();
     return ok ? 0 : 1;
 }

@@ -6,17 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "board/BaseBehavior.h"
+#include "board/BaseHoleBehavior.h"
+#include "board/PlankBehavior.h"
+#include "board/PlankHoleBehavior.h"
+#include "board/ScrewBehavior.h"
 #include "framework/pool/PoolGeneric.h"
 #include "platform/core/Math.h"
 #include "skins/PlanksSkinData.h"
 
 namespace Tallowick {
-
-class PlankBehavior;
-class ScrewBehavior;
-class BaseHoleBehavior;
-class PlankHoleBehavior;
-class BaseBehavior;
 
 class SkinsManager {
 public:
