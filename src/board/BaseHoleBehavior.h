@@ -20,7 +20,9 @@ public:
     void SetActive(bool isActive);
     void Discard() override;
 
-    SimpleBoolCallback::Token AddStateChanged(SimpleBoolCallback::Listener l) { return stateChanged_.Add(std::move(l)); }
+    SimpleBoolCallback::Token AddStateChanged(SimpleBoolCallback::Listener l) {
+        return stateChanged_.Add(std::move(l));
+    }
     void RemoveStateChanged(SimpleBoolCallback::Token t) { stateChanged_.Remove(t); }
 
     Platform::CircleCollider2D* Collider() const { return circleCollider_; }

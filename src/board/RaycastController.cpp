@@ -41,7 +41,8 @@ int CompareDepth(const IClickableObject* a, const IClickableObject* b) {
 void RaycastController::Init() {
     S().isActive = true;
     if (popupToken_ == 0)
-        popupToken_ = UIController::PopupWindowStateChanged().Add([this](bool open) { isPopupOpened_ = open; });
+        popupToken_ =
+            UIController::PopupWindowStateChanged().Add([this](bool open) { isPopupOpened_ = open; });
 }
 
 void RaycastController::OnDestroy() {

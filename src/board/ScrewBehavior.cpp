@@ -62,7 +62,8 @@ void ScrewBehavior::Fetch() {
         animator_ = v->GetComponent<Platform::Animator>();
         if (auto* handler = v->GetComponent<ScrewAnimCallbackHandler>()) handler->SetBehavior(this);
     }
-    if (GameObject* s = gameObject().FindChild("Shadow")) shadowSpriteRenderer_ = s->GetComponent<SpriteRenderer>();
+    if (GameObject* s = gameObject().FindChild("Shadow"))
+        shadowSpriteRenderer_ = s->GetComponent<SpriteRenderer>();
 }
 
 void ScrewBehavior::Awake() {
@@ -71,7 +72,8 @@ void ScrewBehavior::Awake() {
     if (screwCollider_) screwCollider_->SetEnabled(false);
 }
 
-void ScrewBehavior::Init(std::span<BaseHoleBehavior* const> baseHoles, std::span<PlankBehavior* const> planks) {
+void ScrewBehavior::Init(std::span<BaseHoleBehavior* const> baseHoles,
+                         std::span<PlankBehavior* const> planks) {
     Fetch();
     const GameData& gd = GameData::Current();
     isHighlighted_ = false;
@@ -112,7 +114,8 @@ void ScrewBehavior::Select() {
     if (ScrewBehavior* current = SelectedScrew()) current->Deselect();
     Selection() = Handle<ScrewBehavior>(this);
     if (animator_) {
-        animator_->SetFloat(UNSCREW_SPEED_MULTIPLIER_FLOAT, GameData::Current().unscrewAnimationSpeedMultiplier);
+        animator_->SetFloat(UNSCREW_SPEED_MULTIPLIER_FLOAT,
+                            GameData::Current().unscrewAnimationSpeedMultiplier);
         animator_->SetTrigger(UNSCREW_TRIGGER);
     }
     AudioController::PlaySound(AudioController::AudioClips().screwPick);
@@ -121,7 +124,8 @@ void ScrewBehavior::Select() {
 
 void ScrewBehavior::Deselect() {
     if (animator_) {
-        animator_->SetFloat(SCREW_IN_SPEED_MULTIPLIER_FLOAT, GameData::Current().screwInAnimationSpeedMultiplier);
+        animator_->SetFloat(SCREW_IN_SPEED_MULTIPLIER_FLOAT,
+                            GameData::Current().screwInAnimationSpeedMultiplier);
         animator_->SetTrigger(SCREW_IN_TRIGGER);
     }
     AudioController::PlaySound(AudioController::AudioClips().screwPlace);
@@ -190,7 +194,8 @@ void ScrewBehavior::UnscrewAndDiscard() {
         OnUnscrewPUAnimEnded();
         return;
     }
-    animator_->SetFloat(UNSCREW_PU_SPEED_MULTIPLIER_FLOAT, GameData::Current().unscrewPUAnimationSpeedMultiplier);
+    animator_->SetFloat(UNSCREW_PU_SPEED_MULTIPLIER_FLOAT,
+                        GameData::Current().unscrewPUAnimationSpeedMultiplier);
     animator_->SetTrigger(UNSCREW_PU_TRIGGER);
 }
 

@@ -59,7 +59,8 @@ void LevelController::UpdateDestroyedPlanks() {
     s.stageCompleted.Invoke();
 }
 
-bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list, std::vector<HoleBehavior*>& holes) {
+bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
+                                     std::vector<HoleBehavior*>& holes) {
     holes.clear();
     int planks = 0;
     for (IClickableObject* piece : list) {

@@ -45,7 +45,8 @@ BoardSkinSettings BoardSkinSettings::FromJson(const JsonNode& node) {
         s.removeTurn = a->Get("removeTurn", s.removeTurn);
     }
     // A screw that a tap can miss where its hole is found would let a tap move a screw onto it.
-    if (s.screwPickRadius < s.baseHoleColliderRadius) node.Fail("has a screwPickRadius below its baseHoleColliderRadius");
+    if (s.screwPickRadius < s.baseHoleColliderRadius)
+        node.Fail("has a screwPickRadius below its baseHoleColliderRadius");
     return s;
 }
 

@@ -35,8 +35,9 @@ namespace {
 Sprite SpriteOf(const SvgArt& art, const std::string& id) {
     auto texture = Texture::FromSvg(id, art.svg, art.frame.width, art.frame.height);
     const SpriteFrame& f = art.frame;
-    return Sprite::Create(texture, f.pixelsPerUnit,
-                          {f.pivot.x / static_cast<float>(f.width), 1 - f.pivot.y / static_cast<float>(f.height)});
+    return Sprite::Create(
+        texture, f.pixelsPerUnit,
+        {f.pivot.x / static_cast<float>(f.width), 1 - f.pivot.y / static_cast<float>(f.height)});
 }
 
 SpriteRenderer* AddSprite(GameObject& go, Sprite sprite, int order, Color tint = Color::White()) {
@@ -54,7 +55,8 @@ AnimTrack Track(std::string path, AnimProperty p, std::vector<AnimKey> keys, boo
 
 const SkinPalette& DefaultSkin::PaletteOf(const BoardSkinSettings& settings) {
     if (const SkinPalette* p = SkinPalettes::Find(settings.palette)) return *p;
-    Log::Error("[Skins]: No palette named \"{}\"; using \"{}\".", settings.palette, SkinPalettes::All().front().name);
+    Log::Error("[Skins]: No palette named \"{}\"; using \"{}\".", settings.palette,
+               SkinPalettes::All().front().name);
     return SkinPalettes::All().front();
 }
 
@@ -74,17 +76,21 @@ std::shared_ptr<AnimatorController> DefaultSkin::ScrewAnimations(const BoardSkin
     AnimationClip screwIn{"Screw In", it, false, {}, {}};
     screwIn.tracks.push_back(Track("Body", P::LocalEulerZ, {{0, {}}, {it, {0, 0, 0}, true}}));
     screwIn.tracks.push_back(
-        Track("Body", P::LocalScale, {{0, {}}, {it * 0.75f, Vector3::One() * 0.94f, true}, {it, Vector3::One(), true}}));
+        Track("Body", P::LocalScale,
+              {{0, {}}, {it * 0.75f, Vector3::One() * 0.94f, true}, {it, Vector3::One(), true}}));
     screwIn.tracks.push_back(Track("Body", P::LocalPosition, {{0, {}}, {it * 0.75f, {}, true}}));
     screwIn.tracks.push_back(Track("Shadow", P::LocalPosition, {{0, {}}, {it * 0.75f, shadow, true}}));
 
     AnimationClip remove{"Unscrew PU", rt, false, {}, {}};
     remove.tracks.push_back(Track("Body", P::LocalEulerZ, {{0, {}}, {rt, {s.removeTurn, 0, 0}, true}}));
-    remove.tracks.push_back(Track("Body", P::LocalScale, {{0, {}}, {rt, Vector3::One() * (s.liftScale * 1.15f), true}}));
+    remove.tracks.push_back(
+        Track("Body", P::LocalScale, {{0, {}}, {rt, Vector3::One() * (s.liftScale * 1.15f), true}}));
     remove.tracks.push_back(Track("Body", P::LocalPosition, {{0, {}}, {rt, lifted * 2.5f, true}}));
     remove.tracks.push_back(Track("Shadow", P::LocalPosition, {{0, {}}, {rt, shadow * 3.0f, true}}));
-    remove.tracks.push_back(Track("Body", P::SpriteAlpha, {{0, {}}, {rt * 0.5f, {1, 0, 0}}, {rt, {0, 0, 0}, true}}));
-    remove.tracks.push_back(Track("Shadow", P::SpriteAlpha, {{0, {}}, {rt * 0.4f, {1, 0, 0}}, {rt, {0, 0, 0}, true}}));
+    remove.tracks.push_back(
+        Track("Body", P::SpriteAlpha, {{0, {}}, {rt * 0.5f, {1, 0, 0}}, {rt, {0, 0, 0}, true}}));
+    remove.tracks.push_back(
+        Track("Shadow", P::SpriteAlpha, {{0, {}}, {rt * 0.4f, {1, 0, 0}}, {rt, {0, 0, 0}, true}}));
     remove.events.push_back({rt, ScrewAnimCallbackHandler::UNSCREW_PU_ENDED_EVENT});
 
     c->clips = {lift, screwIn, remove};
@@ -114,37 +120,42 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
     for (PlankType type : AllPlankTypes()) {
         const std::string name(ToString(type));
         Sprite shadow = SpriteOf(PieceArt::PlankShadow(type, ppu), "plank-shadow/" + name);
-        skin->planks.emplace_back(type, Template(name, [type, shadow, s, name] {
-            const PlankShape& shape = PlankShapes::Get(type);
-            auto go = std::make_unique<GameObject>(name);
-            go->SetLayer(BoardLayers::PLANK);
-            auto* rb = go->AddComponent<Rigidbody2D>();
-            rb->SetBodyType(RigidbodyType2D::Dynamic);
-            rb->SetMass(s.plankMass);
-            rb->SetGravityScale(s.plankGravityScale);
-            rb->SetDrag(s.plankLinearDrag);
-            rb->SetAngularDrag(s.plankAngularDrag);
-            for (const Polygon& piece : shape.convexPieces) {
-                auto* c = go->AddComponent<PolygonCollider2D>();
-                c->SetPoints(piece);
-                c->SetFriction(s.plankFriction);
-                c->SetBounciness(s.plankBounciness);
-            }
-            for (const CirclePiece& piece : shape.circlePieces) {
-                auto* c = go->AddComponent<CircleCollider2D>();
-                c->SetRadius(piece.radius);
-                c->SetOffset(piece.centre);
-                c->SetFriction(s.plankFriction);
-                c->SetBounciness(s.plankBounciness);
-            }
-            auto* sprite = AddSprite(*go, {}, 0);
-            GameObject* shade = GameObject::Create("Shadow", &go->transform());
-            AddSprite(*shade, shadow, -1);
-            shade->AddComponent<DropShadow>()->SetCaster(
-                sprite, {PieceArt::PLANK_SHADOW_OFFSET.x, PieceArt::PLANK_SHADOW_OFFSET.y, 0.001f});
-            go->AddComponent<PlankBehavior>();
-            return go;
-        }), false, 0.0f);
+        skin->planks.emplace_back(
+            type,
+            Template(name,
+                     [type, shadow, s, name] {
+                         const PlankShape& shape = PlankShapes::Get(type);
+                         auto go = std::make_unique<GameObject>(name);
+                         go->SetLayer(BoardLayers::PLANK);
+                         auto* rb = go->AddComponent<Rigidbody2D>();
+                         rb->SetBodyType(RigidbodyType2D::Dynamic);
+                         rb->SetMass(s.plankMass);
+                         rb->SetGravityScale(s.plankGravityScale);
+                         rb->SetDrag(s.plankLinearDrag);
+                         rb->SetAngularDrag(s.plankAngularDrag);
+                         for (const Polygon& piece : shape.convexPieces) {
+                             auto* c = go->AddComponent<PolygonCollider2D>();
+                             c->SetPoints(piece);
+                             c->SetFriction(s.plankFriction);
+                             c->SetBounciness(s.plankBounciness);
+                         }
+                         for (const CirclePiece& piece : shape.circlePieces) {
+                             auto* c = go->AddComponent<CircleCollider2D>();
+                             c->SetRadius(piece.radius);
+                             c->SetOffset(piece.centre);
+                             c->SetFriction(s.plankFriction);
+                             c->SetBounciness(s.plankBounciness);
+                         }
+                         auto* sprite = AddSprite(*go, {}, 0);
+                         GameObject* shade = GameObject::Create("Shadow", &go->transform());
+                         AddSprite(*shade, shadow, -1);
+                         shade->AddComponent<DropShadow>()->SetCaster(
+                             sprite,
+                             {PieceArt::PLANK_SHADOW_OFFSET.x, PieceArt::PLANK_SHADOW_OFFSET.y, 0.001f});
+                         go->AddComponent<PlankBehavior>();
+                         return go;
+                     }),
+            false, 0.0f);
     }
 
     Sprite rim = SpriteOf(PieceArt::PlankHole(ppu), "plank-hole");
@@ -185,7 +196,8 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
         go->AddComponent<SphereCollider>()->SetRadius(s.screwPickRadius);
         GameObject* visuals = GameObject::Create("Visuals", &go->transform());
         GameObject* shade = GameObject::Create("Shadow", &visuals->transform());
-        shade->transform().SetLocalPosition({PieceArt::SCREW_SHADOW_OFFSET.x, PieceArt::SCREW_SHADOW_OFFSET.y, 0});
+        shade->transform().SetLocalPosition(
+            {PieceArt::SCREW_SHADOW_OFFSET.x, PieceArt::SCREW_SHADOW_OFFSET.y, 0});
         AddSprite(*shade, screwShadow, SCREW_ORDER - 1);
         GameObject* body = GameObject::Create("Body", &visuals->transform());
         AddSprite(*body, screw, SCREW_ORDER, screwTint);

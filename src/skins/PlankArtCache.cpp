@@ -21,7 +21,8 @@ const PlankArtCache::Base& PlankArtCache::BaseOf(PlankType type) {
     base.frame = art.frame;
     std::string error;
     base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, base.pixels, &error);
-    if (!base.ok) Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(type), error);
+    if (!base.ok)
+        Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(type), error);
     return base;
 }
 
@@ -49,12 +50,13 @@ Sprite PlankArtCache::PlankSprite(PlankType type, std::span<const Vector2> holes
     const float avg = 0.5f * (std::fabs(scale.x) + std::fabs(scale.y));
     const float radius = HoleRadius::PLANK_HOLE * ppu_ / (avg > 0 ? avg : 1);
     for (Vector2 h : holes)
-        PunchHole(pixels.data(), f.width, f.height, f.width * 4, {f.pivot.x + h.x * ppu_, f.pivot.y - h.y * ppu_},
-                  radius);
+        PunchHole(pixels.data(), f.width, f.height, f.width * 4,
+                  {f.pivot.x + h.x * ppu_, f.pivot.y - h.y * ppu_}, radius);
     ++cutsMade_;
     auto texture = Texture::FromPixels("plank/" + keyScratch_, std::move(pixels), f.width, f.height);
-    Sprite sprite = Sprite::Create(texture, ppu_,
-                                   {f.pivot.x / static_cast<float>(f.width), 1 - f.pivot.y / static_cast<float>(f.height)});
+    Sprite sprite = Sprite::Create(
+        texture, ppu_,
+        {f.pivot.x / static_cast<float>(f.width), 1 - f.pivot.y / static_cast<float>(f.height)});
     cut_.emplace(keyScratch_, sprite);
     return sprite;
 }

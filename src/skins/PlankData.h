@@ -10,7 +10,9 @@ class PlankData {
 public:
     PlankData() = default;
     PlankData(PlankType type, Platform::Template plankTemplate, bool useInQuickMode, float quickModeSize)
-        : type_(type), template_(std::move(plankTemplate)), useInQuickMode_(useInQuickMode),
+        : type_(type),
+          template_(std::move(plankTemplate)),
+          useInQuickMode_(useInQuickMode),
           quickModeSize_(quickModeSize) {}
 
     PlankType Type() const { return type_; }

@@ -21,7 +21,8 @@ void SkinsManager::LoadSkin(std::shared_ptr<const PlanksSkinData> data) {
     plankPools_.clear();
     if (!data_) return;
     for (const PlankData& entry : data_->planks) {
-        auto pool = std::make_unique<PoolGeneric<PlankBehavior>>(entry.Template(), std::string(ToString(entry.Type())));
+        auto pool = std::make_unique<PoolGeneric<PlankBehavior>>(entry.Template(),
+                                                                 std::string(ToString(entry.Type())));
         plankPools_.emplace_back(entry.Type(), std::move(pool));
     }
     screwPool_ = std::make_unique<PoolGeneric<ScrewBehavior>>(data_->screwTemplate, "Screw");

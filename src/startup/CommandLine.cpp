@@ -124,7 +124,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             auto v = value();
             if (!v) return fail("tallowick: '--tap' needs a value");
             auto tap = ParseTap(*v);
-            if (!tap) return fail(fmt::format("tallowick: '--tap' expects X,Y@SECONDS (a board point and a time), not '{}'", *v));
+            if (!tap)
+                return fail(fmt::format(
+                    "tallowick: '--tap' expects X,Y@SECONDS (a board point and a time), not '{}'", *v));
             cl.options_.taps.push_back(*tap);
             continue;
         }

@@ -95,7 +95,8 @@ bool StageRun::Start(App& app, const LaunchOptions& options) {
     loader_ = std::make_unique<StageLoader>(*skins_);
     LevelController::SetStageLoader(loader_.get());
     LevelController::SetLevelLoaded();
-    LevelController::StageCompleted().Add([] { Log::Info("[Stage]: Stage complete: every plank left the board."); });
+    LevelController::StageCompleted().Add(
+        [] { Log::Info("[Stage]: Stage complete: every plank left the board."); });
 
     GameObject* input = GameObject::Create("Raycast Controller");
     input->AddComponent<RaycastController>()->Init();

@@ -55,7 +55,8 @@ inline std::shared_ptr<const PlanksSkinData> SharedSkin() {
     return skin;
 }
 
-inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<Vector3> holes, float angle = 0) {
+inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<Vector3> holes,
+                            float angle = 0) {
     PlankLevelData d;
     d.plankType = type;
     d.plankLayer = layer;

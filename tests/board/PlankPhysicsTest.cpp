@@ -9,7 +9,7 @@ namespace {
 
 // A bar balanced on its middle screw with a screw at each end, and free holes well clear of its fall.
 void ThreeScrewBar(StageData& s) {
-    s.holePositions = {{{-1, 0, 0}, true}, {{0, 0, 0}, true}, {{1, 0, 0}, true},
+    s.holePositions = {{{-1, 0, 0}, true},  {{0, 0, 0}, true},   {{1, 0, 0}, true},
                        {{-3, 5, 0}, false}, {{-2, 5, 0}, false}, {{-1, 5, 0}, false}};
     s.planksData = {Plank(PlankType::Normal_size_2, 0, {0, 0, 0}, {{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}})};
 }

@@ -37,7 +37,8 @@ TEST_F(ScrewFixture, SelectingAnotherScrewScrewsTheFirstBackIn) {
     Tap(B);
     EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
     Run(0.5f);
-    EXPECT_EQ(b->Visuals()->gameObject().FindChild("Body")->transform().localScale(), Vector3::One()) << "settled at rest";
+    EXPECT_EQ(b->Visuals()->gameObject().FindChild("Body")->transform().localScale(), Vector3::One())
+        << "settled at rest";
 }
 
 TEST_F(ScrewFixture, TapsDuringTheFlightAreIgnoredAndTheFlightEndsInPlace) {

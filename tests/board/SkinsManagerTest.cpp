@@ -74,7 +74,8 @@ TEST_F(BoardFixture, AShapeMissingFromTheSkinYieldsNoPieceAndAnIncompleteBuild) 
     EXPECT_EQ(skins->GetPlank(PlankType::Normal_size_2), nullptr);
     stage.planksData = {Plank(PlankType::Normal_size_2, 0, {0, 0, 0}, {})};
     EXPECT_FALSE(loader->LoadStage(stage));
-    EXPECT_TRUE(log.Contains("[Stage Loader]: No plank of type Normal_size_2 in the current skin; the stage is incomplete."));
+    EXPECT_TRUE(log.Contains(
+        "[Stage Loader]: No plank of type Normal_size_2 in the current skin; the stage is incomplete."));
 }
 
 }  // namespace BoardTest

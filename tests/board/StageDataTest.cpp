@@ -16,7 +16,8 @@ TEST(StageData, ReadsHolesPlanksAndTheTimerOverride) {
                         "rotation": [0, 0, 45], "screwsPositions": [[-1.5, 0], [1.5, 0]]},
                        {"plankType": 21, "position": [0, 0]}],
         "timerOverride": {"enabled": true, "newValue": 42}
-    })", "stage.json");
+    })",
+                                   "stage.json");
     StageData s = StageData::FromJson(file.Root());
     ASSERT_EQ(s.holePositions.size(), 2u);
     EXPECT_TRUE(s.holePositions[0].hasScrew);

@@ -7,10 +7,10 @@ namespace {
 
 const Vector3 SCREW{-3, 5, 0};
 const Vector3 UNCOVERED{3, 5, 0};
-const Vector3 COVERED{0, 2, 0};       // under a plank with no hole there
-const Vector3 OFF_CENTRE{0, 0, 0};    // under a plank whose hole is 0.15 off
+const Vector3 COVERED{0, 2, 0};         // under a plank with no hole there
+const Vector3 OFF_CENTRE{0, 0, 0};      // under a plank whose hole is 0.15 off
 const Vector3 HALF_LINED{0, -2.5f, 0};  // under two planks, only one lined up
-const Vector3 LINED{0, -4.5f, 0};     // under one plank with a lined-up hole
+const Vector3 LINED{0, -4.5f, 0};       // under one plank with a lined-up hole
 
 void AddPinned(StageData& s, PlankLevelData p) {
     // Two screws at the bar's ends keep it in place.
@@ -24,7 +24,7 @@ void AddPinned(StageData& s, PlankLevelData p) {
 
 StageData RoutingStage() {
     StageData s;
-    s.holePositions = {{SCREW, true}, {UNCOVERED, false}, {COVERED, false},
+    s.holePositions = {{SCREW, true},       {UNCOVERED, false},  {COVERED, false},
                        {OFF_CENTRE, false}, {HALF_LINED, false}, {LINED, false}};
     AddPinned(s, Plank(PlankType::Normal_size_2, 0, COVERED, {}));
     AddPinned(s, Plank(PlankType::Normal_size_2, 0, OFF_CENTRE, {{0.15f, 0, 0}}));

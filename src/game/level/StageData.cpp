@@ -43,7 +43,8 @@ StageData StageData::FromJson(const JsonNode& node) {
         PlankLevelData d;
         d.plankType = ReadPlankType(p["plankType"]);
         d.plankLayer = p.Get("plankLayer", 0);
-        if (d.plankLayer < 0) p["plankLayer"].Fail("should be 0 or more, found " + std::to_string(d.plankLayer));
+        if (d.plankLayer < 0)
+            p["plankLayer"].Fail("should be 0 or more, found " + std::to_string(d.plankLayer));
         d.position = ReadVector(p["position"]);
         if (auto r = p.Find("rotation")) d.rotation = ReadVector(*r);
         if (auto s = p.Find("scale")) d.scale = ReadVector(*s);

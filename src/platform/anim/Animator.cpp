@@ -67,8 +67,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         for (std::size_t i = 0; i < c.states.size(); ++i)
             if (c.states[i].name == t.toState) target = static_cast<int>(i);
         if (target < 0)
-            Log::Error("[Animator]: '{}': transition on '{}' leads to unknown state '{}'.", gameObject().name(),
-                       t.trigger, t.toState);
+            Log::Error("[Animator]: '{}': transition on '{}' leads to unknown state '{}'.",
+                       gameObject().name(), t.trigger, t.toState);
         transitionTarget_.push_back(target);
     }
     bindings_.resize(c.clips.size());
@@ -77,8 +77,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             Binding b;
             GameObject* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
             if (!target)
-                Log::Error("[Animator]: '{}': clip '{}' animates '{}', which is not below it.", gameObject().name(),
-                           c.clips[ci].name, track.path);
+                Log::Error("[Animator]: '{}': clip '{}' animates '{}', which is not below it.",
+                           gameObject().name(), c.clips[ci].name, track.path);
             b.target = target;
             if (target && track.property == AnimProperty::SpriteAlpha)
                 b.sprite = target->GetComponent<SpriteRenderer>();
@@ -154,7 +154,8 @@ void Animator::Enter(int state) {
         const AnimTrack& track = clip.tracks[i];
         Binding& b = binds[i];
         if (!b.target.Get()) continue;
-        b.start = track.fromCurrent || track.keys.empty() ? Read(b, track.property) : track.keys.front().value;
+        b.start =
+            track.fromCurrent || track.keys.empty() ? Read(b, track.property) : track.keys.front().value;
     }
 }
 
@@ -247,13 +248,16 @@ Vector3 Animator::Read(const Binding& b, AnimProperty p) {
     GameObject* go = b.target.Get();
     Transform& t = go->transform();
     switch (p) {
-        case AnimProperty::LocalPosition: return t.localPosition();
-        case AnimProperty::LocalScale: return t.localScale();
+        case AnimProperty::LocalPosition:
+            return t.localPosition();
+        case AnimProperty::LocalScale:
+            return t.localScale();
         case AnimProperty::LocalEulerZ: {
             float z = t.localEulerAngles().z;
             return {z > 180 ? z - 360 : z, 0, 0};
         }
-        case AnimProperty::SpriteAlpha: return {b.sprite ? b.sprite->color().a : 1, 0, 0};
+        case AnimProperty::SpriteAlpha:
+            return {b.sprite ? b.sprite->color().a : 1, 0, 0};
     }
     return {};
 }
@@ -262,9 +266,15 @@ void Animator::Write(Binding& b, AnimProperty p, Vector3 v) {
     GameObject* go = b.target.Get();
     Transform& t = go->transform();
     switch (p) {
-        case AnimProperty::LocalPosition: t.SetLocalPosition(v); break;
-        case AnimProperty::LocalScale: t.SetLocalScale(v); break;
-        case AnimProperty::LocalEulerZ: t.SetLocalEulerAngles({0, 0, v.x}); break;
+        case AnimProperty::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case AnimProperty::LocalScale:
+            t.SetLocalScale(v);
+            break;
+        case AnimProperty::LocalEulerZ:
+            t.SetLocalEulerAngles({0, 0, v.x});
+            break;
         case AnimProperty::SpriteAlpha:
             if (b.sprite) {
                 Color c = b.sprite->color();

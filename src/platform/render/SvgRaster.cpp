@@ -26,7 +26,8 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
     SDL_FreeSurface(loaded);
     if (!converted) return fail(SDL_GetError());
     if (converted->w != width || converted->h != height) {
-        std::string why = "rasterised to " + std::to_string(converted->w) + "x" + std::to_string(converted->h);
+        std::string why =
+            "rasterised to " + std::to_string(converted->w) + "x" + std::to_string(converted->h);
         SDL_FreeSurface(converted);
         return fail(why);
     }
@@ -34,7 +35,8 @@ bool RasteriseSvg(std::string_view svg, int width, int height, std::vector<uint8
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
         std::memcpy(rgba.data() + row * static_cast<std::size_t>(y),
-                    static_cast<const uint8_t*>(converted->pixels) + static_cast<std::ptrdiff_t>(y) * converted->pitch,
+                    static_cast<const uint8_t*>(converted->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * converted->pitch,
                     row);
     SDL_FreeSurface(converted);
     return true;
