@@ -14,6 +14,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
+#include "startup/StageRun.h"
 #include "startup/TestScene.h"
 
 int main(int argc, char** argv) {
@@ -31,8 +32,13 @@ int main(int argc, char** argv) {
     if (!o.contentDir.empty()) Tallowick::ContentPaths::SetRoot(o.contentDir);
     if (!o.dataDir.empty()) Storage::SetPersistentDataPath(o.dataDir);
 
-    auto settings = Tallowick::Bootstrap::LoadSettings();
-    if (!settings) return 1;
+    // A stage opened on its own skips the start-up sequence; the game starts through it.
+    const bool stageOnly = !o.stage.empty();
+    std::shared_ptr<Tallowick::ProjectInitSettings> settings;
+    if (!stageOnly) {
+        settings = Tallowick::Bootstrap::LoadSettings();
+        if (!settings) return 1;
+    }
 
     int exitCode = 0;
     {
@@ -44,10 +50,15 @@ int main(int argc, char** argv) {
         RenderSystem render(*renderer);
         render.AttachTo(app);
         TextureLibrary textures;
-        Tallowick::Bootstrap::Start(app, settings, [&textures] {
-            Tallowick::TestScene::Build(textures);
-            Tallowick::GameLoading::MarkAsReadyToHide();
-        });
+        Tallowick::StageRun stage;
+        if (stageOnly) {
+            if (!stage.Start(app, o)) return 1;
+        } else {
+            Tallowick::Bootstrap::Start(app, settings, [&textures] {
+                Tallowick::TestScene::Build(textures);
+                Tallowick::GameLoading::MarkAsReadyToHide();
+            });
+        }
 
         RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
         bool ok = true;
@@ -59,6 +70,7 @@ int main(int argc, char** argv) {
             WindowedRunner(app, render).Run(run, &ok);
             if (!app.quitRequested()) app.Quit();
         }
+        if (stageOnly) stage.Report();
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
         exitCode = ok ? 0 : 1;

@@ -28,6 +28,25 @@ std::optional<float> PositiveSeconds(const std::string& text) {
     return v;
 }
 
+std::optional<float> Number(const std::string& text) {
+    float v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<ScriptedTap> ParseTap(const std::string& text) {
+    const auto comma = text.find(',');
+    const auto at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma) return std::nullopt;
+    auto x = Number(text.substr(0, comma));
+    auto y = Number(text.substr(comma + 1, at - comma - 1));
+    auto t = Number(text.substr(at + 1));
+    if (!x || !y || !t || *t < 0) return std::nullopt;
+    return ScriptedTap{*x, *y, *t};
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -101,6 +120,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
             continue;
         }
+        if (name == "--stage") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--stage' expects a stage file");
+            cl.options_.stage = *v;
+            continue;
+        }
+        if (name == "--tap") {
+            auto v = value();
+            if (!v) return fail("tallowick: '--tap' needs a value");
+            auto tap = ParseTap(*v);
+            if (!tap)
+                return fail(fmt::format(
+                    "tallowick: '--tap' expects X,Y@SECONDS (a board point and a time), not '{}'", *v));
+            cl.options_.taps.push_back(*tap);
+            continue;
+        }
         if (name.rfind("-", 0) == 0)
             return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
         return fail(fmt::format("tallowick: unexpected argument '{}' (see --help)", name));
@@ -119,6 +154,8 @@ std::string CommandLine::Usage() {
         "  --height H         window or image height in pixels (default 1280)\n"
         "  --data-dir DIR     keep the save file in DIR instead of the per-user folder\n"
         "  --content DIR      read the game's content files from DIR\n"
+        "  --stage FILE       open one stage from a file in the level format\n"
+        "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -6,6 +6,12 @@
 
 namespace Tallowick {
 
+// A tap a stage run makes by itself: at a world point on the board, after some seconds.
+struct ScriptedTap {
+    float x = 0, y = 0;
+    float seconds = 0;
+};
+
 struct LaunchOptions {
     bool headless = false;
     int frames = 0;     // 0: no limit (headless then runs DEFAULT_HEADLESS_FRAMES)
@@ -15,6 +21,8 @@ struct LaunchOptions {
     int height = 1280;
     std::string dataDir;     // persistent data directory; empty: the per-user default
     std::string contentDir;  // authored content; empty: found beside the program
+    std::string stage;  // a stage file in the level format: opens that stage on the board
+    std::vector<ScriptedTap> taps;
 };
 
 class CommandLine {

@@ -56,3 +56,17 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         EXPECT_EQ(cl.exitCode(), 2);
     }
 }
+
+TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {
+    using Tallowick::CommandLine;
+    auto ok = CommandLine::Parse(std::vector<std::string>{"--stage", "s.json", "--tap", "-1.5,2@0.5", "--tap=3,4@1"});
+    ASSERT_EQ(ok.outcome(), CommandLine::Outcome::Run);
+    EXPECT_EQ(ok.options().stage, "s.json");
+    ASSERT_EQ(ok.options().taps.size(), 2u);
+    EXPECT_FLOAT_EQ(ok.options().taps[0].x, -1.5f);
+    EXPECT_FLOAT_EQ(ok.options().taps[1].seconds, 1.0f);
+    for (const char* bad : {"1,2", "1@2", "a,b@1", "1,2@-1", "1,2@"}) {
+        auto cl = CommandLine::Parse(std::vector<std::string>{"--tap", bad});
+        EXPECT_EQ(cl.outcome(), CommandLine::Outcome::Error) << bad;
+    }
+}

@@ -1,6 +1,9 @@
 // Reading a stage from the level format's JSON.
 #include "game/level/StageData.h"
 
+#include <fstream>
+#include <sstream>
+
 #include "framework/content/Content.h"
 #include "platform/util/Log.h"
 
@@ -40,7 +43,8 @@ StageData StageData::FromJson(const JsonNode& node) {
         PlankLevelData d;
         d.plankType = ReadPlankType(p["plankType"]);
         d.plankLayer = p.Get("plankLayer", 0);
-        if (d.plankLayer < 0) p["plankLayer"].Fail("should be 0 or more, found " + std::to_string(d.plankLayer));
+        if (d.plankLayer < 0)
+            p["plankLayer"].Fail("should be 0 or more, found " + std::to_string(d.plankLayer));
         d.position = ReadVector(p["position"]);
         if (auto r = p.Find("rotation")) d.rotation = ReadVector(*r);
         if (auto s = p.Find("scale")) d.scale = ReadVector(*s);
@@ -60,7 +64,12 @@ StageData StageData::FromJson(const JsonNode& node) {
 
 bool StageData::LoadFile(const std::string& path, StageData& out) {
     try {
-        ContentFile file = ContentFile::Load(path);
+        // A path as given (the command line's), not one inside the content folder.
+        std::ifstream in(path, std::ios::binary);
+        if (!in) throw ContentError(path + ": cannot open the file");
+        std::stringstream text;
+        text << in.rdbuf();
+        ContentFile file = ContentFile::Parse(text.str(), path);
         JsonNode root = file.Root();
         // A whole level file is accepted too: its first stage is read.
         out = root.Has("stages") ? FromJson(root["stages"][0]) : FromJson(root);

@@ -1,0 +1,152 @@
+// Tap routing: the pick spheres first, then the 2D pieces under the finger, then the base hole's circle.
+#include "board/RaycastController.h"
+
+#include "board/BaseHoleBehavior.h"
+#include "board/HoleBehavior.h"
+#include "board/ScrewBehavior.h"
+#include "game/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Physics3D.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "powerups/PUController.h"
+#include "ui/UIController.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace {
+
+struct State {
+    bool isActive = false;
+    SimpleCallback inputActivated;
+    std::vector<Collider2D*> colliders;
+    std::vector<IClickableObject*> pieces;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+int CompareDepth(const IClickableObject* a, const IClickableObject* b) {
+    return static_cast<int>((a->Position().z - b->Position().z) * 100);
+}
+
+}  // namespace
+
+void RaycastController::Init() {
+    S().isActive = true;
+    if (popupToken_ == 0)
+        popupToken_ =
+            UIController::PopupWindowStateChanged().Add([this](bool open) { isPopupOpened_ = open; });
+}
+
+void RaycastController::OnDestroy() {
+    if (popupToken_) UIController::PopupWindowStateChanged().Remove(popupToken_);
+    popupToken_ = 0;
+}
+
+void RaycastController::Enable() {
+    S().isActive = true;
+    S().inputActivated.Invoke();
+}
+
+void RaycastController::Disable() {
+    S().isActive = false;
+}
+
+bool RaycastController::IsActive() {
+    return S().isActive;
+}
+
+SimpleCallback& RaycastController::OnInputActivated() {
+    return S().inputActivated;
+}
+
+void RaycastController::Reset() {
+    S().isActive = false;
+    S().inputActivated.Clear();
+    S().colliders.clear();
+    S().pieces.clear();
+}
+
+void RaycastController::ProcessRaycastColliders2D(const std::vector<Collider2D*>& colliders,
+                                                  std::vector<IClickableObject*>& out) {
+    out.clear();
+    for (Collider2D* c : colliders)
+        if (auto* piece = c->gameObject().GetComponent<IClickableObject>()) out.push_back(piece);
+    // Insertion sort: stable, no allocation, and well-behaved with the coarse comparison (two pieces
+    // 0.006 apart are equal, as are a plank and its holes).
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        IClickableObject* v = out[i];
+        std::size_t j = i;
+        while (j > 0 && CompareDepth(v, out[j - 1]) < 0) {
+            out[j] = out[j - 1];
+            --j;
+        }
+        out[j] = v;
+    }
+}
+
+void RaycastController::HasOverlapCircle2D(Vector2 point, float radius, uint32_t mask,
+                                           std::vector<IClickableObject*>& out) {
+    auto& colliders = S().colliders;
+    Physics2D::OverlapCircleAll(point, radius, mask, colliders);
+    ProcessRaycastColliders2D(colliders, out);
+}
+
+void RaycastController::ApplyPUOrClick(IClickableObject* clickableObject, Vector3 clickPosition) {
+    if (!clickableObject) return;
+    if (PUController::SelectedPU() != PUType::None)
+        PUController::ApplyToElement(clickableObject, clickPosition);
+    else
+        clickableObject->OnObjectClicked(clickPosition);
+}
+
+void RaycastController::Update(float /*dt*/) {
+    if (!S().isActive || !LevelController::IsRaycastEnabled() || !LevelController::IsLevelLoaded()) return;
+    if (!Input::GetPointerDown() || isPopupOpened_) return;
+    RoutePress(Input::pointerDownPosition());
+}
+
+void RaycastController::RoutePress(Vector2 screenPosition) {
+    Camera* camera = camera_ ? camera_ : Camera::main();
+    if (!camera) return;
+    const Ray ray = camera->ScreenPointToRay(screenPosition);
+
+    RaycastHit hit;
+    if (Physics3D::Raycast(ray, hit)) {
+        auto* piece = hit.collider->gameObject().GetComponent<IClickableObject>();
+        if (piece) ApplyPUOrClick(piece, hit.point);
+        return;
+    }
+
+    auto& colliders = S().colliders;
+    auto& pieces = S().pieces;
+    Physics2D::OverlapPointAll({ray.origin.x, ray.origin.y}, Physics2D::DEFAULT_RAYCAST_LAYERS, colliders);
+    ProcessRaycastColliders2D(colliders, pieces);
+    if (pieces.empty()) return;
+    if (pieces.size() == 1) {
+        ApplyPUOrClick(pieces.front(), ray.origin);
+        return;
+    }
+    auto* baseHole = dynamic_cast<BaseHoleBehavior*>(pieces[pieces.size() - 2]);
+    if (!baseHole) {
+        ApplyPUOrClick(pieces.front(), ray.origin);
+        return;
+    }
+    const Vector3 at = baseHole->Position();
+    HasOverlapCircle2D({at.x, at.y}, baseHole->PhysicsRadius(), Physics2D::DEFAULT_RAYCAST_LAYERS, pieces);
+    if (pieces.empty()) return;
+    if (ScrewBehavior::SelectedScrew()) {
+        if (dynamic_cast<HoleBehavior*>(pieces.front())) LevelController::ProcessClick(pieces);
+        return;
+    }
+    ApplyPUOrClick(pieces.front(), ray.origin);
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,136 @@
+// Building a stage: holes, planks in layer order with their collision rules, screws, the board, and
+// physics held back until everything stands.
+#include "board/StageLoader.h"
+
+#include <algorithm>
+
+#include "board/BaseBehavior.h"
+#include "board/BaseHoleBehavior.h"
+#include "board/PlankBehavior.h"
+#include "board/ScrewBehavior.h"
+#include "framework/tween/Tween.h"
+#include "framework/tween/TweenExtensions.h"
+#include "platform/core/GameObject.h"
+#include "platform/loop/Time.h"
+#include "platform/util/Log.h"
+#include "skins/SkinsManager.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+StageLoader::StageLoader(SkinsManager& skinsManager) : skinsManager_(skinsManager) {}
+
+StageLoader::~StageLoader() {
+    TweenExtensions::KillActive(startCase_);
+    // Never leave the physics clock suspended behind us.
+    if (IsPhysicsSuspended() && normalFixedStep_ > 0) Time::SetFixedDeltaTime(normalFixedStep_);
+}
+
+bool StageLoader::IsPhysicsSuspended() const {
+    return Time::fixedDeltaTime() >= SUSPENDED_FIXED_STEP;
+}
+
+bool StageLoader::LoadStage(StageData& levelData) {
+    // A load within the start delay of the last one would otherwise take the suspended step for the
+    // normal one and leave physics stopped for good.
+    if (!IsPhysicsSuspended()) normalFixedStep_ = Time::fixedDeltaTime();
+    if (normalFixedStep_ <= 0) normalFixedStep_ = 0.02f;
+    TweenExtensions::KillActive(startCase_);
+    Time::SetFixedDeltaTime(SUSPENDED_FIXED_STEP);
+
+    baseHoles_.clear();
+    planks_.clear();
+    screws_.clear();
+    bool complete = true;
+    for (const HoleData& hole : levelData.holePositions) {
+        BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+        if (!h) {
+            complete = false;
+            break;
+        }
+        h->Init(hole);
+        baseHoles_.push_back(h);
+    }
+    std::sort(levelData.planksData.begin(), levelData.planksData.end(),
+              [](const PlankLevelData& a, const PlankLevelData& b) { return a.plankLayer < b.plankLayer; });
+    for (std::size_t i = 0; complete && i < levelData.planksData.size(); ++i) {
+        const PlankLevelData& d = levelData.planksData[i];
+        PlankBehavior* plank = skinsManager_.GetPlank(d.plankType);
+        if (!plank) {
+            Log::Error("[Stage Loader]: No plank of type {} in the current skin; the stage is incomplete.",
+                       ToString(d.plankType));
+            complete = false;
+            break;
+        }
+        plank->Init(d, skinsManager_.GetLayerPlankColor(d.plankLayer), static_cast<int>(i));
+        plank->SetHoles(d.screwsPositions, skinsManager_);
+        planks_.push_back(plank);
+    }
+    for (std::size_t i = 0; i < planks_.size(); ++i) {
+        for (std::size_t j = i + 1; j < planks_.size(); ++j) {
+            if (planks_[i]->Layer() == planks_[j]->Layer())
+                planks_[i]->CollideWithPlank(*planks_[j]);
+            else
+                planks_[i]->IgnorePlank(*planks_[j]);
+        }
+    }
+    for (const HoleData& hole : levelData.holePositions) {
+        if (!complete || !hole.hasScrew) continue;
+        ScrewBehavior* screw = skinsManager_.GetScrew();
+        if (!screw) {
+            complete = false;
+            break;
+        }
+        screw->transform().SetPosition({hole.position.x, hole.position.y, 0});
+        screw->Init(baseHoles_, planks_);
+        screws_.push_back(screw);
+    }
+    for (PlankBehavior* plank : planks_)
+        plank->EnableColliders();
+    baseBoard_ = skinsManager_.GetBase();
+    if (baseBoard_)
+        baseBoard_->transform().SetPosition({0, 0, BaseBehavior::Z});
+    else
+        complete = false;
+
+    startCase_ = Tween::DelayedCall(START_DELAY, [this] { StartPhysics(); });
+    stageLoaded_ = true;
+    return complete;
+}
+
+void StageLoader::StartPhysics() {
+    Time::SetFixedDeltaTime(normalFixedStep_);
+    // The lists as they are now: pieces may have come and gone during the delay.
+    for (PlankBehavior* plank : planks_)
+        if (plank->gameObject().activeSelf()) plank->StartSimulation();
+    for (ScrewBehavior* screw : screws_)
+        if (screw->gameObject().activeSelf()) screw->EnableCollider();
+    startCase_ = nullptr;
+}
+
+void StageLoader::UnloadStage(bool withParticle) {
+    if (!stageLoaded_) return;
+    for (PlankBehavior* plank : planks_)
+        if (plank && plank->gameObject().activeSelf()) plank->Discard(withParticle);
+    for (BaseHoleBehavior* hole : baseHoles_)
+        hole->Discard();
+    if (ScrewBehavior* selected = ScrewBehavior::SelectedScrew()) selected->Deselect();
+    for (ScrewBehavior* screw : screws_)
+        screw->Discard();
+    if (baseBoard_) baseBoard_->Discard();
+    baseBoard_ = nullptr;
+    baseHoles_.clear();
+    planks_.clear();
+    screws_.clear();
+    stageLoaded_ = false;
+}
+
+void StageLoader::PlaceAdditionalBaseHole(Vector2 position) {
+    BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+    if (!h) return;
+    h->Init(HoleData({position.x, position.y, 0}, false));
+    baseHoles_.push_back(h);
+}
+
+}  // namespace Tallowick

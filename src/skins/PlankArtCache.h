@@ -1,0 +1,47 @@
+// Plank pictures: the grey SVG art rasterised once per shape, and copies with the holes of a given
+// placement punched through, kept by (shape, holes, scale) so a replayed stage costs nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "skins/PlanksSkinData.h"
+#include "skins/art/SvgCanvas.h"
+
+namespace Platform {
+class Texture;
+}
+
+namespace Tallowick {
+
+class PlankArtCache : public IPlankArt {
+public:
+    explicit PlankArtCache(float pixelsPerUnit) : ppu_(pixelsPerUnit) {}
+
+    Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
+                                 Platform::Vector2 scale) override;
+
+    std::size_t cachedSprites() const { return cut_.size(); }
+    float pixelsPerUnit() const { return ppu_; }
+    // Rasterisations and punchings done so far (tests check that replays reuse).
+    int cutsMade() const { return cutsMade_; }
+
+private:
+    struct Base {
+        std::vector<uint8_t> pixels;
+        SpriteFrame frame;
+        bool ok = false;
+    };
+    const Base& BaseOf(PlankType type);
+
+    float ppu_;
+    std::unordered_map<int, Base> bases_;
+    std::unordered_map<std::string, Platform::Sprite> cut_;
+    std::string keyScratch_;
+    int cutsMade_ = 0;
+};
+
+}  // namespace Tallowick

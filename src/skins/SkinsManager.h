@@ -1,0 +1,58 @@
+// The factory of board pieces: one pool per template of the loaded skin.
+// Unload the stage before the skin: the skin's pieces are destroyed with their pools.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "board/BaseBehavior.h"
+#include "board/BaseHoleBehavior.h"
+#include "board/PlankBehavior.h"
+#include "board/PlankHoleBehavior.h"
+#include "board/ScrewBehavior.h"
+#include "framework/pool/PoolGeneric.h"
+#include "platform/core/Math.h"
+#include "skins/PlanksSkinData.h"
+
+namespace Tallowick {
+
+class SkinsManager {
+public:
+    SkinsManager() = default;
+    ~SkinsManager();
+    SkinsManager(const SkinsManager&) = delete;
+    SkinsManager& operator=(const SkinsManager&) = delete;
+
+    void LoadSkin(std::shared_ptr<const PlanksSkinData> data);
+    void UnloadSkin();
+    const PlanksSkinData* Data() const { return data_.get(); }
+    bool IsSkinLoaded() const { return data_ != nullptr; }
+
+    // An active piece of the loaded skin, or nullptr with no skin (or no entry for the shape).
+    PlankBehavior* GetPlank(PlankType plankType);
+    ScrewBehavior* GetScrew();
+    BaseHoleBehavior* GetBaseHole();
+    PlankHoleBehavior* GetPlankHole();
+    BaseBehavior* GetBase();
+    Platform::Color GetLayerPlankColor(int layerId) const;
+
+    PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
+    PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }
+    PoolGeneric<PlankHoleBehavior>* PlankHolePool() const { return plankHolePool_.get(); }
+    PoolGeneric<BaseHoleBehavior>* BaseHolePool() const { return baseHolePool_.get(); }
+    PoolGeneric<BaseBehavior>* BaseBoardPool() const { return baseBoardPool_.get(); }
+
+private:
+    template <class T>
+    static void Drop(std::unique_ptr<PoolGeneric<T>>& pool);
+
+    std::shared_ptr<const PlanksSkinData> data_;
+    std::vector<std::pair<PlankType, std::unique_ptr<PoolGeneric<PlankBehavior>>>> plankPools_;
+    std::unique_ptr<PoolGeneric<ScrewBehavior>> screwPool_;
+    std::unique_ptr<PoolGeneric<PlankHoleBehavior>> plankHolePool_;
+    std::unique_ptr<PoolGeneric<BaseHoleBehavior>> baseHolePool_;
+    std::unique_ptr<PoolGeneric<BaseBehavior>> baseBoardPool_;
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,178 @@
+// A headless board: App, physics with the board's layers, tweens, the default skin's factory, a stage
+// loader, a catcher below the board, a camera and the tap routing. Stages are built in code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BaseBehavior.h"
+#include "board/BaseHoleBehavior.h"
+#include "board/BoardLayers.h"
+#include "board/PlankBehavior.h"
+#include "board/PlankHoleBehavior.h"
+#include "board/PlanksCatcherBehavior.h"
+#include "board/RaycastController.h"
+#include "board/ScrewBehavior.h"
+#include "board/StageLoader.h"
+#include "framework/audio/AudioController.h"
+#include "framework/particles/ParticlesController.h"
+#include "framework/pool/PoolManager.h"
+#include "framework/tween/Tween.h"
+#include "framework/tween/TweenHost.h"
+#include "game/GameData.h"
+#include "game/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/loop/App.h"
+#include "platform/loop/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/util/Log.h"
+#include "platform/util/Random.h"
+#include "skins/DefaultSkin.h"
+#include "skins/SkinsManager.h"
+#include "ui/UIController.h"
+
+namespace BoardTest {
+
+using namespace Platform;
+using namespace Tallowick;
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// The skin's art is the same for every test; building it once keeps the suite quick.
+inline std::shared_ptr<const PlanksSkinData> SharedSkin() {
+    static std::shared_ptr<const PlanksSkinData> skin = DefaultSkin::Build(BoardSkinSettings{});
+    return skin;
+}
+
+inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<Vector3> holes,
+                            float angle = 0) {
+    PlankLevelData d;
+    d.plankType = type;
+    d.plankLayer = layer;
+    d.position = at;
+    d.rotation = {0, 0, angle};
+    d.screwsPositions = std::move(holes);
+    return d;
+}
+
+class BoardFixture : public ::testing::Test {
+protected:
+    App app;
+    PhysicsWorld world{app};
+    std::unique_ptr<SkinsManager> skins;
+    std::unique_ptr<StageLoader> loader;
+    Camera* camera = nullptr;
+    BoxCollider2D* catcher = nullptr;
+    RaycastController* raycast = nullptr;
+    std::vector<std::string> sounds;
+    LogCapture log{true};
+
+    void SetUp() override {
+        Random::InitState(7);  // the swing's kick has a random sign
+        Tween::Reset();
+        PoolManager::Init();
+        Input::Reset();
+        Input::AttachTo(app);
+        Time::SetFixedDeltaTime(FRAME);
+        BoardLayers::Configure(world);
+        GameObject* host = GameObject::Create("Tween");
+        host->AddComponent<TweenHost>()->Init(300, 30, 30, false);
+
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->SetOrthographicSize(7);
+        camera->SetTargetSize(720, 1280);
+
+        GameObject* c = GameObject::Create("Planks Catcher");
+        c->SetLayer(BoardLayers::CATCHER);
+        c->transform().SetPosition({0, -12, 0});
+        catcher = c->AddComponent<BoxCollider2D>();
+        catcher->SetSize({60, 4});
+        catcher->SetTrigger(true);
+        c->AddComponent<PlanksCatcherBehavior>();
+
+        skins = std::make_unique<SkinsManager>();
+        skins->LoadSkin(SharedSkin());
+        loader = std::make_unique<StageLoader>(*skins);
+        LevelController::SetStageLoader(loader.get());
+        LevelController::SetLevelLoaded();
+        GameObject* rc = GameObject::Create("Raycast");
+        raycast = rc->AddComponent<RaycastController>();
+        raycast->Init();
+        AudioController::SoundPlayed().Add([this](const AudioClip& clip) { sounds.push_back(clip.name); });
+    }
+
+    void TearDown() override {
+        loader->UnloadStage(false);
+        loader.reset();
+        skins->UnloadSkin();
+        app.FlushDestroyed();
+        ScrewBehavior::ClearSelection();
+        RaycastController::Reset();
+        LevelController::Reset();
+        UIController::Reset();
+        AudioController::Reset();
+        ParticlesController::Reset();
+        GameData::Reset();
+        Tween::Reset();
+        PoolManager::Reset();
+        Input::Reset();
+    }
+
+    void Run(float seconds) { app.StepSeconds(seconds, FRAME); }
+    void Frames(int n) { app.StepFrames(n, FRAME); }
+
+    // Builds the stage and lets the start delay pass, so physics and screw colliders are live.
+    StageData stage;
+    void Load(bool settle = true) {
+        ASSERT_TRUE(loader->LoadStage(stage));
+        if (settle) Run(0.3f);
+    }
+
+    void Tap(Vector3 worldPoint) {
+        const Vector3 s = camera->WorldToScreenPoint(worldPoint);
+        Input::InjectTap({s.x, s.y});
+        app.Step(FRAME);
+    }
+
+    BaseHoleBehavior* HoleAt(Vector2 p) const {
+        for (BaseHoleBehavior* h : loader->BaseHoles())
+            if (Vector2::Distance(h->Position().XY(), p) < 0.01f) return h;
+        return nullptr;
+    }
+    ScrewBehavior* ScrewAt(Vector2 p) const {
+        for (ScrewBehavior* s : loader->Screws())
+            if (Vector2::Distance(s->Position().XY(), p) < 0.01f) return s;
+        return nullptr;
+    }
+    // Takes a screw out to a free hole through the same call a tap ends in.
+    void MoveScrew(ScrewBehavior* screw, BaseHoleBehavior* to) {
+        screw->Select();
+        HoleBehavior* holes[] = {to};
+        screw->ChangeHoles(holes);
+    }
+    int Count(const std::string& sound) const {
+        int n = 0;
+        for (const auto& s : sounds)
+            n += s == sound;
+        return n;
+    }
+    static float ZDegrees(const Transform& t) {
+        float z = t.eulerAngles().z;
+        return z > 180 ? z - 360 : z;
+    }
+};
+
+}  // namespace BoardTest
