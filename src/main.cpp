@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "framework/content/Content.h"
 #include "platform/input/Input.h"
@@ -50,9 +51,9 @@ int main(int argc, char** argv) {
         RenderSystem render(*renderer);
         render.AttachTo(app);
         TextureLibrary textures;
-        Tallowick::StageRun stage;
+        auto stage = std::make_unique<Tallowick::StageRun>();
         if (stageOnly) {
-            if (!stage.Start(app, o)) return 1;
+            if (!stage->Start(app, o)) return 1;
         } else {
             Tallowick::Bootstrap::Start(app, settings, [&textures] {
                 Tallowick::TestScene::Build(textures);
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
             WindowedRunner(app, render).Run(run, &ok);
             if (!app.quitRequested()) app.Quit();
         }
-        if (stageOnly) stage.Report();
+        if (stageOnly) stage->Report();
+        stage.reset();
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
         exitCode = ok ? 0 : 1;
