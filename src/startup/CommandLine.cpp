@@ -68,6 +68,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.headless = true;
             continue;
         }
+        if (name == "--ui-demo") {
+            if (inlineValue && *inlineValue != "popup")
+                return fail(fmt::format("tallowick: '--ui-demo' takes no value or 'popup', not '{}'", *inlineValue));
+            cl.options_.uiDemo = true;
+            cl.options_.uiDemoPopup = inlineValue.has_value();
+            continue;
+        }
         if (name == "--data-dir" || name == "--content") {
             auto v = value();
             if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a folder", name));
@@ -119,6 +126,7 @@ std::string CommandLine::Usage() {
         "  --height H         window or image height in pixels (default 1280)\n"
         "  --data-dir DIR     keep the save file in DIR instead of the per-user folder\n"
         "  --content DIR      read the game's content files from DIR\n"
+        "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -15,6 +15,8 @@ struct LaunchOptions {
     int height = 1280;
     std::string dataDir;     // persistent data directory; empty: the per-user default
     std::string contentDir;  // authored content; empty: found beside the program
+    bool uiDemo = false;     // the UI toolkit's demo page instead of the test scene
+    bool uiDemoPopup = false;
 };
 
 class CommandLine {
