@@ -92,7 +92,11 @@ void SystemMessage::Awake() {
     floatingMessage_ = this;
 }
 
-void SystemMessage::Start() { Setup(); }
+void SystemMessage::Start() {
+    // An inert duplicate would otherwise leave an empty dark banner on screen.
+    if (inert_ && panelRectTransform_) panelRectTransform_->gameObject().SetActive(false);
+    Setup();
+}
 
 void SystemMessage::Setup() {
     if (setUp_ || inert_) return;

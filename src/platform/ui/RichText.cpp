@@ -71,7 +71,9 @@ struct Parser {
     }
     // True when the tag was understood.
     bool Tag(std::string_view tag) {
-        const std::string_view t = Trim(tag);
+        // A space after '<' means it is not a tag ("a < b > c").
+        const std::string_view t = tag;
+        if (t.empty() || std::isspace(static_cast<unsigned char>(t.front()))) return false;
         if (t == "b") {
             ++bold;
             return true;
