@@ -61,14 +61,17 @@ Sprite Star() {
 Sprite Heart() {
     SvgBuilder svg(64, 64);
     SvgPath p;
-    p.MoveTo(32, 56).CubicTo(8, 40, 4, 26, 10, 17).CubicTo(17, 7, 29, 9, 32, 19).CubicTo(35, 9, 47, 7, 54, 17);
+    p.MoveTo(32, 56)
+        .CubicTo(8, 40, 4, 26, 10, 17)
+        .CubicTo(17, 7, 29, 9, 32, 19)
+        .CubicTo(35, 9, 47, 7, 54, 17);
     p.CubicTo(60, 26, 56, 40, 32, 56).Close();
     svg.Path(p, SvgStyle::Fill(Color::FromHex(0xFF5D6C)).Stroke(Color::FromHex(0xD93A4A), 3));
     return Sprite::Create(svg.BuildTexture("demo/heart"));
 }
 
-RectTransform* Rect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos, Vector2 size,
-                    Vector2 pivot = {0.5f, 0.5f}) {
+RectTransform* Rect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos,
+                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject* o = GameObject::Create(name, &parent->transform());
     auto* r = o->AddComponent<RectTransform>();
     r->SetAnchors(amin, amax);
@@ -91,7 +94,8 @@ Image* Panel(RectTransform* r, Color c, Image::Shape shape, float radius = 36, b
     return img;
 }
 
-Text* Label(RectTransform* r, const std::string& text, int size, Color c, TextAnchor a = TextAnchor::MiddleCenter) {
+Text* Label(RectTransform* r, const std::string& text, int size, Color c,
+            TextAnchor a = TextAnchor::MiddleCenter) {
     auto* t = r->gameObject().AddComponent<Text>();
     t->SetText(text);
     t->SetFontSize(size);
@@ -165,7 +169,8 @@ void BuildPopup(GameObject* pageObject, UIDemoPage* page) {
     popup->scale.rect = card;
     auto* ribbon = Rect(&card->gameObject(), "Ribbon", {0.5f, 1}, {0.5f, 1}, {0, 0}, {620, 150});
     Panel(ribbon, ORANGE, Image::Shape::Pill);
-    Label(Rect(&ribbon->gameObject(), "Title", {0, 0}, {1, 1}, {0, 4}, {0, 0}), "Settings", 72, Color::White());
+    Label(Rect(&ribbon->gameObject(), "Title", {0, 0}, {1, 1}, {0, 4}, {0, 0}), "Settings", 72,
+          Color::White());
 
     auto* list = Rect(&card->gameObject(), "Options", {0, 0}, {1, 1}, {0, -30}, {-120, -330});
     auto* v = list->gameObject().AddComponent<VerticalLayoutGroup>();
@@ -180,7 +185,8 @@ void BuildPopup(GameObject* pageObject, UIDemoPage* page) {
         Panel(row, Color::FromHex(0xF6E3C6), Image::Shape::Rounded, 34, false);
         Label(Rect(&row->gameObject(), "Name", {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), rows[i], 52, INK,
               TextAnchor::MiddleLeft);
-        auto* toggle = Rect(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {-30, 0}, {200, 90}, {1, 0.5f});
+        auto* toggle =
+            Rect(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {-30, 0}, {200, 90}, {1, 0.5f});
         MakeButton(toggle, on[i] ? "ON" : "OFF", on[i] ? GREEN : Color::FromHex(0xC9B59A), 44);
     }
     auto* close = Rect(&card->gameObject(), "Close", {0.5f, 0}, {0.5f, 0}, {0, 70}, {420, 140}, {0.5f, 0});
@@ -216,8 +222,8 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     // Top bar: coins and the level badge.
     auto* coins = Rect(pageObject, "Coins", {0, 1}, {0, 1}, {40, -60}, {330, 110}, {0, 1});
     Panel(coins, Color::FromHex(0x3B2A1E, 0.85f), Image::Shape::Pill, 0, false);
-    Label(Rect(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}), "<sprite name=\"coin\"> 1,250", 52,
-          Color::White());
+    Label(Rect(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
+          "<sprite name=\"coin\"> 1,250", 52, Color::White());
     auto* lives = Rect(pageObject, "Lives", {1, 1}, {1, 1}, {-40, -60}, {300, 110}, {1, 1});
     Panel(lives, Color::FromHex(0x3B2A1E, 0.85f), Image::Shape::Pill, 0, false);
     Label(Rect(&lives->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
@@ -229,7 +235,8 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     page->panel = panel;
     auto* title = Rect(&panel->gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0, 10}, {720, 170});
     Panel(title, ORANGE, Image::Shape::Pill);
-    Label(Rect(&title->gameObject(), "Text", {0, 0}, {1, 1}, {0, 6}, {0, 0}), "Tallowick", 92, Color::White());
+    Label(Rect(&title->gameObject(), "Text", {0, 0}, {1, 1}, {0, 6}, {0, 0}), "Tallowick", 92,
+          Color::White());
     auto* subtitle = Rect(&panel->gameObject(), "Subtitle", {0, 1}, {1, 1}, {0, -180}, {-80, 90});
     Label(subtitle, "Pick a level <color=#E8772E><b>and pull the screws!</b></color>", 46, INK);
 
@@ -253,10 +260,11 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
         Panel(badge, i <= 4 ? GREEN : Color::FromHex(0xD8C4A6), Image::Shape::Circle, 0, false);
         Label(Rect(&badge->gameObject(), "N", {0, 0}, {1, 1}, {0, 3}, {0, 0}), std::to_string(i), 50,
               Color::White());
-        const std::string stars = i <= 4 ? fmt::format("Level {}  <sprite name=\"star\"><sprite name=\"star\">", i)
-                                         : fmt::format("Level {}", i);
-        Label(Rect(&row->gameObject(), "Name", {0, 0}, {1, 1}, {160, 0}, {-400, 0}, {0, 0.5f}), stars, 48, INK,
-              TextAnchor::MiddleLeft);
+        const std::string stars =
+            i <= 4 ? fmt::format("Level {}  <sprite name=\"star\"><sprite name=\"star\">", i)
+                   : fmt::format("Level {}", i);
+        Label(Rect(&row->gameObject(), "Name", {0, 0}, {1, 1}, {160, 0}, {-400, 0}, {0, 0.5f}), stars, 48,
+              INK, TextAnchor::MiddleLeft);
         auto* play = Rect(&row->gameObject(), "Play", {1, 0.5f}, {1, 0.5f}, {-24, 0}, {210, 100}, {1, 0.5f});
         MakeButton(play, i <= 5 ? "Play" : "Locked", i <= 5 ? ORANGE : Color::FromHex(0xC9B59A), 42);
     }
@@ -273,7 +281,8 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
 
     BuildPopup(pageObject, page);
     settings->onClick.AddListener([page] { page->popup->Open(); });
-    playButton->onClick.AddListener([] { SystemMessage::ShowMessage("Levels arrive with the next update!", 2.0f); });
+    playButton->onClick.AddListener(
+        [] { SystemMessage::ShowMessage("Levels arrive with the next update!", 2.0f); });
     message->onClick.AddListener(
         [] { SystemMessage::ShowMessage("Tap a <color=#FFD54A>screw</color>, then a free hole.", 2.5f); });
 
@@ -283,7 +292,8 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     UIController::ShowPage<UIDemoPage>();
     if (openPopup) page->popup->Open();
     Tween::DelayedCall(0.1f, [] {
-        SystemMessage::ShowMessage("Welcome back! <color=#FFD54A>+50</color> <sprite name=\"coin\"> for today", 3.0f);
+        SystemMessage::ShowMessage(
+            "Welcome back! <color=#FFD54A>+50</color> <sprite name=\"coin\"> for today", 3.0f);
     });
     return uiRoot;
 }

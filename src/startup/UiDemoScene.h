@@ -1,5 +1,5 @@
-// A small page that shows off the UI toolkit over the test board: a title bar, buttons, a scroll list, a popup
-// and a system message (`tallowick --ui-demo`).
+// A small page that shows off the UI toolkit over the test board: a title bar, buttons, a scroll list, a
+// popup and a system message (`tallowick --ui-demo`).
 #pragma once
 
 namespace Platform {

@@ -10,7 +10,9 @@ namespace Tallowick {
 
 using namespace Platform;
 
-void DummyOverlayPanel::SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+void DummyOverlayPanel::SetCanvas(Canvas* canvas) {
+    canvas_ = canvas;
+}
 
 void DummyOverlayPanel::Init() {
     if (!canvas_) return;
@@ -29,13 +31,15 @@ void DummyOverlayPanel::Init() {
 void DummyOverlayPanel::Show(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(fadeTweenCase_);
     if (!image_) return;
-    fadeTweenCase_ = GraphicTweenCases::DOFade(*image_, 1, duration, 0, true)->OnComplete(std::move(onCompleted));
+    fadeTweenCase_ =
+        GraphicTweenCases::DOFade(*image_, 1, duration, 0, true)->OnComplete(std::move(onCompleted));
 }
 
 void DummyOverlayPanel::Hide(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(fadeTweenCase_);
     if (!image_) return;
-    fadeTweenCase_ = GraphicTweenCases::DOFade(*image_, 0, duration, 0, true)->OnComplete(std::move(onCompleted));
+    fadeTweenCase_ =
+        GraphicTweenCases::DOFade(*image_, 0, duration, 0, true)->OnComplete(std::move(onCompleted));
 }
 
 void DummyOverlayPanel::Clear() {

@@ -28,7 +28,9 @@ void FadeOverlayPanel::Hide(float duration, TweenCase::Callback onCompleted) {
                      ->OnComplete(std::move(onCompleted));
 }
 
-void FadeOverlayPanel::Clear() { TweenExtensions::KillActive(tweenCase_); }
+void FadeOverlayPanel::Clear() {
+    TweenExtensions::KillActive(tweenCase_);
+}
 
 void FadeOverlayPanel::SetState(bool state) {
     if (canvas_) canvas_->SetEnabled(state);

@@ -7,19 +7,24 @@
 
 namespace Tallowick {
 
-void FloatingTextBehavior::Awake() { defaultScale_ = transform().localScale(); }
+void FloatingTextBehavior::Awake() {
+    defaultScale_ = transform().localScale();
+}
 
 void FloatingTextBehavior::Activate(const std::string& text, Platform::Color color) {
     FloatingTextBaseBehavior::Activate(text, color);
     Platform::Transform& t = transform();
     t.SetLocalScale({0, 0, 0});
-    scaleTween_ = TransformTweenCases::DOScale(t, defaultScale_, scaleTime)->SetCurveEasing(scaleAnimationCurve);
+    scaleTween_ =
+        TransformTweenCases::DOScale(t, defaultScale_, scaleTime)->SetCurveEasing(scaleAnimationCurve);
     Platform::Handle<Platform::GameObject> self(&gameObject());
-    moveTween_ = TransformTweenCases::DOMove(t, t.position() + offset, time)->SetEasing(easing)->OnComplete([this, self] {
-        if (!self) return;
-        OnAnimationCompleted.Invoke();
-        self->SetActive(false);
-    });
+    moveTween_ = TransformTweenCases::DOMove(t, t.position() + offset, time)
+                     ->SetEasing(easing)
+                     ->OnComplete([this, self] {
+                         if (!self) return;
+                         OnAnimationCompleted.Invoke();
+                         self->SetActive(false);
+                     });
 }
 
 void FloatingTextBehavior::AddOnTimeReached(float t, TweenCase::Callback callback) {

@@ -13,7 +13,9 @@ namespace {
 Handle<FloatingTextController> floatingTextController;
 }
 
-FloatingTextController* FloatingTextController::Instance() { return floatingTextController.Get(); }
+FloatingTextController* FloatingTextController::Instance() {
+    return floatingTextController.Get();
+}
 
 void FloatingTextController::Init() {
     floatingTextController = this;
@@ -21,13 +23,15 @@ void FloatingTextController::Init() {
     for (FloatingTextCase& c : floatingTextCases) {
         if (c.Name().empty()) {
             Log::Error(
-                "[Floating Text]: Floating Text initialization failed. A unique name (ID) must be provided. Please "
+                "[Floating Text]: Floating Text initialization failed. A unique name (ID) must be provided. "
+                "Please "
                 "ensure the 'name' field is not empty before proceeding.");
             continue;
         }
         if (!c.FloatingTextBehavior().IsValid()) {
             Log::Error(
-                "Floating Text ({}) initialization failed. No Floating Text Behavior linked. Please assign a valid "
+                "Floating Text ({}) initialization failed. No Floating Text Behavior linked. Please assign a "
+                "valid "
                 "Floating Text Behavior before proceeding.",
                 c.Name());
             continue;
@@ -37,15 +41,15 @@ void FloatingTextController::Init() {
     }
 }
 
-FloatingTextBaseBehavior* FloatingTextController::SpawnFloatingText(const std::string& name, const std::string& text,
-                                                                   Vector3 position, Quaternion rotation,
-                                                                   Color color) {
+FloatingTextBaseBehavior* FloatingTextController::SpawnFloatingText(const std::string& name,
+                                                                    const std::string& text, Vector3 position,
+                                                                    Quaternion rotation, Color color) {
     return SpawnFloatingText(NameHash(name), text, position, rotation, color);
 }
 
 FloatingTextBaseBehavior* FloatingTextController::SpawnFloatingText(int32_t hash, const std::string& text,
-                                                                   Vector3 position, Quaternion rotation,
-                                                                   Color color) {
+                                                                    Vector3 position, Quaternion rotation,
+                                                                    Color color) {
     FloatingTextController* self = floatingTextController.Get();
     if (!self) return nullptr;
     auto it = self->floatingTextLink_.find(hash);

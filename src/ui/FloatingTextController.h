@@ -19,12 +19,12 @@ public:
     std::vector<FloatingTextCase> floatingTextCases;
 
     void Init();
-    static FloatingTextBaseBehavior* SpawnFloatingText(const std::string& floatingTextName, const std::string& text,
-                                                       Platform::Vector3 position, Platform::Quaternion rotation,
-                                                       Platform::Color color);
+    static FloatingTextBaseBehavior* SpawnFloatingText(const std::string& floatingTextName,
+                                                       const std::string& text, Platform::Vector3 position,
+                                                       Platform::Quaternion rotation, Platform::Color color);
     static FloatingTextBaseBehavior* SpawnFloatingText(int32_t floatingTextNameHash, const std::string& text,
-                                                       Platform::Vector3 position, Platform::Quaternion rotation,
-                                                       Platform::Color color);
+                                                       Platform::Vector3 position,
+                                                       Platform::Quaternion rotation, Platform::Color color);
     static void Unload();
     static FloatingTextController* Instance();
 

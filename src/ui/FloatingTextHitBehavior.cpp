@@ -10,7 +10,9 @@ namespace Tallowick {
 
 using Platform::Vector3;
 
-void FloatingTextHitBehavior::Awake() { defaultScale_ = transform().localScale(); }
+void FloatingTextHitBehavior::Awake() {
+    defaultScale_ = transform().localScale();
+}
 
 void FloatingTextHitBehavior::Activate(const std::string& text, Platform::Color color) {
     FloatingTextBaseBehavior::Activate(text, color);
@@ -22,19 +24,21 @@ void FloatingTextHitBehavior::Activate(const std::string& text, Platform::Color 
     delayCase_ = Tween::DelayedCall(delay, [this, self] {
         if (!self) return;
         Platform::Transform& tr = transform();
-        rotateCase_ = TransformTweenCases::DORotate(tr, Vector3{70, 0, 0}, time)->SetEasing(easing)->OnComplete(
-            [this, self] {
-                if (!self) return;
-                disableCase_ = Tween::DelayedCall(disableDelay, [self] {
-                    if (self) self->SetActive(false);
-                });
-            });
+        rotateCase_ = TransformTweenCases::DORotate(tr, Vector3{70, 0, 0}, time)
+                          ->SetEasing(easing)
+                          ->OnComplete([this, self] {
+                              if (!self) return;
+                              disableCase_ = Tween::DelayedCall(disableDelay, [self] {
+                                  if (self) self->SetActive(false);
+                              });
+                          });
         scaleCase_ = TransformTweenCases::DOScale(tr, defaultScale_, scaleTime)->SetEasing(scaleEasing);
     });
 }
 
 void FloatingTextHitBehavior::OnDisable() {
-    for (auto* c : {&delayCase_, &rotateCase_, &scaleCase_, &disableCase_}) TweenExtensions::KillActive(*c);
+    for (auto* c : {&delayCase_, &rotateCase_, &scaleCase_, &disableCase_})
+        TweenExtensions::KillActive(*c);
 }
 
 }  // namespace Tallowick

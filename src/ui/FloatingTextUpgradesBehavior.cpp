@@ -21,11 +21,12 @@ void FloatingTextUpgradesBehavior::Activate(const std::string& text, Platform::C
         TransformTweenCases::DOScale(container, 1.0f, scaleTime)->SetCurveEasing(scaleAnimationCurve);
     container.SetLocalPosition({0, 0, 0});
     Platform::Handle<Platform::GameObject> self(&gameObject());
-    moveCase_ = TransformTweenCases::DOLocalMove(container, offset, time)->SetEasing(easing)->OnComplete([self] {
-        if (!self) return;
-        self->SetActive(false);
-        self->transform().SetParent(nullptr);
-    });
+    moveCase_ =
+        TransformTweenCases::DOLocalMove(container, offset, time)->SetEasing(easing)->OnComplete([self] {
+            if (!self) return;
+            self->SetActive(false);
+            self->transform().SetParent(nullptr);
+        });
 }
 
 void FloatingTextUpgradesBehavior::SetIconAndColor(const Platform::Sprite& icon, Platform::Color color) {
@@ -42,11 +43,13 @@ void FloatingTextUpgradesBehavior::FixToTarget(Platform::GameObject* target, Pla
 
 void FloatingTextUpgradesBehavior::LateUpdate(float) {
     if (!fixToTarget_) return;
-    if (Platform::GameObject* t = targetTransform_.Get()) transform().SetPosition(t->transform().position() + targetOffset_);
+    if (Platform::GameObject* t = targetTransform_.Get())
+        transform().SetPosition(t->transform().position() + targetOffset_);
 }
 
 void FloatingTextUpgradesBehavior::OnDisable() {
-    for (auto* c : {&scaleCase_, &fadeCase_, &moveCase_}) TweenExtensions::KillActive(*c);
+    for (auto* c : {&scaleCase_, &fadeCase_, &moveCase_})
+        TweenExtensions::KillActive(*c);
     fixToTarget_ = false;
 }
 

@@ -21,7 +21,8 @@ State& S() {
     return s;
 }
 ScreenOrientation CurrentOrientation() {
-    return Screen::width() > Screen::height() ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    return Screen::width() > Screen::height() ? ScreenOrientation::LandscapeLeft
+                                              : ScreenOrientation::Portrait;
 }
 bool Same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -30,7 +31,8 @@ bool Same(const Rect& a, const Rect& b) {
 
 void NotchSaveArea::Init() {
     S().instance = this;
-    for (auto* r : safePanels) S().registered.emplace_back(r);
+    for (auto* r : safePanels)
+        S().registered.emplace_back(r);
     Refresh(false);
 }
 
@@ -81,8 +83,14 @@ void NotchSaveArea::ApplySafeArea(Rect r) {
     }
 }
 
-Rect NotchSaveArea::lastSafeArea() { return S().lastSafeArea; }
-std::size_t NotchSaveArea::registeredCount() { return S().registered.size(); }
-void NotchSaveArea::Reset() { S() = State{}; }
+Rect NotchSaveArea::lastSafeArea() {
+    return S().lastSafeArea;
+}
+std::size_t NotchSaveArea::registeredCount() {
+    return S().registered.size();
+}
+void NotchSaveArea::Reset() {
+    S() = State{};
+}
 
 }  // namespace Tallowick

@@ -95,8 +95,12 @@ void Overlay::Clear() {
     if (IOverlayPanel* p = Live()) p->Clear();
 }
 
-IOverlayPanel* Overlay::overlayPanel() { return Live(); }
+IOverlayPanel* Overlay::overlayPanel() {
+    return Live();
+}
 
-void Overlay::Reset() { S() = State{}; }
+void Overlay::Reset() {
+    S() = State{};
+}
 
 }  // namespace Tallowick

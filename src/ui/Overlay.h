@@ -1,5 +1,5 @@
-// The transition overlay: covers the screen while a page change rebuilds what lies beneath. Uses the panel the
-// UI root carries, or a temporary black fade when it has none.
+// The transition overlay: covers the screen while a page change rebuilds what lies beneath. Uses the panel
+// the UI root carries, or a temporary black fade when it has none.
 #pragma once
 
 #include <memory>

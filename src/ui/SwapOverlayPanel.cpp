@@ -65,22 +65,25 @@ void SwapOverlayPanel::Show(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(tweenCase_);
     if (!image || !image->rectTransform()) return;
     image->rectTransform()->SetAnchoredPosition({0, size_.y});
-    tweenCase_ = RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), center_, duration, 0, true)
-                     ->SetEasing(Ease::Type::Linear)
-                     ->OnComplete(std::move(onCompleted));
+    tweenCase_ =
+        RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), center_, duration, 0, true)
+            ->SetEasing(Ease::Type::Linear)
+            ->OnComplete(std::move(onCompleted));
 }
 
 void SwapOverlayPanel::Hide(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(tweenCase_);
     if (!image || !image->rectTransform()) return;
     image->rectTransform()->SetAnchoredPosition(center_);
-    tweenCase_ = RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), Vector2{0, -size_.y}, duration,
-                                                             0, true)
+    tweenCase_ = RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), Vector2{0, -size_.y},
+                                                             duration, 0, true)
                      ->SetEasing(Ease::Type::Linear)
                      ->OnComplete(std::move(onCompleted));
 }
 
-void SwapOverlayPanel::Clear() { TweenExtensions::KillActive(tweenCase_); }
+void SwapOverlayPanel::Clear() {
+    TweenExtensions::KillActive(tweenCase_);
+}
 
 void SwapOverlayPanel::SetState(bool state) {
     if (canvas_) canvas_->SetEnabled(state);

@@ -104,9 +104,8 @@ void SystemMessage::Setup() {
     if (auto* scaler = gameObject().GetComponent<CanvasScaler>()) UIUtils::MatchSize(*scaler);
     panelCanvasGroup_ = gameObject().AddComponent<CanvasGroup>();
     if (messageText_)
-        UIExtensions::AddEvent(*messageText_, EventTriggerType::PointerClick, [this](PointerEventData&) {
-            OnPanelClick();
-        });
+        UIExtensions::AddEvent(*messageText_, EventTriggerType::PointerClick,
+                               [this](PointerEventData&) { OnPanelClick(); });
     if (panelRectTransform_) panelRectTransform_->gameObject().SetActive(false);
 }
 
@@ -119,7 +118,8 @@ void SystemMessage::ShowMessage(const std::string& message, float duration) {
     if (!m) {
         Log::Info("[System Message]: " + message);
         Log::Error(
-            "[System Message]: ShowMessage() method has called, but module isn't initialized! Add Floating Message "
+            "[System Message]: ShowMessage() method has called, but module isn't initialized! Add Floating "
+            "Message "
             "to Init scene.");
         return;
     }

@@ -1,12 +1,12 @@
 #include "ui/UIController.h"
 
+#include "framework/utils/TypeName.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/util/Log.h"
-#include "framework/utils/TypeName.h"
 #include "ui/Overlay.h"
 
 namespace Tallowick {
@@ -107,8 +107,12 @@ void UIController::OnPageClosed(UIPage* page) {
     }
 }
 
-void UIController::OnPopupWindowOpened(IPopupWindow* popupWindow) { PopupOpened.Invoke(popupWindow, true); }
-void UIController::OnPopupWindowClosed(IPopupWindow* popupWindow) { PopupClosed.Invoke(popupWindow, false); }
+void UIController::OnPopupWindowOpened(IPopupWindow* popupWindow) {
+    PopupOpened.Invoke(popupWindow, true);
+}
+void UIController::OnPopupWindowClosed(IPopupWindow* popupWindow) {
+    PopupClosed.Invoke(popupWindow, false);
+}
 
 void UIController::ResetPages() {
     if (!S().uiController) return;
@@ -116,14 +120,30 @@ void UIController::ResetPages() {
         if (page->IsPageDisplayed()) page->Unload();
 }
 
-UIController* UIController::Instance() { return S().uiController.Get(); }
-bool UIController::IsTablet() { return S().isTablet; }
-Platform::Canvas* UIController::MainCanvas() { return S().mainCanvas; }
-Platform::CanvasScaler* UIController::GetCanvasScaler() { return S().canvasScaler; }
-void UIController::SetCanvasScaler(Platform::CanvasScaler* scaler) { S().canvasScaler = scaler; }
-Platform::Camera* UIController::MainCamera() { return S().mainCamera; }
-const std::vector<UIPage*>& UIController::Pages() { return S().pages; }
-bool UIController::HasPendingPageClosedCallback() { return static_cast<bool>(S().localPageClosedCallback); }
+UIController* UIController::Instance() {
+    return S().uiController.Get();
+}
+bool UIController::IsTablet() {
+    return S().isTablet;
+}
+Platform::Canvas* UIController::MainCanvas() {
+    return S().mainCanvas;
+}
+Platform::CanvasScaler* UIController::GetCanvasScaler() {
+    return S().canvasScaler;
+}
+void UIController::SetCanvasScaler(Platform::CanvasScaler* scaler) {
+    S().canvasScaler = scaler;
+}
+Platform::Camera* UIController::MainCamera() {
+    return S().mainCamera;
+}
+const std::vector<UIPage*>& UIController::Pages() {
+    return S().pages;
+}
+bool UIController::HasPendingPageClosedCallback() {
+    return static_cast<bool>(S().localPageClosedCallback);
+}
 
 void UIController::OnDestroy() {
     Overlay::Clear();

@@ -1,5 +1,5 @@
-// The page manager on the UI root: finds the pages among the root's children, shows, hides and looks them up by
-// type, relays popup windows, and owns the transition overlay and the safe-area adapter.
+// The page manager on the UI root: finds the pages among the root's children, shows, hides and looks them up
+// by type, relays popup windows, and owns the transition overlay and the safe-area adapter.
 #pragma once
 
 #include <map>

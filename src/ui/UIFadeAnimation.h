@@ -14,14 +14,17 @@ public:
     UIFadeAnimation() = default;
     explicit UIFadeAnimation(Platform::CanvasGroup* group) : fadeCanvasGroup(group) {}
 
-    void Show(float duration = 0.3f, float delay = 0, bool immediately = false, TweenCase::Callback onCompleted = {});
-    void Hide(float duration = 0.3f, float delay = 0, bool immediately = false, TweenCase::Callback onCompleted = {});
+    void Show(float duration = 0.3f, float delay = 0, bool immediately = false,
+              TweenCase::Callback onCompleted = {});
+    void Hide(float duration = 0.3f, float delay = 0, bool immediately = false,
+              TweenCase::Callback onCompleted = {});
     const TweenCaseRef& fadeTweenCase() const { return fadeTweenCase_; }
 
     Platform::CanvasGroup* fadeCanvasGroup = nullptr;
 
 private:
-    void Run(float from, float to, float duration, float delay, bool immediately, TweenCase::Callback onCompleted);
+    void Run(float from, float to, float duration, float delay, bool immediately,
+             TweenCase::Callback onCompleted);
     TweenCaseRef fadeTweenCase_;
 };
 

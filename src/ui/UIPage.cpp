@@ -22,6 +22,8 @@ void UIPage::DisableCanvas() {
     if (canvas_) canvas_->SetEnabled(false);
 }
 
-void UIPage::Unload() { DisableCanvas(); }
+void UIPage::Unload() {
+    DisableCanvas();
+}
 
 }  // namespace Tallowick

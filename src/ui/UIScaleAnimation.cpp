@@ -7,7 +7,8 @@
 
 namespace Tallowick {
 
-void UIScaleAnimation::Show(float m, float d, float delay, bool immediately, TweenCase::Callback onCompleted) {
+void UIScaleAnimation::Show(float m, float d, float delay, bool immediately,
+                            TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(scaleTweenCase_);
     if (!rect) return;
     Platform::Transform& t = rect->transform();
@@ -22,7 +23,8 @@ void UIScaleAnimation::Show(float m, float d, float delay, bool immediately, Twe
                           ->OnComplete(std::move(onCompleted));
 }
 
-void UIScaleAnimation::Hide(float m, float d, float delay, bool immediately, TweenCase::Callback onCompleted) {
+void UIScaleAnimation::Hide(float m, float d, float delay, bool immediately,
+                            TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(scaleTweenCase_);
     if (!rect) return;
     Platform::Transform& t = rect->transform();

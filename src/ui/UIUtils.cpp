@@ -14,7 +14,9 @@ void UIUtils::MatchSize(Platform::CanvasScaler& scaler) {
     scaler.SetMatchWidthOrHeight(h > 0 && w / h > WIDE_ASPECT ? 1.0f : 0.0f);
 }
 
-bool UIUtils::IsWideScreen(const Platform::Camera& camera) { return camera.aspect() > WIDE_ASPECT; }
+bool UIUtils::IsWideScreen(const Platform::Camera& camera) {
+    return camera.aspect() > WIDE_ASPECT;
+}
 
 float UIUtils::GetDeviceDiagonalSizeInInches() {
     const float dpi = Platform::Screen::dpi();

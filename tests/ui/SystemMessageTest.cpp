@@ -1,9 +1,9 @@
 // The toast banner: the built canvas, message timing, a tap, a second canvas and a message before any canvas.
 #include <gtest/gtest.h>
 
+#include "../platform/ui/UiFixture.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
-#include "../platform/ui/UiFixture.h"
 #include "ui/SystemMessage.h"
 
 namespace UiTesting {
@@ -80,9 +80,10 @@ TEST_F(SystemMessageTest, WithoutACanvasTheMessageGoesToTheLog) {
     LogCapture log;
     SystemMessage::ShowMessage("Lost", 1);
     EXPECT_TRUE(log.Contains("[System Message]: Lost", LogLevel::Info));
-    EXPECT_TRUE(log.Contains("[System Message]: ShowMessage() method has called, but module isn't initialized! Add "
-                             "Floating Message to Init scene.",
-                             LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("[System Message]: ShowMessage() method has called, but module isn't initialized! Add "
+                     "Floating Message to Init scene.",
+                     LogLevel::Error));
 }
 
 }  // namespace UiTesting

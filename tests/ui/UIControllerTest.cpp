@@ -1,11 +1,11 @@
-// The page manager: page states, the pending page-closed callback, the tablet threshold, the temporary overlay,
-// the safe area and the scale pop.
+// The page manager: page states, the pending page-closed callback, the tablet threshold, the temporary
+// overlay, the safe area and the scale pop.
 #include <gtest/gtest.h>
 
+#include "../platform/ui/UiFixture.h"
 #include "framework/tween/GraphicTweenCases.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Log.h"
-#include "../platform/ui/UiFixture.h"
 #include "ui/DummyOverlayPanel.h"
 #include "ui/FadeOverlayPanel.h"
 #include "ui/NotchSaveArea.h"
@@ -177,7 +177,8 @@ TEST_F(UIControllerTest, UnknownPageTypeIsLoggedAndIgnored) {
     UIController::ShowPage<NotAPage>();
     EXPECT_EQ(UIController::GetPage<NotAPage>(), nullptr);
     ASSERT_EQ(log.lines().size(), 2u) << "one line per failed lookup";
-    EXPECT_NE(log.lines()[0].text.find("NotAPage isn't registered."), std::string::npos) << log.lines()[0].text;
+    EXPECT_NE(log.lines()[0].text.find("NotAPage isn't registered."), std::string::npos)
+        << log.lines()[0].text;
 }
 
 TEST_F(UIControllerTest, TabletThresholdIsStrictlyWiderThanNineBySixteen) {

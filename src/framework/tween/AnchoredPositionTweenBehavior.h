@@ -12,7 +12,8 @@ public:
     void SetTargetValue(Platform::Vector3 v) override { targetComponent()->SetAnchoredPosition3D(v); }
 
 protected:
-    TweenCaseRef StartCase(Platform::RectTransform& r, Platform::Vector3 from, Platform::Vector3 to) override {
+    TweenCaseRef StartCase(Platform::RectTransform& r, Platform::Vector3 from,
+                           Platform::Vector3 to) override {
         return StartTweenCase<TweenCaseFrom<RectTransformTweenCases::AnchoredPosition3D>>(
             duration, 0, false, UpdateMethod::Frame, r, from, to);
     }

@@ -13,8 +13,8 @@ public:
 
 protected:
     TweenCaseRef StartCase(Platform::Graphic& g, Platform::Color from, Platform::Color to) override {
-        return StartTweenCase<TweenCaseFrom<GraphicTweenCases::Color>>(duration, 0, false, UpdateMethod::Frame, g,
-                                                                       from, to);
+        return StartTweenCase<TweenCaseFrom<GraphicTweenCases::Color>>(duration, 0, false,
+                                                                       UpdateMethod::Frame, g, from, to);
     }
 };
 

@@ -13,8 +13,8 @@ public:
 
 protected:
     TweenCaseRef StartCase(Platform::CanvasGroup& g, float from, float to) override {
-        return StartTweenCase<TweenCaseFrom<UITweenCases::Fade>>(duration, 0, false, UpdateMethod::Frame, g, from,
-                                                                 to);
+        return StartTweenCase<TweenCaseFrom<UITweenCases::Fade>>(duration, 0, false, UpdateMethod::Frame, g,
+                                                                 from, to);
     }
 };
 

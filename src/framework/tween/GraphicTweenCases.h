@@ -22,8 +22,9 @@ struct GraphicTweenCases {
     using Color = PropertyTweenCase<ColorProperty>;
     using Fade = PropertyTweenCase<AlphaProperty>;
 
-    static TweenCaseRef DOColor(Platform::Graphic& graphic, Platform::Color resultValue, float time, float delay = 0,
-                                bool unscaledTime = false, UpdateMethod updateMethod = UpdateMethod::Frame) {
+    static TweenCaseRef DOColor(Platform::Graphic& graphic, Platform::Color resultValue, float time,
+                                float delay = 0, bool unscaledTime = false,
+                                UpdateMethod updateMethod = UpdateMethod::Frame) {
         return StartTweenCase<Color>(time, delay, unscaledTime, updateMethod, graphic, resultValue);
     }
     static TweenCaseRef DOFade(Platform::Graphic& graphic, float resultValue, float time, float delay = 0,

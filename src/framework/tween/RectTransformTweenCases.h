@@ -23,19 +23,19 @@ struct RectTransformTweenCases {
     using AnchoredPosition = PropertyTweenCase<AnchoredPositionProperty>;
     using AnchoredPosition3D = PropertyTweenCase<AnchoredPosition3DProperty>;
 
-    static TweenCaseRef DOAnchoredPosition(Platform::RectTransform& rect, Platform::Vector2 resultValue, float time,
-                                           float delay = 0, bool unscaledTime = false,
+    static TweenCaseRef DOAnchoredPosition(Platform::RectTransform& rect, Platform::Vector2 resultValue,
+                                           float time, float delay = 0, bool unscaledTime = false,
                                            UpdateMethod updateMethod = UpdateMethod::Frame) {
         return StartTweenCase<AnchoredPosition>(time, delay, unscaledTime, updateMethod, rect, resultValue);
     }
-    static TweenCaseRef DOAnchoredPosition(Platform::RectTransform& rect, Platform::Vector3 resultValue, float time,
-                                           float delay = 0, bool unscaledTime = false,
+    static TweenCaseRef DOAnchoredPosition(Platform::RectTransform& rect, Platform::Vector3 resultValue,
+                                           float time, float delay = 0, bool unscaledTime = false,
                                            UpdateMethod updateMethod = UpdateMethod::Frame) {
         return StartTweenCase<AnchoredPosition3D>(time, delay, unscaledTime, updateMethod, rect, resultValue);
     }
     // On the graphic's own rectangle; null when it has none.
-    static TweenCaseRef DOAnchoredPosition(Platform::Graphic& graphic, Platform::Vector2 resultValue, float time,
-                                           float delay = 0, bool unscaledTime = false,
+    static TweenCaseRef DOAnchoredPosition(Platform::Graphic& graphic, Platform::Vector2 resultValue,
+                                           float time, float delay = 0, bool unscaledTime = false,
                                            UpdateMethod updateMethod = UpdateMethod::Frame) {
         Platform::RectTransform* r = graphic.rectTransform();
         if (!r) return nullptr;

@@ -13,8 +13,8 @@ public:
 
 protected:
     TweenCaseRef StartCase(Platform::Transform& t, Platform::Vector3 from, Platform::Vector3 to) override {
-        return StartTweenCase<TweenCaseFrom<TransformTweenCases::Rotate>>(duration, 0, false, UpdateMethod::Frame, t,
-                                                                          from, to);
+        return StartTweenCase<TweenCaseFrom<TransformTweenCases::Rotate>>(duration, 0, false,
+                                                                          UpdateMethod::Frame, t, from, to);
     }
 };
 

@@ -99,9 +99,14 @@ protected:
     }
     virtual void OnComplete() {
         switch (loopType) {
-            case LoopType::Increment: IncrementLoopChangeValues(); break;
-            case LoopType::Yoyo: std::swap(startValue_, endValue_); break;
-            case LoopType::Repeat: break;
+            case LoopType::Increment:
+                IncrementLoopChangeValues();
+                break;
+            case LoopType::Yoyo:
+                std::swap(startValue_, endValue_);
+                break;
+            case LoopType::Repeat:
+                break;
         }
         StartLoop(0);
     }

@@ -30,7 +30,9 @@ void Button::OnPointerDown(PointerEventData&) {
     pressed_ = true;
 }
 
-void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Button::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!IsInteractable()) return;

@@ -1,5 +1,5 @@
-// A pressable control: tinted when pressed or disabled, pushed in while held and springing back with a bounce,
-// and onClick when a press is released over it.
+// A pressable control: tinted when pressed or disabled, pushed in while held and springing back with a
+// bounce, and onClick when a press is released over it.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,7 +12,10 @@ namespace Platform {
 class Graphic;
 class RectTransform;
 
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
 public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }

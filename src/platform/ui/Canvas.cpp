@@ -25,7 +25,9 @@ void Canvas::SetOverrideSorting(bool on) {
     RectTransform::MarkLayoutDirty();
 }
 
-void Canvas::SetScaleFactor(float f) { scaleFactor_ = f; }
+void Canvas::SetScaleFactor(float f) {
+    scaleFactor_ = f;
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* o = gameObject().parent(); o; o = o->parent())
@@ -45,6 +47,8 @@ void Canvas::OnDisable() {
     RectTransform::MarkLayoutDirty();
 }
 
-void Canvas::OnDestroy() { CanvasSystem::Unregister(this); }
+void Canvas::OnDestroy() {
+    CanvasSystem::Unregister(this);
+}
 
 }  // namespace Platform

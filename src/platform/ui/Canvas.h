@@ -1,5 +1,6 @@
-// A canvas: the root of a drawn UI tree, screen-space (over the whole screen) or laid out in the board camera's
-// world space. A nested canvas with its own sorting is drawn in its own turn; disabling a canvas hides its tree.
+// A canvas: the root of a drawn UI tree, screen-space (over the whole screen) or laid out in the board
+// camera's world space. A nested canvas with its own sorting is drawn in its own turn; disabling a canvas
+// hides its tree.
 #pragma once
 
 #include <cstdint>

@@ -21,9 +21,12 @@ float CanvasScaler::ScaleFor(float w, float h) const {
     const float sx = w / referenceResolution.x;
     const float sy = h / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
-        case ScreenMatchMode::MatchWidthOrHeight: break;
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
     }
     // A blend in log space, so that half way between a 2x and a 0.5x screen is 1x.
     const float logW = std::log2(sx);

@@ -1,5 +1,5 @@
-// Lays out and draws every canvas, and answers hit tests. One draw pass above the sprites draws all canvases by
-// sort order; layout runs first in that pass, and again before a hit test, only when something changed.
+// Lays out and draws every canvas, and answers hit tests. One draw pass above the sprites draws all canvases
+// by sort order; layout runs first in that pass, and again before a hit test, only when something changed.
 #pragma once
 
 #include <cstdint>

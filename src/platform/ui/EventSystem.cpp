@@ -98,7 +98,8 @@ void EventSystem::Process() {
                 GameObject* drag = FindHandler<IDragHandler>(target);
                 s.drag = drag;
                 d.pointerDrag = drag;
-                Execute<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(d); });
+                Execute<IInitializePotentialDragHandler>(drag,
+                                                         [&](auto& h) { h.OnInitializePotentialDrag(d); });
             }
         }
     }
@@ -149,16 +150,24 @@ void EventSystem::Reset() {
     S().attached = attached;
 }
 
-bool EventSystem::IsPointerOverUI() { return S().overUI; }
-bool EventSystem::pressConsumedThisFrame() { return S().consumed; }
+bool EventSystem::IsPointerOverUI() {
+    return S().overUI;
+}
+bool EventSystem::pressConsumedThisFrame() {
+    return S().consumed;
+}
 
 GameObject* EventSystem::RaycastObject(Vector2 screen) {
     const CanvasSystem::Hit hit = CanvasSystem::Raycast(screen);
     return hit.graphic ? &hit.graphic->gameObject() : nullptr;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() { return S().selected.Get(); }
-void EventSystem::SetSelectedGameObject(GameObject* object) { S().selected = object; }
+GameObject* EventSystem::currentSelectedGameObject() {
+    return S().selected.Get();
+}
+void EventSystem::SetSelectedGameObject(GameObject* object) {
+    S().selected = object;
+}
 
 bool EventSystem::SendClick(GameObject& object) {
     PointerEventData d;
@@ -168,9 +177,17 @@ bool EventSystem::SendClick(GameObject& object) {
     return Execute<IPointerClickHandler>(&object, [&](auto& h) { h.OnPointerClick(d); });
 }
 
-float EventSystem::dragThreshold() { return S().threshold; }
-void EventSystem::SetDragThreshold(float pixels) { S().threshold = pixels; }
-bool EventSystem::enabled() { return S().enabled; }
-void EventSystem::SetEnabled(bool on) { S().enabled = on; }
+float EventSystem::dragThreshold() {
+    return S().threshold;
+}
+void EventSystem::SetDragThreshold(float pixels) {
+    S().threshold = pixels;
+}
+bool EventSystem::enabled() {
+    return S().enabled;
+}
+void EventSystem::SetEnabled(bool on) {
+    S().enabled = on;
+}
 
 }  // namespace Platform

@@ -68,7 +68,9 @@ void Image::DrawShape(UIDrawContext& ctx, const Affine2D& m, Rect r, Color c) {
         return;
     }
     const float border = static_cast<float>(px + 2);
+    UIPainter::SetFlatInside(true);
     UIPainter::Sliced(out, s, m, r, border, border, border, border, 1.0f / scale, c);
+    UIPainter::SetFlatInside(false);
 }
 
 void Image::Draw(UIDrawContext& ctx) {
@@ -79,7 +81,17 @@ void Image::Draw(UIDrawContext& ctx) {
     if (shadowColor.a > 0) {
         Color sc = shadowColor;
         sc.a *= ctx.alpha * color().a * tint().a;
-        DrawShape(ctx, m, {r.x + shadowOffset.x, r.y + shadowOffset.y, r.width, r.height}, sc);
+        Rect sr{r.x + shadowOffset.x, r.y + shadowOffset.y, r.width, r.height};
+        // Under an opaque rounded shape only the band below it shows; a large translucent fill is the
+        // software renderer's slowest operation, so draw just that band (same bottom edge and corners).
+        const Color top = DrawColor(ctx);
+        if (top.a >= 1 && !sprite_.valid() && shape != Shape::Rectangle && shadowOffset.x == 0 &&
+            shadowOffset.y < 0) {
+            const float radius =
+                (shape == Shape::Rounded) ? cornerRadius : std::min(r.width, r.height) * 0.5f;
+            sr.height = std::min(r.height, 2 * radius - shadowOffset.y);
+        }
+        DrawShape(ctx, m, sr, sc);
     }
     DrawShape(ctx, m, r, DrawColor(ctx));
 }

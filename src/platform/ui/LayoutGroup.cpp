@@ -50,8 +50,8 @@ void HorizontalOrVerticalLayoutGroup::SetSpacing(float s) {
     RectTransform::MarkLayoutDirty();
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& c, Axis axis, float& min, float& preferred,
-                                                 float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& c, Axis axis, float& min,
+                                                 float& preferred, float& flexible) const {
     const bool h = axis == Axis::Horizontal;
     const bool control = h ? childControlWidth : childControlHeight;
     const bool expand = h ? childForceExpandWidth : childForceExpandHeight;
@@ -68,7 +68,8 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const LayoutChild& c, Axis axis
     if (expand) flexible = std::max(flexible, 1.0f);
 }
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateInput(Axis axis, std::span<const LayoutChild> children) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateInput(Axis axis,
+                                                            std::span<const LayoutChild> children) const {
     const float pad = PaddingAlong(axis);
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
     const bool alongOther = vertical_ != (axis == Axis::Vertical);
@@ -131,7 +132,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildren(Axis axis, std::span<const Lay
             flexibleMultiplier = surplus / total.flexible;
     }
     float minMaxLerp = 0;
-    if (total.min != total.preferred) minMaxLerp = Clamp01((size - total.min) / (total.preferred - total.min));
+    if (total.min != total.preferred)
+        minMaxLerp = Clamp01((size - total.min) / (total.preferred - total.min));
     for (const LayoutChild& c : children) {
         float mn, pr, fl;
         ChildSizes(c, axis, mn, pr, fl);

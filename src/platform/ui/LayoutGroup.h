@@ -26,9 +26,11 @@ public:
     void SetChildAlignment(TextAnchor a);
 
     // Sizes of the group along an axis from its children's.
-    virtual LayoutSizes CalculateInput(RectTransform::Axis axis, std::span<const LayoutChild> children) const = 0;
+    virtual LayoutSizes CalculateInput(RectTransform::Axis axis,
+                                       std::span<const LayoutChild> children) const = 0;
     // Places the children along an axis inside a rectangle of the given size.
-    virtual void SetChildren(RectTransform::Axis axis, std::span<const LayoutChild> children, float size) const = 0;
+    virtual void SetChildren(RectTransform::Axis axis, std::span<const LayoutChild> children,
+                             float size) const = 0;
 
     // Places one child from the parent's left or top edge, and sets its size when size >= 0.
     static void SetChildAlongAxis(RectTransform& child, RectTransform::Axis axis, float pos, float size = -1);
@@ -63,8 +65,10 @@ public:
         RectTransform::MarkLayoutDirty();
     }
 
-    LayoutSizes CalculateInput(RectTransform::Axis axis, std::span<const LayoutChild> children) const override;
-    void SetChildren(RectTransform::Axis axis, std::span<const LayoutChild> children, float size) const override;
+    LayoutSizes CalculateInput(RectTransform::Axis axis,
+                               std::span<const LayoutChild> children) const override;
+    void SetChildren(RectTransform::Axis axis, std::span<const LayoutChild> children,
+                     float size) const override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}

@@ -8,9 +8,9 @@ namespace Platform {
 class GameObject;
 
 struct PointerEventData {
-    Vector2 position;       // screen pixels, origin bottom-left
-    Vector2 pressPosition;  // where the press began
-    Vector2 delta;          // movement since the last event
+    Vector2 position;                    // screen pixels, origin bottom-left
+    Vector2 pressPosition;               // where the press began
+    Vector2 delta;                       // movement since the last event
     GameObject* pointerPress = nullptr;  // the object that took the press
     GameObject* pointerDrag = nullptr;
     GameObject* pointerCurrentRaycast = nullptr;

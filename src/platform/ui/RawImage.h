@@ -1,4 +1,5 @@
-// A texture drawn over the rectangle, with a UV window (generated textures such as the swap overlay's gradient).
+// A texture drawn over the rectangle, with a UV window (generated textures such as the swap overlay's
+// gradient).
 #pragma once
 
 #include <memory>

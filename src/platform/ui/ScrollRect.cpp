@@ -98,7 +98,9 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     content->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* view = View();
@@ -124,14 +126,18 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};
 }
 
-void ScrollRect::LateUpdate(float) { Step(Time::unscaledDeltaTime()); }
+void ScrollRect::LateUpdate(float) {
+    Step(Time::unscaledDeltaTime());
+}
 
 void ScrollRect::Step(float dt) {
     if (!content || dt <= 0) return;
@@ -155,7 +161,8 @@ void ScrollRect::Step(float dt) {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - content->anchoredPosition());
         SetContentPosition(position);
     }
     if (dragging_ && inertia) {

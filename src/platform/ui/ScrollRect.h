@@ -1,5 +1,5 @@
-// A vertical (or horizontal) scroll view: dragging moves the content, which glides on with inertia and springs
-// back inside the viewport with elasticity, or is clamped.
+// A vertical (or horizontal) scroll view: dragging moves the content, which glides on with inertia and
+// springs back inside the viewport with elasticity, or is clamped.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -18,11 +18,14 @@ std::map<std::string, Sprite>& Sprites() {
     return m;
 }
 
-Font::Weight WeightOf(bool bold) { return bold ? Font::Weight::Bold : Font::Weight::Regular; }
+Font::Weight WeightOf(bool bold) {
+    return bold ? Font::Weight::Bold : Font::Weight::Regular;
+}
 
 std::string TrimRight(const std::string& s) {
     std::size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ') --e;
+    while (e > 0 && s[e - 1] == ' ')
+        --e;
     return s.substr(0, e);
 }
 
@@ -32,9 +35,12 @@ void SplitWords(const std::string& text, std::vector<std::string>& out) {
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t j = i;
-        while (j < text.size() && text[j] == ' ') ++j;  // leading spaces stay with the first word
-        while (j < text.size() && text[j] != ' ') ++j;
-        while (j < text.size() && text[j] == ' ') ++j;
+        while (j < text.size() && text[j] == ' ')
+            ++j;  // leading spaces stay with the first word
+        while (j < text.size() && text[j] != ' ')
+            ++j;
+        while (j < text.size() && text[j] == ' ')
+            ++j;
         out.push_back(text.substr(i, j - i));
         i = j;
     }
@@ -44,8 +50,12 @@ uint64_t nextTexture = 0;
 
 }  // namespace
 
-void Text::RegisterSprite(const std::string& name, Sprite sprite) { Sprites()[name] = std::move(sprite); }
-void Text::ClearSprites() { Sprites().clear(); }
+void Text::RegisterSprite(const std::string& name, Sprite sprite) {
+    Sprites()[name] = std::move(sprite);
+}
+void Text::ClearSprites() {
+    Sprites().clear();
+}
 
 void Text::Changed() {
     ++version_;
@@ -90,7 +100,9 @@ void Text::SetLineSpacing(float s) {
         Changed();
     }
 }
-void Text::OnColorChanged() { ++version_; }
+void Text::OnColorChanged() {
+    ++version_;
+}
 
 Text::Layout Text::LayoutText(int pixelSize, float wrapWidth) const {
     Layout out;
@@ -131,7 +143,8 @@ Text::Layout Text::LayoutText(int pixelSize, float wrapWidth) const {
             const float bare = static_cast<float>(Font::MeasureWidth(TrimRight(w), pixelSize, WeightOf(b)));
             if (wrapWidth > 0 && x > 0 && x + bare > wrapWidth) newLine();
             auto& pieces = out.lines.back().pieces;
-            if (!pieces.empty() && !pieces.back().sprite && pieces.back().bold == b && pieces.back().color == c) {
+            if (!pieces.empty() && !pieces.back().sprite && pieces.back().bold == b &&
+                pieces.back().color == c) {
                 Piece& last = pieces.back();
                 last.text += w;
                 last.width = static_cast<float>(Font::MeasureWidth(last.text, pixelSize, WeightOf(b)));
@@ -145,9 +158,10 @@ Text::Layout Text::LayoutText(int pixelSize, float wrapWidth) const {
     for (Line& line : out.lines) {
         line.width = 0;
         for (const Piece& p : line.pieces) {
-            const float w = p.sprite ? p.width
-                                     : static_cast<float>(Font::MeasureWidth(TrimRight(p.text), pixelSize,
-                                                                             WeightOf(p.bold)));
+            const float w =
+                p.sprite
+                    ? p.width
+                    : static_cast<float>(Font::MeasureWidth(TrimRight(p.text), pixelSize, WeightOf(p.bold)));
             line.width = std::max(line.width, p.x + w);
         }
         out.width = std::max(out.width, line.width);
@@ -158,7 +172,8 @@ Text::Layout Text::LayoutText(int pixelSize, float wrapWidth) const {
 
 float Text::preferredWidth() {
     if (prefWidthVersion_ != version_) {
-        const float scale = rectTransform() && rectTransform()->canvasScale() > 0 ? rectTransform()->canvasScale() : 1;
+        const float scale =
+            rectTransform() && rectTransform()->canvasScale() > 0 ? rectTransform()->canvasScale() : 1;
         const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
         prefWidth_ = std::ceil(LayoutText(px, 0).width) / scale;
         prefWidthVersion_ = version_;
@@ -169,7 +184,8 @@ float Text::preferredWidth() {
 float Text::preferredHeight() {
     const float width = wrap_ && rectTransform() ? rectTransform()->rect().width : 0;
     if (prefHeightVersion_ != version_ || prefHeightWidth_ != width) {
-        const float scale = rectTransform() && rectTransform()->canvasScale() > 0 ? rectTransform()->canvasScale() : 1;
+        const float scale =
+            rectTransform() && rectTransform()->canvasScale() > 0 ? rectTransform()->canvasScale() : 1;
         const int px = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
         prefHeight_ = LayoutText(px, wrap_ ? width * scale : 0).height / scale;
         prefHeightVersion_ = version_;
@@ -200,7 +216,8 @@ void Text::Render(int pixelSize, float wrapPixels) {
         const float lineY = layout.lineHeight * li;
         for (const Piece& p : line.pieces) {
             if (p.sprite) {
-                sprites_.push_back({{lineX + p.x, lineY + (layout.lineHeight - p.width) * 0.5f}, p.width, p.text});
+                sprites_.push_back(
+                    {{lineX + p.x, lineY + (layout.lineHeight - p.width) * 0.5f}, p.width, p.text});
                 continue;
             }
             if (TrimRight(p.text).empty()) continue;
@@ -255,8 +272,8 @@ void Text::Draw(UIDrawContext& ctx) {
     const float x0 = r.x + (r.width - boxW) * hx;
     const float top = row == 0 ? r.y + r.height : (row == 1 ? r.y + (r.height + boxH) * 0.5f : r.y + boxH);
     if (texture_)
-        UIPainter::Quad(ctx.renderer, texture_.get(), rt->localToScreen(), {x0, top - boxH, boxW, boxH}, {0, 0},
-                        {1, 1}, drawn);
+        UIPainter::Quad(ctx.renderer, texture_.get(), rt->localToScreen(), {x0, top - boxH, boxW, boxH},
+                        {0, 0}, {1, 1}, drawn);
     static std::set<std::string> warned;
     for (const InlineSprite& s : sprites_) {
         auto it = Sprites().find(s.name);
@@ -265,8 +282,8 @@ void Text::Draw(UIDrawContext& ctx) {
             continue;
         }
         const float size = s.size / texturePixelScale_;
-        const Rect q{x0 + s.position.x / texturePixelScale_, top - s.position.y / texturePixelScale_ - size, size,
-                     size};
+        const Rect q{x0 + s.position.x / texturePixelScale_, top - s.position.y / texturePixelScale_ - size,
+                     size, size};
         UIPainter::SpriteQuad(ctx.renderer, it->second, rt->localToScreen(), q, {1, 1, 1, c.a});
     }
 }

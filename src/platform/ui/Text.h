@@ -1,6 +1,6 @@
-// A text label drawn with the game's rounded font: rich text, alignment, wrapping, preferred sizes for layout.
-// The text is rendered once into a texture at the screen's pixel size and drawn from there until the text,
-// size, colour, wrap width or pixel scale changes; fading only changes the drawn alpha.
+// A text label drawn with the game's rounded font: rich text, alignment, wrapping, preferred sizes for
+// layout. The text is rendered once into a texture at the screen's pixel size and drawn from there until the
+// text, size, colour, wrap width or pixel scale changes; fading only changes the drawn alpha.
 #pragma once
 
 #include <memory>

@@ -1,4 +1,5 @@
-// Multicast event of the UI toolkit (button clicks, value changes); listeners run in the order they were added.
+// Multicast event of the UI toolkit (button clicks, value changes); listeners run in the order they were
+// added.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,8 @@ public:
         Prune();
     }
     void RemoveAllListeners() {
-        for (auto& e : listeners_) e.listener = nullptr;
+        for (auto& e : listeners_)
+            e.listener = nullptr;
         Prune();
     }
     bool empty() const {

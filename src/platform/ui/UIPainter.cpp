@@ -34,7 +34,9 @@ std::vector<int>& Indices() {
     return v;
 }
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
 SDL_Vertex Vertex(const Renderer& r, const Affine2D& m, Vector2 p, Vector2 uv, SDL_Color c) {
     const Vector2 s = m.Apply(p);
@@ -52,8 +54,8 @@ void Flush(Renderer& r, SDL_Texture* tex) {
     auto& v = Scratch();
     auto& i = Indices();
     if (!v.empty())
-        SDL_RenderGeometry(r.sdlRenderer(), tex, v.data(), static_cast<int>(v.size()), i.empty() ? nullptr : i.data(),
-                           static_cast<int>(i.size()));
+        SDL_RenderGeometry(r.sdlRenderer(), tex, v.data(), static_cast<int>(v.size()),
+                           i.empty() ? nullptr : i.data(), static_cast<int>(i.size()));
     v.clear();
     i.clear();
 }
@@ -67,10 +69,56 @@ void AddQuad(const Renderer& r, const Affine2D& m, Rect q, Vector2 uv0, Vector2 
     v.push_back(Vertex(r, m, {q.x + q.width, q.y}, {uv1.x, uv1.y}, c));
     v.push_back(Vertex(r, m, {q.x + q.width, q.y + q.height}, {uv1.x, uv0.y}, c));
     v.push_back(Vertex(r, m, {q.x, q.y + q.height}, {uv0.x, uv0.y}, c));
-    for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(base + k);
+    for (int k : {0, 1, 2, 0, 2, 3})
+        idx.push_back(base + k);
 }
 
-SDL_Color ToSdl(Color c) { return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// No rotation, no mirroring: the software renderer's rectangle fills and copies are many times faster than
+// its triangles, so those take the common case.
+bool Upright(const Affine2D& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+// Edges rounded to whole pixels one by one, so that neighbouring cells of a slice meet without a seam.
+SDL_Rect ScreenRect(const Renderer& r, const Affine2D& m, Rect q) {
+    const Vector2 p0 = m.Apply({q.x, q.y});
+    const Vector2 p1 = m.Apply({q.x + q.width, q.y + q.height});
+    const int x0 = static_cast<int>(std::lround(p0.x)), x1 = static_cast<int>(std::lround(p1.x));
+    const int top = static_cast<int>(std::lround(r.height() - p1.y));
+    const int bottom = static_cast<int>(std::lround(r.height() - p0.y));
+    return SDL_Rect{x0, top, x1 - x0, bottom - top};
+}
+
+void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
+    if (q.width <= 0 || q.height <= 0 || c.a == 0) return;
+    SDL_Renderer* sdl = r.sdlRenderer();
+    SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    const SDL_Rect d = ScreenRect(r, m, q);
+    if (d.w > 0 && d.h > 0) SDL_RenderFillRect(sdl, &d);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
+          Vector2 uv1, SDL_Color c) {
+    if (q.width <= 0 || q.height <= 0) return;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    const SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)),
+                       static_cast<int>(std::lround((uv1.x - uv0.x) * tw)),
+                       static_cast<int>(std::lround((uv1.y - uv0.y) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    // Whole pixels: a copy at its own size takes the renderer's plain blit.
+    const SDL_Rect d = ScreenRect(r, m, q);
+    if (d.w > 0 && d.h > 0) SDL_RenderCopy(r.sdlRenderer(), tex, &src, &d);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
 
 struct SpriteUV {
     Vector2 min, max;
@@ -88,11 +136,18 @@ std::map<int, Sprite>& Rounded() {
 
 }  // namespace
 
-void UIPainter::Quad(Renderer& r, const Texture* texture, const Affine2D& m, Rect local, Vector2 uvMin, Vector2 uvMax,
-                     Color color) {
+void UIPainter::Quad(Renderer& r, const Texture* texture, const Affine2D& m, Rect local, Vector2 uvMin,
+                     Vector2 uvMax, Color color) {
     if (color.a <= 0) return;
     SDL_Texture* tex = Device(r, texture);
     if (texture && !tex) return;
+    if (Upright(m)) {
+        if (!texture)
+            Fill(r, m, local, ToSdl(color));
+        else
+            Copy(r, tex, *texture, m, local, uvMin, uvMax, ToSdl(color));
+        return;
+    }
     AddQuad(r, m, local, uvMin, uvMax, ToSdl(color));
     Flush(r, tex);
 }
@@ -133,17 +188,39 @@ void UIPainter::Sliced(Renderer& r, const Sprite& sprite, const Affine2D& m, Rec
     // v runs down the texture: the bottom of the rectangle is the bottom of the sprite.
     const float vs[4] = {uv.max.y, uv.max.y - bottom / th, uv.min.y + top / th, uv.min.y};
     const SDL_Color c = ToSdl(color);
+    const bool upright = Upright(m);
+    // The procedural shapes are white inside their corners, with a one pixel clear margin at the edge.
+    const bool flat = flatInside_ && upright;
+    const float margin = unitsPerPixel;
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi) {
-            const Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+            Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
             if (cell.width <= 0 || cell.height <= 0) continue;
-            AddQuad(r, m, cell, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi]}, c);
+            const Vector2 uv0{us[xi], vs[yi + 1]}, uv1{us[xi + 1], vs[yi]};
+            const bool corner = xi != 1 && yi != 1;
+            if (flat && !corner) {
+                if (xi == 0) {
+                    cell.x += margin;
+                    cell.width -= margin;
+                }
+                if (xi == 2) cell.width -= margin;
+                if (yi == 0) {
+                    cell.y += margin;
+                    cell.height -= margin;
+                }
+                if (yi == 2) cell.height -= margin;
+                Fill(r, m, cell, c);
+            } else if (upright) {
+                Copy(r, tex, *sprite.texture, m, cell, uv0, uv1, c);
+            } else {
+                AddQuad(r, m, cell, uv0, uv1, c);
+            }
         }
     Flush(r, tex);
 }
 
-void UIPainter::Radial(Renderer& r, const Sprite* sprite, const Affine2D& m, Rect q, float fill, bool clockwise,
-                       float startAngle, Color color) {
+void UIPainter::Radial(Renderer& r, const Sprite* sprite, const Affine2D& m, Rect q, float fill,
+                       bool clockwise, float startAngle, Color color) {
     fill = Clamp01(fill);
     if (fill <= 0 || color.a <= 0) return;
     SDL_Texture* tex = nullptr;
@@ -183,13 +260,16 @@ void UIPainter::Radial(Renderer& r, const Sprite* sprite, const Affine2D& m, Rec
         float rel = std::fmod(corner - startAngle + 720.0f, 360.0f);
         if (rel > 0 && rel < sweep) stops[n++] = rel;
     }
-    std::sort(stops, stops + n);
+    for (int i = 1; i < n; ++i)
+        for (int k = i; k > 0 && stops[k] < stops[k - 1]; --k)
+            std::swap(stops[k], stops[k - 1]);
     auto push = [&](float rel) {
         const Vector2 p = edge(startAngle + rel);
         v.push_back(Vertex(r, m, p, uvAt(p), col));
     };
     push(0);
-    for (int k = 0; k < n; ++k) push(stops[k]);
+    for (int k = 0; k < n; ++k)
+        push(stops[k]);
     push(sweep);
     for (int k = 1; k + 1 < static_cast<int>(v.size()); ++k) {
         idx.push_back(0);
@@ -206,12 +286,18 @@ const Sprite& UIPainter::RoundedSprite(int radius) {
     if (it != m.end()) return it->second;
     const int side = radius * 2 + 4;
     SvgBuilder svg(side, side);
-    svg.RoundedRect(1, 1, static_cast<float>(side - 2), static_cast<float>(side - 2), static_cast<float>(radius),
-                    SvgStyle::Fill(Color::White()));
+    svg.RoundedRect(1, 1, static_cast<float>(side - 2), static_cast<float>(side - 2),
+                    static_cast<float>(radius), SvgStyle::Fill(Color::White()));
     Sprite s = Sprite::Create(svg.BuildTexture("ui/rounded/" + std::to_string(radius)));
     return m.emplace(radius, std::move(s)).first->second;
 }
 
-void UIPainter::ClearCache() { Rounded().clear(); }
+void UIPainter::ClearCache() {
+    Rounded().clear();
+}
+
+void UIPainter::SetFlatInside(bool on) {
+    flatInside_ = on;
+}
 
 }  // namespace Platform

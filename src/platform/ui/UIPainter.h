@@ -18,7 +18,8 @@ struct UIPainter {
     // UVs are normalised with v from the texture's top. A null texture draws a flat colour.
     static void Quad(Renderer& r, const Texture* texture, const Affine2D& toScreen, Rect local, Vector2 uvMin,
                      Vector2 uvMax, Color color);
-    static void SpriteQuad(Renderer& r, const Sprite& sprite, const Affine2D& toScreen, Rect local, Color color);
+    static void SpriteQuad(Renderer& r, const Sprite& sprite, const Affine2D& toScreen, Rect local,
+                           Color color);
     // Borders in sprite pixels, drawn at unitsPerPixel local units each.
     static void Sliced(Renderer& r, const Sprite& sprite, const Affine2D& toScreen, Rect local, float left,
                        float bottom, float right, float top, float unitsPerPixel, Color color);
@@ -29,6 +30,11 @@ struct UIPainter {
     // radius + 2 pixels. Cached per radius.
     static const Sprite& RoundedSprite(int radiusPixels);
     static void ClearCache();
+    // The next slices are white inside their corners (the rounded shapes): the middle is filled flat.
+    static void SetFlatInside(bool on);
+
+private:
+    static inline bool flatInside_ = false;
 };
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 // The UI members of the value-animation family, and the tween behaviours built on them.
 #include <gtest/gtest.h>
 
+#include "../../platform/ui/UiFixture.h"
 #include "framework/tween/AnchoredPositionTweenBehavior.h"
 #include "framework/tween/ColorTweenBehavior.h"
 #include "framework/tween/FadeTweenBehavior.h"
@@ -9,7 +10,6 @@
 #include "framework/tween/RotateTweenBehavior.h"
 #include "framework/tween/ScaleTweenBehavior.h"
 #include "framework/tween/UITweenCases.h"
-#include "../../platform/ui/UiFixture.h"
 
 namespace UiTesting {
 
@@ -112,8 +112,12 @@ std::vector<std::pair<float, float>> Runs(B* b, UiFixture& f, int frames, float 
     }
     return runs;
 }
-float X(Vector3 v) { return v.x; }
-float Z(Vector3 v) { return v.z; }
+float X(Vector3 v) {
+    return v.x;
+}
+float Z(Vector3 v) {
+    return v.z;
+}
 using Runs_t = std::vector<std::pair<float, float>>;
 
 TEST_F(TweenBehaviorTest, YoyoThreeRunsGoOutBackAndOutAgain) {
@@ -143,7 +147,8 @@ TEST_F(TweenBehaviorTest, IncrementRotationKeepsCountingPastAFullTurn) {
     // Half way through a run past the full turn: a quarter turn like the others, not a turn and a quarter.
     const float start = b->startValue().z;
     ASSERT_GE(start, 360);
-    while (b->tweenCase()->State() < 0.5f) Step();
+    while (b->tweenCase()->State() < 0.5f)
+        Step();
     const float expected = std::fmod(start + 90 * b->tweenCase()->State(), 360.0f);
     EXPECT_NEAR(o->transform().eulerAngles().z, expected, 0.5f);
 }

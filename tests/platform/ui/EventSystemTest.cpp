@@ -1,11 +1,11 @@
-// Hit testing and pointer routing: presses on the UI never reach the board, groups switch input off, the top-most
-// graphic wins, drags belong to scroll views.
+// Hit testing and pointer routing: presses on the UI never reach the board, groups switch input off, the
+// top-most graphic wins, drags belong to scroll views.
+#include "UiFixture.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
-#include "UiFixture.h"
 
 namespace UiTesting {
 
@@ -147,11 +147,13 @@ TEST_F(EventSystemTest, MaskClipsHitsAndTriggersReportEveryKind) {
     RectTransform* view = MakeRect(canvas, "View", {0, 0}, {0, 0}, {540, 960}, {400, 400});
     view->gameObject().AddComponent<RectMask2D>();
     // Mostly outside the view: only the inside part can be hit.
-    RectTransform* item = MakeRect(&view->gameObject(), "Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {200, 200});
+    RectTransform* item =
+        MakeRect(&view->gameObject(), "Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {200, 200});
     item->gameObject().AddComponent<Image>();
     std::vector<EventTriggerType> seen;
     auto* trigger = item->gameObject().AddComponent<EventTrigger>();
-    for (auto k : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
+    for (auto k :
+         {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick})
         trigger->Add(k, [&seen, k](PointerEventData&) { seen.push_back(k); });
     Frames(1);
     Tap({540, 1250});  // above the view's top edge (1160)

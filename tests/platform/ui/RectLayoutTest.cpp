@@ -1,8 +1,8 @@
 // Rectangles from anchors and pivots, the resolution scaler, layout groups and size fitters.
+#include "UiFixture.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
-#include "UiFixture.h"
 
 namespace UiTesting {
 
@@ -19,7 +19,13 @@ TEST_F(LayoutTest, AnchorsPivotAndOffsetsPlaceTheRectangleOnScreen) {
         {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100, 980, 1720}},
         {"top edge, pivot on top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -600}, {0, 185}, {0, 1135, 1080, 185}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40}, {10, 20, 30, 40}},
-        {"pivot right, offset left", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-40, 0}, {300, 100}, {740, 910, 300, 100}},
+        {"pivot right, offset left",
+         {1, 0.5f},
+         {1, 0.5f},
+         {1, 0.5f},
+         {-40, 0},
+         {300, 100},
+         {740, 910, 300, 100}},
     };
     GameObject* canvas = MakeCanvas();
     for (const Case& c : cases) {
@@ -38,8 +44,11 @@ TEST_F(LayoutTest, ScalerMatchesWidthHeightOrABlendInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {1080, 1920, 0, 1},      {540, 960, 0, 0.5f},     {720, 1920, 0, 720 / 1080.0f},
-        {720, 1920, 1, 1},       {2160, 1920, 0.5f, std::sqrt(2.0f)},  // 2x wide, 1x tall: half way is sqrt(2)
+        {1080, 1920, 0, 1},
+        {540, 960, 0, 0.5f},
+        {720, 1920, 0, 720 / 1080.0f},
+        {720, 1920, 1, 1},
+        {2160, 1920, 0.5f, std::sqrt(2.0f)},  // 2x wide, 1x tall: half way is sqrt(2)
     };
     GameObject* canvas = MakeCanvas();
     auto* scaler = canvas->AddComponent<CanvasScaler>();
@@ -72,8 +81,8 @@ struct GroupCase {
     float spacing;
     TextAnchor alignment;
     bool control, expand;
-    std::vector<float> preferred;        // along the axis, one per child
-    std::vector<Rect> expected;          // child bounds in the 400 x 300 parent, from its bottom-left
+    std::vector<float> preferred;  // along the axis, one per child
+    std::vector<Rect> expected;    // child bounds in the 400 x 300 parent, from its bottom-left
 };
 
 class LayoutGroupTable : public UiFixture, public ::testing::WithParamInterface<GroupCase> {};
@@ -101,27 +110,70 @@ TEST_P(LayoutGroupTable, PlacesChildren) {
         kids.push_back(k);
     }
     CanvasSystem::UpdateLayout();
-    for (std::size_t i = 0; i < kids.size(); ++i) EXPECT_TRUE(RectNear(kids[i]->ScreenBounds(), c.expected[i])) << i;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        EXPECT_TRUE(RectNear(kids[i]->ScreenBounds(), c.expected[i])) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, LayoutGroupTable,
     ::testing::Values(
         // Rows: children sized to preferred, left-aligned, from the top.
-        GroupCase{"row upper-left", false, {10, 10, 20, 20}, 5, TextAnchor::UpperLeft, true, false, {50, 100},
+        GroupCase{"row upper-left",
+                  false,
+                  {10, 10, 20, 20},
+                  5,
+                  TextAnchor::UpperLeft,
+                  true,
+                  false,
+                  {50, 100},
                   {{10, 230, 50, 50}, {65, 180, 100, 100}}},
         // Spare room goes to the children when expanding: the cross axis fills, the main axis shares.
-        GroupCase{"row expanded", false, {0, 0, 0, 0}, 0, TextAnchor::UpperLeft, true, true, {100, 100},
+        GroupCase{"row expanded",
+                  false,
+                  {0, 0, 0, 0},
+                  0,
+                  TextAnchor::UpperLeft,
+                  true,
+                  true,
+                  {100, 100},
                   {{0, 0, 200, 300}, {200, 0, 200, 300}}},
-        GroupCase{"row centred", false, {0, 0, 0, 0}, 10, TextAnchor::MiddleCenter, true, false, {50, 50},
+        GroupCase{"row centred",
+                  false,
+                  {0, 0, 0, 0},
+                  10,
+                  TextAnchor::MiddleCenter,
+                  true,
+                  false,
+                  {50, 50},
                   {{145, 125, 50, 50}, {205, 125, 50, 50}}},
-        GroupCase{"column lower-right", true, {0, 10, 0, 10}, 0, TextAnchor::LowerRight, true, false, {40, 60},
+        GroupCase{"column lower-right",
+                  true,
+                  {0, 10, 0, 10},
+                  0,
+                  TextAnchor::LowerRight,
+                  true,
+                  false,
+                  {40, 60},
                   {{350, 70, 40, 40}, {330, 10, 60, 60}}},
         // Not controlling sizes: children keep their own and are only placed.
-        GroupCase{"column, sizes kept", true, {0, 0, 0, 0}, 20, TextAnchor::UpperCenter, false, false, {30, 50},
+        GroupCase{"column, sizes kept",
+                  true,
+                  {0, 0, 0, 0},
+                  20,
+                  TextAnchor::UpperCenter,
+                  false,
+                  false,
+                  {30, 50},
                   {{185, 270, 30, 30}, {175, 200, 50, 50}}},
         // Too little room: preferred sizes shrink towards the minimum (0) together.
-        GroupCase{"column squeezed", true, {0, 0, 0, 0}, 0, TextAnchor::UpperLeft, true, false, {200, 400},
+        GroupCase{"column squeezed",
+                  true,
+                  {0, 0, 0, 0},
+                  0,
+                  TextAnchor::UpperLeft,
+                  true,
+                  false,
+                  {200, 400},
                   {{0, 200, 200, 100}, {0, 0, 400, 200}}}),
     [](const auto& info) {
         std::string n = info.param.what;
@@ -137,7 +189,8 @@ TEST_F(LayoutTest, FitterSizesToContentAndIgnoredChildrenKeepTheirPlace) {
     v->SetPadding({0, 0, 10, 10});
     v->SetSpacing(5);
     v->SetChildForceExpand(true, false);
-    list->gameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    list->gameObject().AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::FitMode::PreferredSize);
     for (int i = 0; i < 3; ++i)
         MakeRect(&list->gameObject(), "Row", {}, {}, {}, {})
             ->gameObject()

@@ -10,12 +10,18 @@ using Platform::ParseRichText;
 using Platform::RichRun;
 using Kind = RichRun::Kind;
 
-RichRun T(std::string text, bool bold = false) { return {Kind::Text, std::move(text), false, {}, bold}; }
+RichRun T(std::string text, bool bold = false) {
+    return {Kind::Text, std::move(text), false, {}, bold};
+}
 RichRun C(std::string text, unsigned rgb, bool bold = false, float a = 1) {
     return {Kind::Text, std::move(text), true, Color::FromHex(rgb, a), bold};
 }
-RichRun Br() { return {Kind::LineBreak, {}, false, {}, false}; }
-RichRun Sp(std::string name) { return {Kind::Sprite, std::move(name), false, {}, false}; }
+RichRun Br() {
+    return {Kind::LineBreak, {}, false, {}, false};
+}
+RichRun Sp(std::string name) {
+    return {Kind::Sprite, std::move(name), false, {}, false};
+}
 
 struct Case {
     const char* input;
@@ -33,7 +39,8 @@ TEST(RichText, ParsesTheSubsetAndKeepsEverythingElseAsText) {
         {"<b>Bold</b> and not", {T("Bold", true), T(" and not")}},
         {"<color=#FF0000>red <b>bold red</b></color>", {C("red ", 0xFF0000), C("bold red", 0xFF0000, true)}},
         // Nested colours return to the outer one.
-        {"<color=#FF0000>r<color=#00FF00>g</color>r</color>", {C("r", 0xFF0000), C("g", 0x00FF00), C("r", 0xFF0000)}},
+        {"<color=#FF0000>r<color=#00FF00>g</color>r</color>",
+         {C("r", 0xFF0000), C("g", 0x00FF00), C("r", 0xFF0000)}},
         {"Buy <sprite name=\"coin\"> 100", {T("Buy "), Sp("coin"), T(" 100")}},
         {"<sprite name=coin/>", {Sp("coin")}},
         // Not tags of the subset, or broken ones: shown as written (and merged with the text around them).
@@ -47,7 +54,8 @@ TEST(RichText, ParsesTheSubsetAndKeepsEverythingElseAsText) {
         // A stray closing tag is harmless.
         {"x</b></color>y", {T("xy")}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ParseRichText(c.input), c.runs) << c.input;
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseRichText(c.input), c.runs) << c.input;
 }
 
 TEST(RichText, OffMeansEveryCharacterIsText) {

@@ -16,10 +16,10 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/ContentSizeFitter.h"
-#include "platform/ui/LayoutElement.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace UiTesting {
@@ -49,12 +49,14 @@ protected:
         Screen::Reset();
         Font::Shutdown();
     }
+
 public:
     void Step() { app.Step(DT); }
 
 protected:
     void Frames(int n, float dt = DT) {
-        for (int i = 0; i < n; ++i) app.Step(dt);
+        for (int i = 0; i < n; ++i)
+            app.Step(dt);
     }
     // A screen-space canvas over the whole screen, one canvas unit per pixel unless scaled.
     GameObject* MakeCanvas(const char* name = "Canvas", int sortingOrder = 0, bool raycaster = true) {
@@ -65,8 +67,8 @@ protected:
         if (raycaster) o->AddComponent<GraphicRaycaster>();
         return o;
     }
-    static RectTransform* MakeRect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos,
-                                   Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    static RectTransform* MakeRect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax,
+                                   Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
         GameObject* o = GameObject::Create(name, &parent->transform());
         auto* r = o->AddComponent<RectTransform>();
         r->SetAnchors(amin, amax);
@@ -87,13 +89,14 @@ protected:
     Tallowick::TweenHost* host = nullptr;
 };
 
-inline ::testing::AssertionResult RectNear(const Platform::Rect& a, const Platform::Rect& b, float eps = 0.01f) {
+inline ::testing::AssertionResult RectNear(const Platform::Rect& a, const Platform::Rect& b,
+                                           float eps = 0.01f) {
     if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.width - b.width) <= eps &&
         std::fabs(a.height - b.height) <= eps)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height
-                                         << ") vs (" << b.x << ", " << b.y << ", " << b.width << ", " << b.height
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << ") vs (" << b.x << ", "
+           << b.y << ", " << b.width << ", " << b.height << ")";
 }
 
 }  // namespace UiTesting
