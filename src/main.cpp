@@ -9,6 +9,8 @@
 #include "platform/loop/App.h"
 #include "platform/loop/HeadlessRunner.h"
 #include "platform/loop/WindowedRunner.h"
+#include "platform/device/Screen.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/storage/Storage.h"
@@ -17,6 +19,7 @@
 #include "startup/GameLoading.h"
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
+#include "startup/UiDemoScene.h"
 
 int main(int argc, char** argv) {
     using namespace Platform;
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
         auto renderer = o.headless ? Renderer::CreateOffscreen(o.width, o.height)
                                    : Renderer::CreateWindowed(WindowOptions{"Tallowick", o.width, o.height});
         if (!renderer) return 1;
+        Screen::SetSize(renderer->width(), renderer->height());
+        EventSystem::AttachTo(app);
         RenderSystem render(*renderer);
         render.AttachTo(app);
         TextureLibrary textures;
@@ -55,8 +60,11 @@ int main(int argc, char** argv) {
         if (stageOnly) {
             if (!stage->Start(app, o)) return 1;
         } else {
-            Tallowick::Bootstrap::Start(app, settings, [&textures] {
-                Tallowick::TestScene::Build(textures);
+            Tallowick::Bootstrap::Start(app, settings, [&textures, &o] {
+                if (o.uiDemo)
+                    Tallowick::UiDemoScene::Build(textures, o.uiDemoPopup);
+                else
+                    Tallowick::TestScene::Build(textures);
                 Tallowick::GameLoading::MarkAsReadyToHide();
             });
         }

@@ -40,14 +40,19 @@ int CompareDepth(const IClickableObject* a, const IClickableObject* b) {
 
 void RaycastController::Init() {
     S().isActive = true;
-    if (popupToken_ == 0)
-        popupToken_ =
-            UIController::PopupWindowStateChanged().Add([this](bool open) { isPopupOpened_ = open; });
+    // The last popup event wins; open popups are not counted.
+    if (popupOpenedToken_ == 0)
+        popupOpenedToken_ =
+            UIController::PopupOpened.Add([this](IPopupWindow*, bool state) { isPopupOpened_ = state; });
+    if (popupClosedToken_ == 0)
+        popupClosedToken_ =
+            UIController::PopupClosed.Add([this](IPopupWindow*, bool state) { isPopupOpened_ = state; });
 }
 
 void RaycastController::OnDestroy() {
-    if (popupToken_) UIController::PopupWindowStateChanged().Remove(popupToken_);
-    popupToken_ = 0;
+    if (popupOpenedToken_) UIController::PopupOpened.Remove(popupOpenedToken_);
+    if (popupClosedToken_) UIController::PopupClosed.Remove(popupClosedToken_);
+    popupOpenedToken_ = popupClosedToken_ = 0;
 }
 
 void RaycastController::Enable() {

@@ -50,7 +50,8 @@ protected:
 
 private:
     bool isPopupOpened_ = false;
-    SimpleBoolCallback::Token popupToken_ = 0;
+    uint64_t popupOpenedToken_ = 0;
+    uint64_t popupClosedToken_ = 0;
     Platform::Camera* camera_ = nullptr;
 };
 

@@ -6,6 +6,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/render/Font.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIPainter.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/UIController.h"
 #include "platform/util/Log.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
@@ -66,6 +72,12 @@ void Bootstrap::Shutdown() {
     InitModule::SetStartupObject(nullptr);
     PoolManager::Reset();
     Tween::Reset();
+    UIController::Reset();
+    NotchSaveArea::Reset();
+    Platform::EventSystem::Reset();
+    Platform::CanvasSystem::Reset();
+    Platform::Text::ClearSprites();
+    Platform::UIPainter::ClearCache();
     Platform::Font::Shutdown();
 }
 

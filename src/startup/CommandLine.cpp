@@ -87,6 +87,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.headless = true;
             continue;
         }
+        if (name == "--ui-demo") {
+            if (inlineValue && *inlineValue != "popup")
+                return fail(fmt::format("tallowick: '--ui-demo' takes no value or 'popup', not '{}'", *inlineValue));
+            cl.options_.uiDemo = true;
+            cl.options_.uiDemoPopup = inlineValue.has_value();
+            continue;
+        }
         if (name == "--data-dir" || name == "--content") {
             auto v = value();
             if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a folder", name));
@@ -156,6 +163,7 @@ std::string CommandLine::Usage() {
         "  --content DIR      read the game's content files from DIR\n"
         "  --stage FILE       open one stage from a file in the level format\n"
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
+        "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::string contentDir;  // authored content; empty: found beside the program
     std::string stage;  // a stage file in the level format: opens that stage on the board
     std::vector<ScriptedTap> taps;
+    bool uiDemo = false;     // the UI toolkit's demo page instead of the test scene
+    bool uiDemoPopup = false;
 };
 
 class CommandLine {

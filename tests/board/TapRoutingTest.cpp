@@ -54,14 +54,14 @@ TEST_F(BoardFixture, TapOnAHoleMovesTheSelectedScrewOnlyWhenEveryPlankOverItLine
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         loader->UnloadStage(false);
-        UIController::OnPopupWindowClosed();
+        UIController::OnPopupWindowClosed(nullptr);
         stage = RoutingStage();
         Load();
         ScrewBehavior* screw = ScrewAt(SCREW.XY());
         ASSERT_NE(screw, nullptr);
         Tap(SCREW);
         ASSERT_EQ(ScrewBehavior::SelectedScrew(), screw);
-        if (c.popup) UIController::OnPopupWindowOpened();
+        if (c.popup) UIController::OnPopupWindowOpened(nullptr);
         Tap(c.target);
         if (c.moves) {
             EXPECT_EQ(screw->Position().XY(), c.target.XY());
@@ -110,9 +110,9 @@ TEST_F(BoardFixture, TapsDoNothingOnTheBareBoardOrWhenInputIsOff) {
     Tap(SCREW);
     EXPECT_NE(ScrewBehavior::SelectedScrew(), nullptr);
     // The last popup event wins: a close after an open lets taps through again.
-    UIController::OnPopupWindowOpened();
-    UIController::OnPopupWindowOpened();
-    UIController::OnPopupWindowClosed();
+    UIController::OnPopupWindowOpened(nullptr);
+    UIController::OnPopupWindowOpened(nullptr);
+    UIController::OnPopupWindowClosed(nullptr);
     Tap(SCREW);
     EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
 }

@@ -62,6 +62,31 @@ std::string Font::ResolvedPath(Weight weight) {
     return {};
 }
 
+namespace {
+TTF_Font* FontFor(int pixelSize, Font::Weight weight) {
+    auto& s = S();
+    if (!s.initialised) {
+        if (TTF_Init() != 0) return nullptr;
+        s.initialised = true;
+    }
+    const std::string path = Font::ResolvedPath(weight);
+    return path.empty() ? nullptr : Open(path, pixelSize);
+}
+}  // namespace
+
+int Font::MeasureWidth(const std::string& utf8, int pixelSize, Weight weight) {
+    TTF_Font* font = FontFor(pixelSize, weight);
+    int w = 0;
+    int h = 0;
+    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int Font::LineHeight(int pixelSize, Weight weight) {
+    TTF_Font* font = FontFor(pixelSize, weight);
+    return font ? TTF_FontLineSkip(font) : 0;
+}
+
 std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize, Color color,
                                           Weight weight) {
     auto& s = S();

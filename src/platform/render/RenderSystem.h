@@ -41,6 +41,11 @@ public:
     // A pass must not add or remove passes while it draws.
     int AddPass(int order, DrawPass pass);
     void RemovePass(int id);
+    bool HasPass(int id) const {
+        for (const Pass& p : passes_)
+            if (p.id == id) return true;
+        return false;
+    }
 
     // Written at the end of the next frame, before it is shown.
     void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }

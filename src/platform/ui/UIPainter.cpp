@@ -1,0 +1,303 @@
+#include "platform/ui/UIPainter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/SvgBuilder.h"
+#include "platform/render/Texture.h"
+#include "platform/render/TextureCache.h"
+
+namespace Platform {
+
+namespace {
+
+std::vector<SDL_Vertex>& Scratch() {
+    static std::vector<SDL_Vertex> v = [] {
+        std::vector<SDL_Vertex> x;
+        x.reserve(256);
+        return x;
+    }();
+    return v;
+}
+
+std::vector<int>& Indices() {
+    static std::vector<int> v = [] {
+        std::vector<int> x;
+        x.reserve(512);
+        return x;
+    }();
+    return v;
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
+
+SDL_Vertex Vertex(const Renderer& r, const Affine2D& m, Vector2 p, Vector2 uv, SDL_Color c) {
+    const Vector2 s = m.Apply(p);
+    return SDL_Vertex{SDL_FPoint{s.x, static_cast<float>(r.height()) - s.y}, c, SDL_FPoint{uv.x, uv.y}};
+}
+
+SDL_Texture* Device(Renderer& r, const Texture* t) {
+    if (!t) return nullptr;
+    SDL_Texture* tex = r.textures().Get(*t).texture;
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+void Flush(Renderer& r, SDL_Texture* tex) {
+    auto& v = Scratch();
+    auto& i = Indices();
+    if (!v.empty())
+        SDL_RenderGeometry(r.sdlRenderer(), tex, v.data(), static_cast<int>(v.size()),
+                           i.empty() ? nullptr : i.data(), static_cast<int>(i.size()));
+    v.clear();
+    i.clear();
+}
+
+void AddQuad(const Renderer& r, const Affine2D& m, Rect q, Vector2 uv0, Vector2 uv1, SDL_Color c) {
+    auto& v = Scratch();
+    auto& idx = Indices();
+    const int base = static_cast<int>(v.size());
+    // uv0 is the top-left of the texture window, uv1 the bottom-right.
+    v.push_back(Vertex(r, m, {q.x, q.y}, {uv0.x, uv1.y}, c));
+    v.push_back(Vertex(r, m, {q.x + q.width, q.y}, {uv1.x, uv1.y}, c));
+    v.push_back(Vertex(r, m, {q.x + q.width, q.y + q.height}, {uv1.x, uv0.y}, c));
+    v.push_back(Vertex(r, m, {q.x, q.y + q.height}, {uv0.x, uv0.y}, c));
+    for (int k : {0, 1, 2, 0, 2, 3})
+        idx.push_back(base + k);
+}
+
+SDL_Color ToSdl(Color c) {
+    return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// No rotation, no mirroring: the software renderer's rectangle fills and copies are many times faster than
+// its triangles, so those take the common case.
+bool Upright(const Affine2D& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+// Edges rounded to whole pixels one by one, so that neighbouring cells of a slice meet without a seam.
+SDL_Rect ScreenRect(const Renderer& r, const Affine2D& m, Rect q) {
+    const Vector2 p0 = m.Apply({q.x, q.y});
+    const Vector2 p1 = m.Apply({q.x + q.width, q.y + q.height});
+    const int x0 = static_cast<int>(std::lround(p0.x)), x1 = static_cast<int>(std::lround(p1.x));
+    const int top = static_cast<int>(std::lround(r.height() - p1.y));
+    const int bottom = static_cast<int>(std::lround(r.height() - p0.y));
+    return SDL_Rect{x0, top, x1 - x0, bottom - top};
+}
+
+void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
+    if (q.width <= 0 || q.height <= 0 || c.a == 0) return;
+    SDL_Renderer* sdl = r.sdlRenderer();
+    SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    const SDL_Rect d = ScreenRect(r, m, q);
+    if (d.w > 0 && d.h > 0) SDL_RenderFillRect(sdl, &d);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
+void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
+          Vector2 uv1, SDL_Color c) {
+    if (q.width <= 0 || q.height <= 0) return;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    const SDL_Rect src{static_cast<int>(std::lround(uv0.x * tw)), static_cast<int>(std::lround(uv0.y * th)),
+                       static_cast<int>(std::lround((uv1.x - uv0.x) * tw)),
+                       static_cast<int>(std::lround((uv1.y - uv0.y) * th))};
+    if (src.w <= 0 || src.h <= 0) return;
+    // Whole pixels: a copy at its own size takes the renderer's plain blit.
+    const SDL_Rect d = ScreenRect(r, m, q);
+    if (d.w > 0 && d.h > 0) SDL_RenderCopy(r.sdlRenderer(), tex, &src, &d);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+}
+
+struct SpriteUV {
+    Vector2 min, max;
+};
+SpriteUV UVOf(const Sprite& s) {
+    const float w = static_cast<float>(s.texture->width());
+    const float h = static_cast<float>(s.texture->height());
+    return {{s.rect.x / w, s.rect.y / h}, {(s.rect.x + s.rect.width) / w, (s.rect.y + s.rect.height) / h}};
+}
+
+std::map<int, Sprite>& Rounded() {
+    static std::map<int, Sprite> m;
+    return m;
+}
+
+}  // namespace
+
+void UIPainter::Quad(Renderer& r, const Texture* texture, const Affine2D& m, Rect local, Vector2 uvMin,
+                     Vector2 uvMax, Color color) {
+    if (color.a <= 0) return;
+    SDL_Texture* tex = Device(r, texture);
+    if (texture && !tex) return;
+    if (Upright(m)) {
+        if (!texture)
+            Fill(r, m, local, ToSdl(color));
+        else
+            Copy(r, tex, *texture, m, local, uvMin, uvMax, ToSdl(color));
+        return;
+    }
+    AddQuad(r, m, local, uvMin, uvMax, ToSdl(color));
+    Flush(r, tex);
+}
+
+void UIPainter::SpriteQuad(Renderer& r, const Sprite& sprite, const Affine2D& m, Rect local, Color color) {
+    if (!sprite.valid()) {
+        Quad(r, nullptr, m, local, {0, 0}, {1, 1}, color);
+        return;
+    }
+    const SpriteUV uv = UVOf(sprite);
+    Quad(r, sprite.texture.get(), m, local, uv.min, uv.max, color);
+}
+
+void UIPainter::Sliced(Renderer& r, const Sprite& sprite, const Affine2D& m, Rect q, float left, float bottom,
+                       float right, float top, float unitsPerPixel, Color color) {
+    if (!sprite.valid() || color.a <= 0) return;
+    SDL_Texture* tex = Device(r, sprite.texture.get());
+    if (!tex) return;
+    const SpriteUV uv = UVOf(sprite);
+    const float tw = static_cast<float>(sprite.texture->width());
+    const float th = static_cast<float>(sprite.texture->height());
+    float bl = left * unitsPerPixel, br = right * unitsPerPixel;
+    float bb = bottom * unitsPerPixel, bt = top * unitsPerPixel;
+    // Borders wider than the rectangle shrink together, so corners stay round on small elements.
+    if (bl + br > q.width && bl + br > 0) {
+        const float k = q.width / (bl + br);
+        bl *= k;
+        br *= k;
+    }
+    if (bb + bt > q.height && bb + bt > 0) {
+        const float k = q.height / (bb + bt);
+        bb *= k;
+        bt *= k;
+    }
+    const float xs[4] = {q.x, q.x + bl, q.x + q.width - br, q.x + q.width};
+    const float ys[4] = {q.y, q.y + bb, q.y + q.height - bt, q.y + q.height};
+    const float us[4] = {uv.min.x, uv.min.x + left / tw, uv.max.x - right / tw, uv.max.x};
+    // v runs down the texture: the bottom of the rectangle is the bottom of the sprite.
+    const float vs[4] = {uv.max.y, uv.max.y - bottom / th, uv.min.y + top / th, uv.min.y};
+    const SDL_Color c = ToSdl(color);
+    const bool upright = Upright(m);
+    // The procedural shapes are white inside their corners, with a one pixel clear margin at the edge.
+    const bool flat = flatInside_ && upright;
+    const float margin = unitsPerPixel;
+    for (int yi = 0; yi < 3; ++yi)
+        for (int xi = 0; xi < 3; ++xi) {
+            Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+            if (cell.width <= 0 || cell.height <= 0) continue;
+            const Vector2 uv0{us[xi], vs[yi + 1]}, uv1{us[xi + 1], vs[yi]};
+            const bool corner = xi != 1 && yi != 1;
+            if (flat && !corner) {
+                if (xi == 0) {
+                    cell.x += margin;
+                    cell.width -= margin;
+                }
+                if (xi == 2) cell.width -= margin;
+                if (yi == 0) {
+                    cell.y += margin;
+                    cell.height -= margin;
+                }
+                if (yi == 2) cell.height -= margin;
+                Fill(r, m, cell, c);
+            } else if (upright) {
+                Copy(r, tex, *sprite.texture, m, cell, uv0, uv1, c);
+            } else {
+                AddQuad(r, m, cell, uv0, uv1, c);
+            }
+        }
+    Flush(r, tex);
+}
+
+void UIPainter::Radial(Renderer& r, const Sprite* sprite, const Affine2D& m, Rect q, float fill,
+                       bool clockwise, float startAngle, Color color) {
+    fill = Clamp01(fill);
+    if (fill <= 0 || color.a <= 0) return;
+    SDL_Texture* tex = nullptr;
+    SpriteUV uv{{0, 0}, {1, 1}};
+    if (sprite && sprite->valid()) {
+        tex = Device(r, sprite->texture.get());
+        if (!tex) return;
+        uv = UVOf(*sprite);
+    }
+    const Vector2 c{q.x + q.width * 0.5f, q.y + q.height * 0.5f};
+    const float hw = q.width * 0.5f, hh = q.height * 0.5f;
+    auto uvAt = [&](Vector2 p) {
+        const float tx = q.width > 0 ? (p.x - q.x) / q.width : 0;
+        const float ty = q.height > 0 ? (p.y - q.y) / q.height : 0;
+        return Vector2{uv.min.x + (uv.max.x - uv.min.x) * tx, uv.max.y - (uv.max.y - uv.min.y) * ty};
+    };
+    // A point on the rectangle's edge in the direction `angle` (degrees clockwise from the top).
+    auto edge = [&](float angle) {
+        const float a = angle * DEG2RAD;
+        float dx = std::sin(a), dy = std::cos(a);
+        if (!clockwise) dx = -dx;
+        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
+        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f;
+        const float t = std::min(tx, ty);
+        return Vector2{c.x + dx * t, c.y + dy * t};
+    };
+    const SDL_Color col = ToSdl(color);
+    auto& v = Scratch();
+    auto& idx = Indices();
+    v.push_back(Vertex(r, m, c, uvAt(c), col));
+    const float sweep = fill * 360.0f;
+    // The corners' angles relative to the start, so that the fan follows the edge exactly.
+    const float cornerAt = std::atan2(hw, hh) * RAD2DEG;
+    float stops[6];
+    int n = 0;
+    for (float corner : {cornerAt, 180 - cornerAt, 180 + cornerAt, 360 - cornerAt}) {
+        float rel = std::fmod(corner - startAngle + 720.0f, 360.0f);
+        if (rel > 0 && rel < sweep) stops[n++] = rel;
+    }
+    for (int i = 1; i < n; ++i)
+        for (int k = i; k > 0 && stops[k] < stops[k - 1]; --k)
+            std::swap(stops[k], stops[k - 1]);
+    auto push = [&](float rel) {
+        const Vector2 p = edge(startAngle + rel);
+        v.push_back(Vertex(r, m, p, uvAt(p), col));
+    };
+    push(0);
+    for (int k = 0; k < n; ++k)
+        push(stops[k]);
+    push(sweep);
+    for (int k = 1; k + 1 < static_cast<int>(v.size()); ++k) {
+        idx.push_back(0);
+        idx.push_back(k);
+        idx.push_back(k + 1);
+    }
+    Flush(r, tex);
+}
+
+const Sprite& UIPainter::RoundedSprite(int radius) {
+    radius = std::clamp(radius, 1, 512);
+    auto& m = Rounded();
+    auto it = m.find(radius);
+    if (it != m.end()) return it->second;
+    const int side = radius * 2 + 4;
+    SvgBuilder svg(side, side);
+    svg.RoundedRect(1, 1, static_cast<float>(side - 2), static_cast<float>(side - 2),
+                    static_cast<float>(radius), SvgStyle::Fill(Color::White()));
+    Sprite s = Sprite::Create(svg.BuildTexture("ui/rounded/" + std::to_string(radius)));
+    return m.emplace(radius, std::move(s)).first->second;
+}
+
+void UIPainter::ClearCache() {
+    Rounded().clear();
+}
+
+void UIPainter::SetFlatInside(bool on) {
+    flatInside_ = on;
+}
+
+}  // namespace Platform

@@ -1,0 +1,12 @@
+// A small modal panel inside a page; the page manager relays its opening and closing.
+#pragma once
+
+namespace Tallowick {
+
+class IPopupWindow {
+public:
+    virtual ~IPopupWindow() = default;
+    virtual bool IsOpened() const = 0;
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,43 @@
+// Base of every page: a full-screen canvas under the UI root that the page manager shows, hides and looks up
+// by its type.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace Platform {
+class Canvas;
+class GraphicRaycaster;
+}  // namespace Platform
+
+namespace Tallowick {
+
+class UIPage : public Platform::Component {
+public:
+    // Once, from UIController::InitPages, just before the page is hidden for the first time.
+    virtual void Init() = 0;
+    // Sets the start state of its animated parts at once and starts them; may report OnPageOpened.
+    virtual void PlayShowAnimation() = 0;
+    // Must end with UIController::OnPageClosed(this), at the end of its animation or at once.
+    virtual void PlayHideAnimation() = 0;
+    virtual void Unload();
+
+    void CacheComponents();
+    void EnableCanvas();
+    void DisableCanvas();
+
+    bool IsPageDisplayed() const { return isPageDisplayed_; }
+    void SetPageDisplayed(bool on) { isPageDisplayed_ = on; }
+    Platform::Canvas* Canvas() const { return canvas_; }
+    Platform::GraphicRaycaster* GraphicRaycaster() const { return graphicRaycaster_; }
+    const std::string& defaultName() const { return defaultName_; }
+
+private:
+    bool isPageDisplayed_ = false;
+    Platform::Canvas* canvas_ = nullptr;
+    Platform::GraphicRaycaster* graphicRaycaster_ = nullptr;
+    std::string defaultName_;
+};
+
+}  // namespace Tallowick
