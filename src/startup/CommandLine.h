@@ -1,6 +1,8 @@
 // The game's command line: what to open, for how long, and where to leave a screenshot.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct LaunchOptions {
     std::string contentDir;  // authored content; empty: found beside the program
     std::string stage;  // a stage file in the level format: opens that stage on the board
     std::vector<ScriptedTap> taps;
+    std::string replay;  // a tap script played against the game
+    std::string record;  // where the player's taps are written
+    std::optional<uint64_t> seed;
 };
 
 class CommandLine {
