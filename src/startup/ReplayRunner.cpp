@@ -48,6 +48,11 @@ int ReplayRunner::Count(const std::string& event) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
+void ReplayRunner::StartNow() {
+    started_ = true;
+    startTime_ = Time::time();
+}
+
 void ReplayRunner::Update(float /*dt*/) {
     if (!started_ || result_ != Result::Running) return;
     const float t = Time::time() - startTime_;

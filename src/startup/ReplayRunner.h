@@ -26,6 +26,8 @@ public:
     // The first expectation that did not hold, empty when all did.
     const std::string& failure() const { return failure_; }
     int Count(const std::string& event) const;
+    // Script time 0 is now: for a level that is already on the board.
+    void StartNow();
 
 protected:
     void Update(float dt) override;

@@ -1,0 +1,239 @@
+// The game played end to end in one process: start-up, loading, then levels driven by tap scripts through
+// the real input, physics and level flow.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "board/RaycastController.h"
+#include "board/StageLoader.h"
+#include "framework/content/Content.h"
+#include "game/GameController.h"
+#include "game/GameEvents.h"
+#include "game/LevelController.h"
+#include "game/level/LevelSave.h"
+#include "game/replay/ReplayScript.h"
+#include "game/timer/GameplayTimer.h"
+#include "platform/input/Input.h"
+#include "platform/loop/App.h"
+#include "platform/storage/Storage.h"
+#include "startup/Bootstrap.h"
+#include "startup/GameLoading.h"
+#include "startup/ReplayRunner.h"
+
+using namespace Tallowick;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+std::string ShippedReplay(const std::string& name) {
+    return ContentPaths::Resolve("replays/" + name);
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tw_flow_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "data");
+        Platform::Storage::SetPersistentDataPath((dir_ / "data").string());
+        oldRoot_ = ContentPaths::Root();
+    }
+    void TearDown() override {
+        Stop();
+        ContentPaths::SetRoot(oldRoot_);
+        fs::remove_all(dir_);
+    }
+
+    // A copy of the shipped content whose game settings time every stage.
+    void UseTimedContent(float seconds) {
+        const fs::path content = dir_ / "content";
+        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        std::ofstream(content / "game.json")
+            << R"({"gameplayTimer": {"enabled": true, "newValue": )" << seconds << "}}";
+        ContentPaths::SetRoot(content.string());
+    }
+
+    // Start-up, loading and the game scene; returns once the first level is on the board. A script given
+    // here is played as the game's command line would: its time 0 is that level's load.
+    void Start(int startLevel = -1, const std::string& scriptPath = {}) {
+        std::optional<ReplayScript> script;
+        if (!scriptPath.empty()) {
+            std::string error;
+            script = ReplayScript::Load(scriptPath, error);
+            ASSERT_TRUE(script) << error;
+        }
+        app_ = std::make_unique<Platform::App>();
+        Platform::Input::AttachTo(*app_);
+        eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) { ++events[line]; });
+        completedToken_ = GameController::LevelCompletedShown().Add([this] { ++completedPages; });
+        failedToken_ = GameController::LevelFailedShown().Add([this] { ++failedPages; });
+        auto settings = Bootstrap::LoadSettings();
+        ASSERT_TRUE(settings);
+        runner_ = nullptr;
+        Bootstrap::Start(*app_, settings, [this, startLevel, script] {
+            GameSceneOptions o;
+            o.startLevel = startLevel;
+            o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
+            controller_ = GameController::Create(*app_, std::move(o));
+            if (controller_ && script) {
+                runner_ = controller_->gameObject().AddComponent<ReplayRunner>();
+                runner_->Init(*app_, *script, nullptr);
+            }
+        });
+        for (int i = 0; i < 1000 && !LevelController::Level(); ++i)
+            app_->Step(DT);
+        ASSERT_TRUE(controller_);
+        ASSERT_TRUE(LevelController::Level());
+    }
+
+    void Stop() {
+        if (!app_) return;
+        app_->Quit();  // the quit save point
+        Bootstrap::Shutdown();
+        GameEvents::OnEvent().Remove(eventToken_);
+        GameController::LevelCompletedShown().Remove(completedToken_);
+        GameController::LevelFailedShown().Remove(failedToken_);
+        app_.reset();
+        LevelController::Reset();
+        RaycastController::Reset();
+        Platform::Input::Reset();
+        controller_ = nullptr;
+    }
+
+    // Runs the script given to Start to its end.
+    ReplayRunner::Result Play(std::string* failure = nullptr) {
+        if (!runner_) return ReplayRunner::Result::Failed;
+        for (int i = 0; i < 60 * 120 && runner_->result() == ReplayRunner::Result::Running; ++i)
+            app_->Step(DT);
+        app_->ClearQuit();
+        if (failure) *failure = runner_->failure();
+        return runner_->result();
+    }
+
+    void StepSeconds(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / DT); i < n; ++i)
+            app_->Step(DT);
+    }
+
+    std::map<std::string, int> events;
+    int completedPages = 0, failedPages = 0;
+    fs::path dir_;
+    std::string oldRoot_;
+    std::unique_ptr<Platform::App> app_;
+    GameController* controller_ = nullptr;
+    ReplayRunner* runner_ = nullptr;
+    uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
+};
+
+TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
+    Start(0, ShippedReplay("level1.tap"));
+    EXPECT_EQ(events["level-loaded 1"], 1);
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(events["plank-removed"], 1);
+    EXPECT_EQ(events["level-complete 1"], 1);
+    EXPECT_EQ(completedPages, 1);
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_FALSE(LevelController::IsRaycastEnabled());
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
+    EXPECT_TRUE(LevelController::FirstTimeCompletedLevel());
+    // A second report of the end opens nothing more.
+    GameController::OnLevelCompleted();
+    EXPECT_EQ(completedPages, 1);
+}
+
+TEST_F(GameFlowTest, ThreeStagesGiveTwoTransitionsAndOneCompletion) {
+    Start(2, ShippedReplay("level3.tap"));
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(events["stage-complete 1"], 1);
+    EXPECT_EQ(events["stage-complete 2"], 1);
+    EXPECT_EQ(events["stage-complete 3"], 1);
+    EXPECT_EQ(events["level-complete 3"], 1);
+    EXPECT_EQ(completedPages, 1);
+    EXPECT_EQ(LevelController::StageId(), 3);
+}
+
+TEST_F(GameFlowTest, TimeRunningOutFailsTheLevelOnce) {
+    UseTimedContent(2);
+    Start(0);
+    ASSERT_TRUE(LevelController::Timer());
+    EXPECT_TRUE(LevelController::Timer()->IsActive());
+    StepSeconds(2.5f);
+    EXPECT_EQ(events["level-failed 1"], 1);
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_FALSE(LevelController::IsRaycastEnabled());
+    StepSeconds(2);
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 0);
+}
+
+TEST_F(GameFlowTest, APlankFallingAfterTheTimeoutAdvancesTheSaveButOpensNothing) {
+    // The move is made before the time runs out; the bar reaches the catcher after it.
+    UseTimedContent(1.5f);
+    const fs::path script = dir_ / "late.tap";
+    std::ofstream(script) << "tap 0.2 0 -0.5\ntap 0.8 0 1.5\nwait 5\nexpect level-failed 1\n"
+                             "expect plank-removed 1\n";
+    Start(0, script.string());
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_EQ(completedPages, 0);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
+}
+
+TEST_F(GameFlowTest, ReplayingARandomLevelKeepsIt) {
+    Start(0);
+    // Far past the authored levels: endless play draws one.
+    GameController::LoadLevel(7);
+    const LevelData* drawn = LevelController::Level();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(LevelSave::Get()->IsPlayingRandomLevel);
+    for (int i = 0; i < 5; ++i) {
+        GameController::ReplayLevel();
+        EXPECT_EQ(LevelController::Level(), drawn);
+        EXPECT_TRUE(GameController::IsGameActive());
+        EXPECT_EQ(LevelController::DisplayedLevelIndex(), 7);
+    }
+}
+
+TEST_F(GameFlowTest, ReplayStageAndReturnToMenuKeepTheFlowConsistent) {
+    Start(2);
+    ASSERT_EQ(LevelController::StageId(), 0);
+    GameController::ReplayStage();
+    StepSeconds(0.2f);
+    EXPECT_TRUE(GameController::IsGameActive());
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 2);
+    int left = 0;
+    LevelController::LevelLeft().Add([&left] { ++left; });
+    GameController::ReturnToMenu();
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
+}
+
+TEST_F(GameFlowTest, ProgressSurvivesARestart) {
+    Start(0, ShippedReplay("level1.tap"));
+    ASSERT_EQ(Play(), ReplayRunner::Result::Passed);
+    Stop();
+    events.clear();
+    Start();
+    EXPECT_EQ(events["level-loaded 2"], 1);
+    EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
+    EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
+}
+
+}  // namespace
