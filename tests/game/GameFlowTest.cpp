@@ -10,18 +10,23 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/RaycastController.h"
 #include "board/StageLoader.h"
 #include "framework/content/Content.h"
+#include "game/CameraScaler.h"
 #include "game/GameController.h"
 #include "game/GameEvents.h"
+#include "game/IGamePage.h"
 #include "game/LevelController.h"
 #include "game/level/LevelSave.h"
 #include "game/replay/ReplayScript.h"
 #include "game/timer/GameplayTimer.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
@@ -60,6 +65,14 @@ protected:
         fs::copy(oldRoot_, content, fs::copy_options::recursive);
         std::ofstream(content / "game.json")
             << R"({"gameplayTimer": {"enabled": true, "newValue": )" << seconds << "}}";
+        ContentPaths::SetRoot(content.string());
+    }
+
+    // A copy of the shipped content with its own levels.
+    void UseLevels(const std::string& levelsJson) {
+        const fs::path content = dir_ / "content";
+        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        std::ofstream(content / "levels.json") << levelsJson;
         ContentPaths::SetRoot(content.string());
     }
 
@@ -234,6 +247,96 @@ TEST_F(GameFlowTest, ProgressSurvivesARestart) {
     EXPECT_EQ(events["level-loaded 2"], 1);
     EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
     EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
+}
+
+// Records what the flow asks of the game page, and holds the stage transition until told to cover.
+struct RecordingPage final : IGamePage {
+    void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
+    void SetLevelNumber(int number) override { levelNumber = number; }
+    void CreateStageIndicators(int count) override { stageCount = count; }
+    void SetActiveStage(int index) override { activeStages.push_back(index); }
+    void ShowNoMoreMovesIndicator() override { ++hintShown; }
+    void HideNoMoreMovesIndicator(bool) override { ++hintHidden; }
+    std::function<void()> pending;
+    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0;
+    std::vector<int> activeStages;
+};
+
+TEST_F(GameFlowTest, TheNextStageIsBuiltOnlyOnceThePageCoversTheScreen) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    const fs::path script = dir_ / "stage1.tap";
+    std::ofstream(script) << "tap 0.5 -1 0\ntap 1.1 -2 2\ntap 2.0 1 0\ntap 2.6 2 2\ntap 4.0 0 1\n"
+                             "tap 4.6 -1 0\ntap 5.8 0 -1\ntap 6.4 1 0\nwait 9\nexpect stage-complete 1\n";
+    Start(2, script.string());
+    EXPECT_EQ(page.levelNumber, 3);
+    EXPECT_EQ(page.stageCount, 3);
+    std::string failure;
+    ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    ASSERT_TRUE(page.pending);
+    EXPECT_EQ(page.activeStages, std::vector<int>{0});
+    EXPECT_EQ(LevelController::StageId(), 1);
+    EXPECT_EQ(events["level-complete 3"], 0);
+    page.pending();
+    app_->Step(DT);
+    app_->Step(DT);
+    EXPECT_EQ(page.activeStages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 2);
+    EXPECT_EQ(LevelController::DestroyedPlanksCounter(), 0);
+}
+
+TEST_F(GameFlowTest, ABoardWithoutMovesShowsTheHintOnTheSixthCheck) {
+    // The only free hole lies under the bar, which has no hole there.
+    UseLevels(R"({"levels": [{"stages": [{
+        "holePositions": [{"position": [0, 0], "hasScrew": false},
+                          {"position": [-1, 0], "hasScrew": true}, {"position": [1, 0], "hasScrew": true}],
+        "planksData": [{"plankType": "Normal_size_2", "plankLayer": 0, "position": [0, 0],
+                        "screwsPositions": [[-1, 0], [1, 0]]}]}]}]})");
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    Start(0);
+    StepSeconds(1);
+    EXPECT_FALSE(LevelController::HasPlayableHole());
+    StepSeconds(1.9f);
+    EXPECT_EQ(page.hintShown, 0);
+    StepSeconds(0.3f);
+    EXPECT_EQ(page.hintShown, 1);
+    // Shown once, not again at every later check.
+    StepSeconds(2);
+    EXPECT_EQ(page.hintShown, 1);
+    EXPECT_EQ(page.hintHidden, 0);
+}
+
+TEST_F(GameFlowTest, AFreeHoleHidesTheHintAtEveryCheck) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    Start(0);
+    EXPECT_TRUE(LevelController::HasPlayableHole());
+    StepSeconds(3.2f);
+    EXPECT_EQ(page.hintShown, 0);
+    EXPECT_EQ(page.hintHidden, 6);
+}
+
+TEST(CameraScalerTest, NarrowCamerasAreWidenedToTheMinimumHalfWidth) {
+    struct Case {
+        int width, height;
+        float size, minWidth, expected;
+    } cases[] = {
+        {720, 1280, 5, 6, 5 * 6 / (5 * 720.0f / 1280)},  // narrow: zoomed out
+        {1280, 720, 5, 6, 5},                            // wide enough: kept
+        {600, 1000, 10, 6, 10},                          // exactly minWidth: kept
+    };
+    for (const Case& c : cases) {
+        Platform::GameObject object("Camera");
+        auto* camera = object.AddComponent<Platform::Camera>();
+        camera->SetTargetSize(c.width, c.height);
+        camera->SetOrthographicSize(c.size);
+        CameraScaler::Widen(*camera, c.minWidth);
+        EXPECT_NEAR(camera->orthographicSize(), c.expected, 1e-4f) << c.width << "x" << c.height;
+        if (c.expected != c.size) {
+            EXPECT_NEAR(camera->aspect() * camera->orthographicSize(), c.minWidth, 1e-4f);
+        }
+    }
 }
 
 }  // namespace
