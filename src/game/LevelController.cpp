@@ -315,6 +315,9 @@ void LevelController::PlaceAdditionalBaseHole(Vector2 position) {
 void LevelController::InitTimer() {
     if (S().timer) S().timer->InitTimer();
 }
+LevelTimer* LevelController::Countdown() {
+    return S().timer.get();
+}
 GameplayTimer* LevelController::Timer() {
     return S().timer ? &S().timer->Timer() : nullptr;
 }

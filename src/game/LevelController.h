@@ -22,6 +22,7 @@ class IGamePage;
 class GameplayTimer;
 class LevelDatabase;
 class LevelSave;
+class LevelTimer;
 class SkinsManager;
 class StageLoader;
 struct LevelData;
@@ -87,6 +88,8 @@ public:
     static void PlaceAdditionalBaseHole(Platform::Vector2 position);
     static void InitTimer();
     static GameplayTimer* Timer();
+    // The countdown as the game flow drives it (popups pause it, a revive refills it).
+    static LevelTimer* Countdown();
 
     static const LevelData* Level();
     static const StageData* Stage();

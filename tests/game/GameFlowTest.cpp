@@ -23,6 +23,7 @@
 #include "game/level/LevelSave.h"
 #include "game/replay/ReplayScript.h"
 #include "game/timer/GameplayTimer.h"
+#include "game/timer/LevelTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
@@ -161,6 +162,7 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
     EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
     EXPECT_TRUE(LevelController::FirstTimeCompletedLevel());
+    EXPECT_EQ(LevelController::GetCurrentLevelReward(), GameController::Data().CoinsRewardPerLevel());
     // A second report of the end opens nothing more.
     GameController::OnLevelCompleted();
     EXPECT_EQ(completedPages, 1);
@@ -191,6 +193,16 @@ TEST_F(GameFlowTest, TimeRunningOutFailsTheLevelOnce) {
     StepSeconds(2);
     EXPECT_EQ(failedPages, 1);
     EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 0);
+
+    // A revive gives the revive's seconds on the same board; running out again fails again.
+    LevelController::Countdown()->Revive();
+    GameController::Revive();
+    EXPECT_TRUE(GameController::IsGameActive());
+    EXPECT_TRUE(LevelController::IsRaycastEnabled());
+    EXPECT_TRUE(LevelController::Timer()->IsActive());
+    EXPECT_FLOAT_EQ(LevelController::Timer()->MaxTime(), GameController::Data().AdditionalTimerTimeOnFail());
+    StepSeconds(GameController::Data().AdditionalTimerTimeOnFail() + 0.5f);
+    EXPECT_EQ(failedPages, 2);
 }
 
 TEST_F(GameFlowTest, APlankFallingAfterTheTimeoutAdvancesTheSaveButOpensNothing) {
