@@ -170,10 +170,18 @@ void GameController::ScheduleAutoContinue(bool next) {
     if (options_.autoContinueDelay <= 0) return;
     Tween::DelayedCall(options_.autoContinueDelay, [next] {
         if (!S().instance || S().isGameActive) return;
-        if (next)
+        const LevelDatabase* db = LevelController::Database();
+        if (next && db && !Data().InfiniteLevels() &&
+            LevelController::DisplayedLevelIndex() >= db->AmountOfLevels()) {
+            // Past the last level without endless play the menu would open; until it exists, the last
+            // level opens again.
+            LevelController::ClampMaxReachedLevel();
+            LoadLevel(LevelController::MaxReachedLevelIndex());
+        } else if (next) {
             LoadNextLevel();
-        else
+        } else {
             ReplayLevel();
+        }
     });
 }
 
