@@ -97,6 +97,7 @@ protected:
         Bootstrap::Start(*app_, settings, [this, startLevel, script] {
             GameSceneOptions o;
             o.startLevel = startLevel;
+            o.autoContinueDelay = autoContinue;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
             controller_ = GameController::Create(*app_, std::move(o));
             if (controller_ && script) {
@@ -146,6 +147,7 @@ protected:
     std::unique_ptr<Platform::App> app_;
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;
+    float autoContinue = 0;
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
 };
 
@@ -166,6 +168,22 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     // A second report of the end opens nothing more.
     GameController::OnLevelCompleted();
     EXPECT_EQ(completedPages, 1);
+}
+
+TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
+    // Long enough for the script to end first.
+    autoContinue = 5;
+    Start(1, ShippedReplay("level2.tap"));
+    std::string failure;
+    ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
+    EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
+    EXPECT_EQ(events["level-loaded 3"], 0);
+    StepSeconds(autoContinue);
+    EXPECT_EQ(events["level-loaded 3"], 1);
+    EXPECT_TRUE(GameController::IsGameActive());
+    // A level that was never completed before pays nothing extra yet.
+    EXPECT_TRUE(LevelController::GetPUReward().empty());
 }
 
 TEST_F(GameFlowTest, ThreeStagesGiveTwoTransitionsAndOneCompletion) {
