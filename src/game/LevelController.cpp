@@ -68,6 +68,9 @@ struct State {
     IGamePage* page = nullptr;
     RoutineHandle obstructedCheck;
     GameObject* owner = nullptr;
+    // Bumped by every load and unload: a transition or build scheduled for a level that has gone since
+    // must not put its stage on the board.
+    int generation = 0;
 };
 State& S() {
     static State s;
@@ -111,7 +114,8 @@ void BuildStage() {
     ListenToScrews();
 }
 
-void BuildStageAndStartTimer() {
+void BuildStageAndStartTimer(int generation) {
+    if (generation != S().generation) return;
     BuildStage();
     LevelController::GamePage().SetActiveStage(S().stageId);
     LevelController::InitTimer();
@@ -208,6 +212,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 
 void LevelController::UnloadLevel() {
     State& s = S();
+    ++s.generation;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
     // Seam: the power-up behaviours are reset here once they exist.
@@ -225,7 +230,8 @@ void LevelController::ReloadStage() {
     s.stage = s.level->Stages()[static_cast<size_t>(s.stageId)];
     s.hasStage = true;
     s.destroyedPlanks = 0;
-    Tween::NextFrame([] { BuildStageAndStartTimer(); });
+    ++s.generation;
+    Tween::NextFrame([generation = s.generation] { BuildStageAndStartTimer(generation); });
 }
 
 void LevelController::UpdateDestroyedPlanks() {
@@ -241,14 +247,14 @@ void LevelController::UpdateDestroyedPlanks() {
     ++s.stageId;
     if (s.timer) s.timer->StageCompleted();
     if (s.stageId < s.level->StagesCount()) {
-        GamePage().ShowStageComplete([] {
+        GamePage().ShowStageComplete([generation = s.generation] {
             State& st = S();
-            if (!st.level || st.stageId >= st.level->StagesCount()) return;
+            if (generation != st.generation || !st.level || st.stageId >= st.level->StagesCount()) return;
             if (st.loader) st.loader->UnloadStage(true);
             ScrewBehavior::ClearSelection();
             st.stage = st.level->Stages()[static_cast<size_t>(st.stageId)];
             st.destroyedPlanks = 0;
-            Tween::NextFrame([] { BuildStageAndStartTimer(); });
+            Tween::NextFrame([generation] { BuildStageAndStartTimer(generation); });
             AudioController::PlaySound(AudioController::AudioClips().levelComplete);
         });
         return;

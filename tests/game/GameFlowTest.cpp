@@ -315,6 +315,23 @@ TEST_F(GameFlowTest, TheNextStageIsBuiltOnlyOnceThePageCoversTheScreen) {
     EXPECT_EQ(LevelController::DestroyedPlanksCounter(), 0);
 }
 
+TEST_F(GameFlowTest, ATransitionThatEndsAfterTheLevelWasLeftBuildsNothing) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    const fs::path script = dir_ / "stage1.tap";
+    std::ofstream(script) << "tap 0.5 -1 0\ntap 1.1 -2 2\ntap 2.0 1 0\ntap 2.6 2 2\ntap 4.0 0 1\n"
+                             "tap 4.6 -1 0\ntap 5.8 0 -1\ntap 6.4 1 0\nwait 9\nexpect stage-complete 1\n";
+    Start(2, script.string());
+    ASSERT_EQ(Play(), ReplayRunner::Result::Passed);
+    ASSERT_TRUE(page.pending);
+    GameController::ReturnToMenu();
+    page.pending();
+    StepSeconds(0.2f);
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
+    EXPECT_EQ(page.activeStages, std::vector<int>{0});
+    EXPECT_FALSE(LevelController::Timer()->IsActive());
+}
+
 TEST_F(GameFlowTest, ABoardWithoutMovesShowsTheHintOnTheSixthCheck) {
     // The only free hole lies under the bar, which has no hole there.
     UseLevels(R"({"levels": [{"stages": [{
