@@ -57,7 +57,10 @@ void ReplayRunner::Update(float /*dt*/) {
     if (!started_ || result_ != Result::Running) return;
     const float t = Time::time() - startTime_;
     Camera* camera = GameController::BoardCamera();
-    while (nextTap_ < script_.taps.size() && t >= script_.taps[nextTap_].time) {
+    // An injected tap is seen from the next frame on: injecting it a frame early makes the game see it at
+    // its time, as a recording wrote it down.
+    const float next = t + Time::deltaTime();
+    while (nextTap_ < script_.taps.size() && next >= script_.taps[nextTap_].time) {
         const ReplayTap& tap = script_.taps[nextTap_++];
         if (!camera) continue;
         const Vector3 s = camera->WorldToScreenPoint({tap.x, tap.y, 0});
