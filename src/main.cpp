@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/content/Content.h"
+#include "game/GameController.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/HeadlessRunner.h"
@@ -14,9 +17,11 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/storage/Storage.h"
+#include "platform/util/Random.h"
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
+#include "startup/ReplayRunner.h"
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
 #include "startup/UiDemoScene.h"
@@ -38,6 +43,19 @@ int main(int argc, char** argv) {
 
     // A stage opened on its own skips the start-up sequence; the game starts through it.
     const bool stageOnly = !o.stage.empty();
+    std::optional<Tallowick::ReplayScript> script;
+    if (!o.replay.empty()) {
+        std::string error;
+        script = Tallowick::ReplayScript::Load(o.replay, error);
+        if (!script) {
+            std::fprintf(stderr, "tallowick: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (script && script->seed)
+        Random::InitState(*script->seed);
+    else if (o.seed)
+        Random::InitState(*o.seed);
     std::shared_ptr<Tallowick::ProjectInitSettings> settings;
     if (!stageOnly) {
         settings = Tallowick::Bootstrap::LoadSettings();
@@ -55,24 +73,46 @@ int main(int argc, char** argv) {
         EventSystem::AttachTo(app);
         RenderSystem render(*renderer);
         render.AttachTo(app);
-        TextureLibrary textures;
         auto stage = std::make_unique<Tallowick::StageRun>();
+        Tallowick::ReplayRunner* replay = nullptr;
+        TextureLibrary textures;
         if (stageOnly) {
             if (!stage->Start(app, o)) return 1;
-        } else {
+        } else if (o.uiDemo) {
             Tallowick::Bootstrap::Start(app, settings, [&textures, &o] {
-                if (o.uiDemo)
-                    Tallowick::UiDemoScene::Build(textures, o.uiDemoPopup);
-                else
-                    Tallowick::TestScene::Build(textures);
+                Tallowick::TestScene::Build(textures);
+                Tallowick::UiDemoScene::Build(textures, o.uiDemoPopup);
                 Tallowick::GameLoading::MarkAsReadyToHide();
+            });
+        } else {
+            Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay] {
+                Tallowick::GameSceneOptions game;
+                game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
+                if (script && script->level > 0) game.startLevel = script->level - 1;
+                // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
+                if (!script && !o.headless) game.autoContinueDelay = 1.5f;
+                auto* controller = Tallowick::GameController::Create(app, std::move(game));
+                if (!controller) {
+                    Tallowick::GameLoading::MarkAsReadyToHide();
+                    app.Quit();
+                    return;
+                }
+                if (script) {
+                    replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
+                    replay->Init(app, *script, stdout);
+                }
+                if (!o.record.empty())
+                    controller->gameObject().AddComponent<Tallowick::TapRecorder>()->Init(o.record, o.seed);
             });
         }
 
         RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
         bool ok = true;
         if (o.headless) {
-            if (run.frames == 0 && run.seconds == 0) run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
+            // A replay ends the run itself when its script is over; the limit only stops a hung one.
+            if (script && run.frames == 0 && run.seconds == 0) run.seconds = 30 + script->Duration();
+            if (run.frames == 0 && run.seconds == 0)
+                run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
             HeadlessRunner(app, &render).Run(run, &ok);
             app.Quit();  // the quit save point, as a closed window gives
         } else {
@@ -80,10 +120,16 @@ int main(int argc, char** argv) {
             if (!app.quitRequested()) app.Quit();
         }
         if (stageOnly) stage->Report();
+        const auto replayResult = replay ? replay->result() : Tallowick::ReplayRunner::Result::Running;
         stage.reset();
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
         exitCode = ok ? 0 : 1;
+        if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
+            if (replayResult == Tallowick::ReplayRunner::Result::Running)
+                std::fprintf(stderr, "tallowick: the replay did not reach its end\n");
+            exitCode = 3;
+        }
     }
     return exitCode;
 }

@@ -1,28 +1,361 @@
+// The level flow: stages in order, plank counting, completion, failure on time, the no-moves hint.
 #include "game/LevelController.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
 
+#include "board/BaseHoleBehavior.h"
 #include "board/HoleBehavior.h"
 #include "board/PlankBehavior.h"
+#include "board/PlankHoleBehavior.h"
+#include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
+#include "framework/audio/AudioController.h"
+#include "framework/save/SaveController.h"
+#include "framework/tween/Tween.h"
+#include "game/GameController.h"
+#include "game/GameData.h"
+#include "game/GameEvents.h"
+#include "game/IGamePage.h"
+#include "game/LevelRewards.h"
+#include "game/level/LevelDatabase.h"
+#include "game/level/LevelSave.h"
+#include "game/timer/LevelTimer.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/loop/Routine.h"
+#include "platform/util/Log.h"
+#include "skins/BoardSkinSettings.h"
+#include "skins/DefaultSkin.h"
+#include "skins/SkinsManager.h"
 
 namespace Tallowick {
 
+using namespace Platform;
+
 namespace {
+
+struct TimerHost final : ITimerHost {
+    const StageData* TimedStage() const override;
+    void OnGameplayTimerFinished() override;
+};
+
 struct State {
     bool raycastEnabled = true;
     bool levelLoaded = false;
     StageLoader* loader = nullptr;
     int destroyedPlanks = 0;
-    SimpleCallback stageCompleted;
+    SimpleCallback stageCompleted, levelLoadedEvent, levelLeft;
     std::vector<HoleBehavior*> holes;
+    std::vector<IClickableObject*> overlap;
+
+    const LevelDatabase* database = nullptr;
+    LevelSave* levelSave = nullptr;
+    const LevelData* level = nullptr;
+    int levelIndex = 0;  // displayed
+    int stageId = 0;
+    StageData stage;  // a copy: the build sorts its planks
+    bool hasStage = false;
+    bool firstTimeCompleted = false;
+
+    std::unique_ptr<SkinsManager> skins;
+    std::unique_ptr<StageLoader> ownLoader;
+    TimerHost timerHost;
+    std::unique_ptr<LevelTimer> timer;
+    DirectGamePage directPage;
+    IGamePage* page = nullptr;
+    RoutineHandle obstructedCheck;
+    GameObject* owner = nullptr;
+    // Bumped by every load and unload: a transition or build scheduled for a level that has gone since
+    // must not put its stage on the board.
+    int generation = 0;
 };
 State& S() {
     static State s;
     return s;
 }
+
+const StageData* TimerHost::TimedStage() const {
+    return S().hasStage ? &S().stage : nullptr;
+}
+void TimerHost::OnGameplayTimerFinished() {
+    LevelController::SetRaycastEnabled(false);
+    GameEvents::Raise(fmt::format("level-failed {}", S().levelIndex + 1));
+    GameController::OnLevelFailed();
+    AudioController::PlaySound(AudioController::AudioClips().levelFailed);
+}
+
+// Advances the countdown once per frame, whatever the game state.
+class LevelTicker : public Component {
+protected:
+    void Update(float dt) override {
+        if (S().timer) S().timer->Update(dt);
+    }
+};
+
+void ListenToScrews() {
+    State& s = S();
+    if (!s.loader) return;
+    for (ScrewBehavior* screw : s.loader->Screws()) {
+        screw->Selected().Add([screw] {
+            const Vector3 p = screw->Position();
+            GameEvents::Raise(fmt::format("screw-selected {:.2f} {:.2f}", p.x, p.y));
+        });
+    }
+}
+
+void BuildStage() {
+    State& s = S();
+    if (!s.loader || !s.hasStage) return;
+    if (!s.loader->LoadStage(s.stage))
+        Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
+    ListenToScrews();
+}
+
+void BuildStageAndStartTimer(int generation) {
+    if (generation != S().generation) return;
+    BuildStage();
+    LevelController::GamePage().SetActiveStage(S().stageId);
+    LevelController::InitTimer();
+}
+
+Routine ObstructedHolesCheck() {
+    int failing = 0;
+    for (;;) {
+        co_await Wait::Seconds(LevelController::OBSTRUCTED_CHECK_INTERVAL);
+        if (!GameController::IsGameActive() || !S().loader) continue;
+        if (LevelController::HasPlayableHole()) {
+            LevelController::GamePage().HideNoMoreMovesIndicator(false);
+            failing = 0;
+            continue;
+        }
+        if (failing == LevelController::NO_MOVES_HINT_AFTER)
+            LevelController::GamePage().ShowNoMoreMovesIndicator();
+        ++failing;
+    }
+}
+
 }  // namespace
+
+void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
+    State& s = S();
+    s.owner = &owner;
+    s.database = &database;
+    s.levelSave = LevelSave::Get();
+    if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
+    owner.AddComponent<RaycastController>()->Init();
+    owner.AddComponent<LevelTicker>();
+    // Seam: skin selection picks the plank set; until then the classic skin is the only one.
+    s.skins = std::make_unique<SkinsManager>();
+    s.skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
+    s.ownLoader = std::make_unique<StageLoader>(*s.skins);
+    s.loader = s.ownLoader.get();
+    s.timer = std::make_unique<LevelTimer>(s.timerHost);
+}
+
+void LevelController::Shutdown() {
+    State& s = S();
+    // A loader set from outside belongs to its owner, who may have taken it down already.
+    if (s.ownLoader) s.ownLoader->UnloadStage(false);
+    if (s.obstructedCheck && Tween::Host()) Tween::StopRoutine(s.obstructedCheck);
+    s.obstructedCheck = {};
+    s.timer.reset();
+    if (s.ownLoader && s.loader == s.ownLoader.get()) s.loader = nullptr;
+    s.ownLoader.reset();
+    s.skins.reset();
+    s.level = nullptr;
+    s.hasStage = false;
+    s.database = nullptr;
+    s.owner = nullptr;
+}
+
+void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoaded) {
+    State& s = S();
+    UnloadLevel();
+    if (!s.database || !s.levelSave) {
+        Log::Error("[Level]: LoadLevel before Init.");
+        return;
+    }
+    const int real = s.database->ChooseLevel(*s.levelSave, levelIndex);
+    const LevelData* level = s.database->GetLevel(real);
+    if (!level || level->StagesCount() == 0) {
+        Log::Error("[Level]: no level to play for level {}.", levelIndex + 1);
+        return;
+    }
+    s.levelSave->DisplayLevelIndex = levelIndex;
+    s.levelIndex = levelIndex;
+    s.firstTimeCompleted = false;
+    s.stageId = 0;
+    s.level = level;
+    s.stage = level->Stages().front();
+    s.hasStage = true;
+    s.destroyedPlanks = 0;
+    BuildStage();
+
+    IGamePage& page = GamePage();
+    // Seam: the power-up panel hears of the level start here once it exists.
+    page.SetLevelNumber(levelIndex + 1);
+    page.CreateStageIndicators(level->StagesCount());
+    page.SetActiveStage(0);
+
+    s.levelLoaded = true;
+    RaycastController::Enable();
+    InitTimer();
+    if (onLevelLoaded) onLevelLoaded();
+    GameEvents::Raise(fmt::format("level-loaded {}", levelIndex + 1));
+    s.levelLoadedEvent.Invoke();
+    if (Tween::Host()) s.obstructedCheck = Tween::InvokeRoutine(ObstructedHolesCheck());
+    s.raycastEnabled = true;
+}
+
+void LevelController::UnloadLevel() {
+    State& s = S();
+    ++s.generation;
+    if (s.loader) s.loader->UnloadStage(false);
+    ScrewBehavior::ClearSelection();
+    // Seam: the power-up behaviours are reset here once they exist.
+    if (s.obstructedCheck && Tween::Host()) Tween::StopRoutine(s.obstructedCheck);
+    s.obstructedCheck = {};
+    if (s.timer) s.timer->Timer().Reset();
+    s.levelLeft.Invoke();
+}
+
+void LevelController::ReloadStage() {
+    State& s = S();
+    if (!s.level) return;
+    if (s.loader) s.loader->UnloadStage(false);
+    ScrewBehavior::ClearSelection();
+    s.stage = s.level->Stages()[static_cast<size_t>(s.stageId)];
+    s.hasStage = true;
+    s.destroyedPlanks = 0;
+    ++s.generation;
+    Tween::NextFrame([generation = s.generation] { BuildStageAndStartTimer(generation); });
+}
+
+void LevelController::UpdateDestroyedPlanks() {
+    State& s = S();
+    ++s.destroyedPlanks;
+    GameEvents::Raise("plank-removed");
+    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks()) return;
+    s.stageCompleted.Invoke();
+    // A stage opened on its own (no level) ends here.
+    if (!s.level) return;
+
+    GameEvents::Raise(fmt::format("stage-complete {}", s.stageId + 1));
+    ++s.stageId;
+    if (s.timer) s.timer->StageCompleted();
+    if (s.stageId < s.level->StagesCount()) {
+        GamePage().ShowStageComplete([generation = s.generation] {
+            State& st = S();
+            if (generation != st.generation || !st.level || st.stageId >= st.level->StagesCount()) return;
+            if (st.loader) st.loader->UnloadStage(true);
+            ScrewBehavior::ClearSelection();
+            st.stage = st.level->Stages()[static_cast<size_t>(st.stageId)];
+            st.destroyedPlanks = 0;
+            Tween::NextFrame([generation] { BuildStageAndStartTimer(generation); });
+            AudioController::PlaySound(AudioController::AudioClips().levelComplete);
+        });
+        return;
+    }
+
+    if (s.levelSave) {
+        LevelSave& save = *s.levelSave;
+        save.IsPlayingRandomLevel = false;
+        save.DisplayLevelIndex += 1;
+        if (save.MaxReachedLevelIndex < save.DisplayLevelIndex) {
+            s.firstTimeCompleted = true;
+            save.MaxReachedLevelIndex = save.DisplayLevelIndex;
+        }
+    }
+    // Seam: each entry of GetPUReward() is added to the power-up stock once that exists.
+    s.raycastEnabled = false;
+    GameEvents::Raise(fmt::format("level-complete {}", s.levelIndex + 1));
+    GameController::OnLevelCompleted();
+    AudioController::PlaySound(AudioController::AudioClips().levelComplete);
+}
+
+bool LevelController::HasPlayableHole() {
+    State& s = S();
+    if (!s.loader) return false;
+    for (BaseHoleBehavior* hole : s.loader->BaseHoles()) {
+        if (!hole || hole->IsActive()) continue;
+        const Vector3 c = hole->Position();
+        RaycastController::HasOverlapCircle2D({c.x, c.y}, hole->PhysicsRadius(), OBSTRUCTED_CHECK_MASK,
+                                              s.overlap);
+        int planks = 0, planksHoles = 0;
+        bool misaligned = false;
+        for (IClickableObject* piece : s.overlap) {
+            if (auto* ph = dynamic_cast<PlankHoleBehavior*>(piece)) {
+                ++planksHoles;
+                const Vector3 p = ph->Position();
+                if (std::fabs(p.x - c.x) > HOLE_ALIGN_DISTANCE ||
+                    std::fabs(p.y - c.y) > HOLE_ALIGN_DISTANCE) {
+                    misaligned = true;
+                    break;
+                }
+            } else if (dynamic_cast<PlankBehavior*>(piece)) {
+                ++planks;
+            }
+        }
+        if (!misaligned && planks == planksHoles) return true;
+    }
+    return false;
+}
+
+int LevelController::GetCurrentLevelReward() {
+    return LevelRewards::GetCurrentLevelReward(S().level, GameData::Current(), S().firstTimeCompleted);
+}
+std::span<const PUPrice> LevelController::GetPUReward() {
+    return LevelRewards::GetPUReward(S().level, S().firstTimeCompleted);
+}
+void LevelController::ClampMaxReachedLevel() {
+    State& s = S();
+    if (s.levelSave && s.database)
+        LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+}
+void LevelController::PlaceAdditionalBaseHole(Vector2 position) {
+    if (S().loader) S().loader->PlaceAdditionalBaseHole(position);
+}
+void LevelController::InitTimer() {
+    if (S().timer) S().timer->InitTimer();
+}
+LevelTimer* LevelController::Countdown() {
+    return S().timer.get();
+}
+GameplayTimer* LevelController::Timer() {
+    return S().timer ? &S().timer->Timer() : nullptr;
+}
+
+void LevelController::SetGamePage(IGamePage* page) {
+    S().page = page;
+}
+IGamePage& LevelController::GamePage() {
+    return S().page ? *S().page : S().directPage;
+}
+
+const LevelData* LevelController::Level() {
+    return S().level;
+}
+const StageData* LevelController::Stage() {
+    return S().hasStage ? &S().stage : nullptr;
+}
+int LevelController::StageId() {
+    return S().stageId;
+}
+const LevelDatabase* LevelController::Database() {
+    return S().database;
+}
+int LevelController::MaxReachedLevelIndex() {
+    return S().levelSave ? S().levelSave->MaxReachedLevelIndex : 0;
+}
+int LevelController::DisplayedLevelIndex() {
+    return S().levelSave ? S().levelSave->DisplayLevelIndex : 0;
+}
+bool LevelController::FirstTimeCompletedLevel() {
+    return S().firstTimeCompleted;
+}
 
 bool LevelController::IsRaycastEnabled() {
     return S().raycastEnabled;
@@ -51,12 +384,11 @@ void LevelController::ResetDestroyedPlanks() {
 SimpleCallback& LevelController::StageCompleted() {
     return S().stageCompleted;
 }
-
-void LevelController::UpdateDestroyedPlanks() {
-    State& s = S();
-    ++s.destroyedPlanks;
-    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks()) return;
-    s.stageCompleted.Invoke();
+SimpleCallback& LevelController::LevelLoaded() {
+    return S().levelLoadedEvent;
+}
+SimpleCallback& LevelController::LevelLeft() {
+    return S().levelLeft;
 }
 
 bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
@@ -70,9 +402,9 @@ bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
             ++planks;
     }
     if (static_cast<int>(holes.size()) != planks + 1) return false;
-    const Platform::Vector3 first = holes.front()->Position();
+    const Vector3 first = holes.front()->Position();
     for (HoleBehavior* hole : holes) {
-        const Platform::Vector3 p = hole->Position();
+        const Vector3 p = hole->Position();
         if (std::hypot(p.x - first.x, p.y - first.y) > HOLE_ALIGN_DISTANCE) return false;
     }
     return true;
@@ -81,17 +413,28 @@ bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
 void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D) {
     auto& holes = S().holes;
     if (!IsMovePossible(clickableObjects2D, holes)) return;
-    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) screw->ChangeHoles(holes);
+    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) {
+        const Vector3 p = holes.back()->Position();
+        screw->ChangeHoles(holes);
+        GameEvents::Raise(fmt::format("screw-moved {:.2f} {:.2f}", p.x, p.y));
+    }
 }
 
 void LevelController::Reset() {
+    Shutdown();
     State& s = S();
     s.raycastEnabled = true;
     s.levelLoaded = false;
     s.loader = nullptr;
     s.destroyedPlanks = 0;
     s.stageCompleted.Clear();
+    s.levelLoadedEvent.Clear();
+    s.levelLeft.Clear();
     s.holes.clear();
+    s.levelSave = nullptr;
+    s.page = nullptr;
+    s.stageId = 0;
+    s.firstTimeCompleted = false;
 }
 
 }  // namespace Tallowick

@@ -1,20 +1,58 @@
-// The level controller as the board sees it: input gates, the count of planks that left, and the move
-// test. Seam: the level issue completes it (levels, stages, timer, rewards); these statics keep their
-// meaning, and the stage completion below becomes its stage and level flow.
+// Runs one level at a time: picks the level for the displayed number, builds its stages one after the
+// other, counts the planks that leave, completes or fails the level, and watches for a board without moves.
+// The board calls the statics below (input gates, the move test, the plank count).
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "framework/utils/Callbacks.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+class GameObject;
+}
 
 namespace Tallowick {
 
 class IClickableObject;
+class IGamePage;
+class GameplayTimer;
+class LevelDatabase;
+class LevelSave;
+class LevelTimer;
+class SkinsManager;
 class StageLoader;
+struct LevelData;
+struct PUPrice;
+struct StageData;
 
 class LevelController {
 public:
     static constexpr float HOLE_ALIGN_DISTANCE = 0.1f;
+    static constexpr float OBSTRUCTED_CHECK_INTERVAL = 0.5f;
+    // Physics layers 9 and 11: the planks and their holes.
+    static constexpr uint32_t OBSTRUCTED_CHECK_MASK = 2560;
+    // The hint shows on the check after this many failing ones.
+    static constexpr int NO_MOVES_HINT_AFTER = 5;
+
+    // Takes the save record "level", adds tap routing to `owner`, creates the piece factory (the default
+    // skin until skin selection exists), the stage loader and the countdown. The database must outlive
+    // Shutdown.
+    static void Init(Platform::GameObject& owner, const LevelDatabase& database);
+    // Takes the level down and drops what Init made (the game scene goes).
+    static void Shutdown();
+
+    // levelIndex: the 0-based displayed index.
+    static void LoadLevel(int levelIndex, std::function<void()> onLevelLoaded = {});
+    static void UnloadLevel();
+    static void ReloadStage();
+
+    // The game page; null puts back the stand-in that swaps stages at once.
+    static void SetGamePage(IGamePage* page);
+    static IGamePage& GamePage();
 
     static bool IsRaycastEnabled();
     static void SetRaycastEnabled(bool enabled);
@@ -26,17 +64,40 @@ public:
     static void SetStageLoader(StageLoader* loader);
     static StageLoader* GetStageLoader();
 
-    // A plank left the board. When all of the stage's planks have, StageCompleted is raised.
+    // A plank left the board. When all of the stage's planks have, the stage is complete: the next one is
+    // built under the page's transition, or the level is complete.
     static void UpdateDestroyedPlanks();
     static int DestroyedPlanksCounter();
     static void ResetDestroyedPlanks();
+    // Raised when every plank of a stage has left the board, before the flow moves on.
     static SimpleCallback& StageCompleted();
+    static SimpleCallback& LevelLoaded();
+    static SimpleCallback& LevelLeft();
 
     // The move test: the base hole plus exactly one lined-up hole of every plank over it.
     static void ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D);
     // Whether ProcessClick would accept the list; fills `holes` front to back.
     static bool IsMovePossible(const std::vector<IClickableObject*>& clickableObjects2D,
                                std::vector<class HoleBehavior*>& holes);
+    // One pass of the no-more-moves test: whether some free base hole can take a screw.
+    static bool HasPlayableHole();
+
+    static int GetCurrentLevelReward();
+    static std::span<const PUPrice> GetPUReward();
+    static void ClampMaxReachedLevel();
+    static void PlaceAdditionalBaseHole(Platform::Vector2 position);
+    static void InitTimer();
+    static GameplayTimer* Timer();
+    // The countdown as the game flow drives it (popups pause it, a revive refills it).
+    static LevelTimer* Countdown();
+
+    static const LevelData* Level();
+    static const StageData* Stage();
+    static int StageId();
+    static const LevelDatabase* Database();
+    static int MaxReachedLevelIndex();
+    static int DisplayedLevelIndex();
+    static bool FirstTimeCompletedLevel();
 
     static void Reset();
 };

@@ -1,5 +1,7 @@
 #include "startup/Bootstrap.h"
 
+#include "game/LevelController.h"
+
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
@@ -66,6 +68,8 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
+    // The level's pieces and pools go while the scene objects they point into still exist.
+    LevelController::Shutdown();
     SaveController::Shutdown();
     GameLoading::Reset();
     Initializer::Reset();

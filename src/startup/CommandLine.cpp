@@ -127,6 +127,22 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             }
             continue;
         }
+        if (name == "--replay" || name == "--record") {
+            auto v = value();
+            if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a tap script file", name));
+            (name == "--replay" ? cl.options_.replay : cl.options_.record) = *v;
+            continue;
+        }
+        if (name == "--seed") {
+            auto v = value();
+            if (!v) return fail("tallowick: '--seed' needs a value");
+            auto n = WholeNumber(*v, 0, 2'000'000'000);
+            if (!n)
+                return fail(
+                    fmt::format("tallowick: '--seed' expects a whole number of 0 or more, not '{}'", *v));
+            cl.options_.seed = static_cast<uint64_t>(*n);
+            continue;
+        }
         if (name == "--stage") {
             auto v = value();
             if (!v || v->empty()) return fail("tallowick: '--stage' expects a stage file");
@@ -164,6 +180,9 @@ std::string CommandLine::Usage() {
         "  --stage FILE       open one stage from a file in the level format\n"
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
+        "  --replay FILE      play a tap script against the game and check its expectations\n"
+        "  --record FILE      write the player's taps as a tap script\n"
+        "  --seed N           seed the shared random generator\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -1,6 +1,8 @@
 // The game's command line: what to open, for how long, and where to leave a screenshot.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,9 @@ struct LaunchOptions {
     std::vector<ScriptedTap> taps;
     bool uiDemo = false;     // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
+    std::string replay;  // a tap script played against the game
+    std::string record;  // where the player's taps are written
+    std::optional<uint64_t> seed;
 };
 
 class CommandLine {

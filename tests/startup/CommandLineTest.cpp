@@ -48,6 +48,10 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--height", "99999"}, "tallowick: '--height' expects a whole number from 1 to 16384, not '99999'"},
         {{"--screenshot="}, "tallowick: '--screenshot' expects a file name"},
         {{"--headless=yes"}, "tallowick: option '--headless' takes no value"},
+        {{"--replay"}, "tallowick: '--replay' expects a tap script file"},
+        {{"--record="}, "tallowick: '--record' expects a tap script file"},
+        {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
+        {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
     };
     for (const Case& c : cases) {
         auto cl = CommandLine::Parse(c.args);
@@ -57,9 +61,20 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
     }
 }
 
+TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
+    auto cl =
+        CommandLine::Parse(std::vector<std::string>{"--replay", "a.tap", "--record=b.tap", "--seed", "42"});
+    ASSERT_EQ(cl.outcome(), CommandLine::Outcome::Run) << cl.error();
+    EXPECT_EQ(cl.options().replay, "a.tap");
+    EXPECT_EQ(cl.options().record, "b.tap");
+    EXPECT_EQ(cl.options().seed, 42u);
+    EXPECT_FALSE(CommandLine::Parse(std::vector<std::string>{}).options().seed);
+}
+
 TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {
     using Tallowick::CommandLine;
-    auto ok = CommandLine::Parse(std::vector<std::string>{"--stage", "s.json", "--tap", "-1.5,2@0.5", "--tap=3,4@1"});
+    auto ok = CommandLine::Parse(
+        std::vector<std::string>{"--stage", "s.json", "--tap", "-1.5,2@0.5", "--tap=3,4@1"});
     ASSERT_EQ(ok.outcome(), CommandLine::Outcome::Run);
     EXPECT_EQ(ok.options().stage, "s.json");
     ASSERT_EQ(ok.options().taps.size(), 2u);

@@ -1,0 +1,188 @@
+// The game scene's start and the game flow between levels.
+#include "game/GameController.h"
+
+#include "board/BoardLayers.h"
+#include "board/PlanksCatcherBehavior.h"
+#include "board/RaycastController.h"
+#include "framework/tween/Tween.h"
+#include "game/CameraScaler.h"
+#include "game/LevelController.h"
+#include "platform/core/GameObject.h"
+#include "platform/loop/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/util/Log.h"
+#include "skins/BoardSkinSettings.h"
+#include "skins/DefaultSkin.h"
+#include "skins/art/SkinPalette.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace {
+struct State {
+    GameController* instance = nullptr;
+    bool isGameActive = false;
+    SimpleCallback completedShown, failedShown;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
+GameController* GameController::Create(App& app, GameSceneOptions options) {
+    GameData data;
+    if (!GameData::LoadFile(GameData::FILE_NAME, data)) return nullptr;
+    GameData::SetCurrent(data);
+    LevelDatabase database;
+    if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database)) return nullptr;
+    if (database.AmountOfLevels() == 0) {
+        Log::Error("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
+        return nullptr;
+    }
+
+    GameObject* root = GameObject::Create("Game Controller");
+    auto* controller = root->AddComponent<GameController>();
+    controller->options_ = std::move(options);
+    controller->database_ = std::move(database);
+    S().instance = controller;
+
+    controller->world_ = std::make_unique<PhysicsWorld>(app);
+    BoardLayers::Configure(*controller->world_);
+    // One physics step per frame at 60 frames a second: no step-count jitter in what is drawn.
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+
+    const BoardSkinSettings skin = BoardSkinSettings::Load("skins/classic.json");
+    GameObject* cam = GameObject::Create("Board Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->SetBackgroundColor(DefaultSkin::PaletteOf(skin).background);
+    auto* scaler = cam->AddComponent<CameraScaler>();
+    scaler->baseSize = skin.boardSize.y / 2 + BOARD_MARGIN;
+    scaler->minWidth = skin.boardSize.x / 2 + BOARD_MARGIN;
+    camera->SetOrthographicSize(scaler->baseSize);
+    CameraScaler::Widen(*camera, scaler->minWidth);
+    controller->camera_ = camera;
+
+    // Wide and far enough below the widest view that a plank is caught only once it left the screen.
+    GameObject* catcher = GameObject::Create("Planks Catcher");
+    catcher->SetLayer(BoardLayers::CATCHER);
+    catcher->transform().SetPosition({0, -camera->orthographicSize() - 3, 0});
+    auto* box = catcher->AddComponent<BoxCollider2D>();
+    box->SetSize({60, 4});
+    box->SetTrigger(true);
+    catcher->AddComponent<PlanksCatcherBehavior>();
+
+    // Initialisation order of the scene's services. Seams, in their places: the page manager, particles,
+    // floating text and the music source come first; skin selection, the skin store and power-ups before
+    // the level controller; tutorials and the UI pages after it; the music starts last.
+    LevelController::Init(*root, controller->database_);
+    if (auto* rc = root->GetComponent<RaycastController>()) rc->SetCamera(camera);
+    return controller;
+}
+
+GameController* GameController::Instance() {
+    return S().instance;
+}
+bool GameController::IsGameActive() {
+    return S().isGameActive;
+}
+Camera* GameController::BoardCamera() {
+    return S().instance ? S().instance->camera_ : nullptr;
+}
+SimpleCallback& GameController::LevelCompletedShown() {
+    return S().completedShown;
+}
+SimpleCallback& GameController::LevelFailedShown() {
+    return S().failedShown;
+}
+
+void GameController::Start() {
+    // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
+    // any other start opens the map and the main menu. Until those exist the saved level opens.
+    const int index = options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex();
+    LoadLevel(index);
+    if (options_.onReady) options_.onReady();
+}
+
+void GameController::OnDestroy() {
+    LevelController::Shutdown();
+    world_.reset();
+    if (S().instance == this) S().instance = nullptr;
+    S().isGameActive = false;
+}
+
+void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
+    // Seam: the level map hides and the game page shows here.
+    S().isGameActive = true;
+    LevelController::LoadLevel(index, std::move(onLevelLoaded));
+}
+
+void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
+    LoadLevel(LevelController::DisplayedLevelIndex(), std::move(onLevelLoaded));
+}
+
+void GameController::OnLevelCompleted() {
+    if (!S().isGameActive) return;
+    S().isGameActive = false;
+    // Seam: the power-up panel hears of the end, the game page hides and the level-complete page opens.
+    S().completedShown.Invoke();
+    if (S().instance) S().instance->ScheduleAutoContinue(true);
+}
+
+void GameController::OnLevelFailed() {
+    if (!S().isGameActive) return;
+    S().isGameActive = false;
+    // Seam: the game-over page opens here.
+    S().failedShown.Invoke();
+    if (S().instance) S().instance->ScheduleAutoContinue(false);
+}
+
+void GameController::ReplayLevel() {
+    S().isGameActive = false;
+    // Seam: under the transition overlay once it exists.
+    LoadLevel(LevelController::DisplayedLevelIndex());
+}
+
+void GameController::ReplayStage() {
+    S().isGameActive = true;
+    LevelController::ReloadStage();
+}
+
+void GameController::Revive() {
+    S().isGameActive = true;
+    LevelController::SetRaycastEnabled(true);
+}
+
+void GameController::ReturnToMenu() {
+    S().isGameActive = false;
+    LevelController::UnloadLevel();
+    // Seam: the level map and the main menu open here.
+}
+
+void GameController::ScheduleAutoContinue(bool next) {
+    if (options_.autoContinueDelay <= 0) return;
+    Tween::DelayedCall(options_.autoContinueDelay, [next] {
+        if (!S().instance || S().isGameActive) return;
+        const LevelDatabase* db = LevelController::Database();
+        if (next && db && !Data().InfiniteLevels() &&
+            LevelController::DisplayedLevelIndex() >= db->AmountOfLevels()) {
+            // Past the last level without endless play the menu would open; until it exists, the last
+            // level opens again.
+            LevelController::ClampMaxReachedLevel();
+            LoadLevel(LevelController::MaxReachedLevelIndex());
+        } else if (next) {
+            LoadNextLevel();
+        } else {
+            ReplayLevel();
+        }
+    });
+}
+
+}  // namespace Tallowick

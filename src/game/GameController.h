@@ -1,0 +1,73 @@
+// The root of the game scene: builds the board's world and camera, initialises the scene's services in
+// order, decides what the player sees first, and offers the game flow (start, finish, replay, revive).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "framework/utils/Callbacks.h"
+#include "game/GameData.h"
+#include "game/level/LevelDatabase.h"
+#include "platform/core/Component.h"
+
+namespace Platform {
+class App;
+class Camera;
+class PhysicsWorld;
+}  // namespace Platform
+
+namespace Tallowick {
+
+struct GameSceneOptions {
+    // Displayed index to open first; -1: the saved one.
+    int startLevel = -1;
+    // Until the level-complete and game-over pages exist, the game moves on by itself after this long
+    // (the next level, or the same one again); 0 leaves the board as it is (replays, tests).
+    float autoContinueDelay = 0;
+    // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
+    std::function<void()> onReady;
+};
+
+class GameController : public Platform::Component {
+public:
+    static constexpr float BOARD_MARGIN = 0.5f;
+
+    // Creates the game scene's controller object with the board camera, the catcher and the level
+    // controller. Null (with the reason logged) when the game settings or the levels cannot be read.
+    static GameController* Create(Platform::App& app, GameSceneOptions options);
+    static GameController* Instance();
+
+    static const GameData& Data() { return GameData::Current(); }
+    static bool IsGameActive();
+    static Platform::Camera* BoardCamera();
+
+    static void LoadLevel(int index, std::function<void()> onLevelLoaded = {});
+    static void LoadNextLevel(std::function<void()> onLevelLoaded = {});
+    static void OnLevelCompleted();
+    static void OnLevelFailed();
+    static void ReplayLevel();
+    static void ReplayStage();
+    static void Revive();
+    static void ReturnToMenu();
+
+    // Raised when the level-complete or game-over page would open (once per play).
+    static SimpleCallback& LevelCompletedShown();
+    static SimpleCallback& LevelFailedShown();
+
+    GameController();
+    ~GameController() override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ScheduleAutoContinue(bool next);
+
+    GameSceneOptions options_;
+    LevelDatabase database_;
+    std::unique_ptr<Platform::PhysicsWorld> world_;
+    Platform::Camera* camera_ = nullptr;
+};
+
+}  // namespace Tallowick

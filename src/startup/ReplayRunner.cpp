@@ -1,0 +1,135 @@
+// Replays and recordings of taps on the board.
+#include "startup/ReplayRunner.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+
+#include "game/GameController.h"
+#include "game/GameEvents.h"
+#include "game/LevelController.h"
+#include "platform/input/Input.h"
+#include "platform/loop/App.h"
+#include "platform/loop/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/util/Log.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace {
+std::string FirstWord(const std::string& line) {
+    return line.substr(0, line.find(' '));
+}
+}  // namespace
+
+void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
+    app_ = &app;
+    script_ = std::move(script);
+    out_ = out;
+    eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) {
+        ++counts_[FirstWord(line)];
+        if (out_) {
+            std::fprintf(out_, "%s\n", line.c_str());
+            std::fflush(out_);
+        }
+    });
+    // Script time 0 is the moment the first level is on the board.
+    loadedToken_ = LevelController::LevelLoaded().Add([this] {
+        if (started_) return;
+        started_ = true;
+        startTime_ = Time::time();
+    });
+}
+
+int ReplayRunner::Count(const std::string& event) const {
+    auto it = counts_.find(event);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+void ReplayRunner::StartNow() {
+    started_ = true;
+    startTime_ = Time::time();
+}
+
+void ReplayRunner::Update(float /*dt*/) {
+    if (!started_ || result_ != Result::Running) return;
+    const float t = Time::time() - startTime_;
+    Camera* camera = GameController::BoardCamera();
+    // An injected tap is seen from the next frame on: injecting it a frame early makes the game see it at
+    // its time, as a recording wrote it down.
+    const float next = t + Time::deltaTime();
+    while (nextTap_ < script_.taps.size() && next >= script_.taps[nextTap_].time) {
+        const ReplayTap& tap = script_.taps[nextTap_++];
+        if (!camera) continue;
+        const Vector3 s = camera->WorldToScreenPoint({tap.x, tap.y, 0});
+        Input::InjectTap({s.x, s.y});
+    }
+    if (nextTap_ >= script_.taps.size() && t >= script_.Duration()) Finish();
+}
+
+void ReplayRunner::Finish() {
+    result_ = Result::Passed;
+    for (const ReplayExpectation& e : script_.expectations) {
+        const int seen = Count(e.event);
+        const bool holds = e.count < 0 ? seen > 0 : seen == e.count;
+        if (holds) continue;
+        result_ = Result::Failed;
+        failure_ = e.count < 0 ? fmt::format("expected {}, never seen", e.event)
+                               : fmt::format("expected {} {} times, seen {}", e.event, e.count, seen);
+        break;
+    }
+    if (out_) {
+        std::fprintf(out_, "%s\n",
+                     result_ == Result::Passed ? "replay passed" : ("replay failed: " + failure_).c_str());
+        std::fflush(out_);
+    }
+    if (app_) app_->Quit();
+}
+
+void ReplayRunner::OnDestroy() {
+    GameEvents::OnEvent().Remove(eventToken_);
+    LevelController::LevelLoaded().Remove(loadedToken_);
+}
+
+void TapRecorder::Init(std::string path, std::optional<uint64_t> seed) {
+    path_ = std::move(path);
+    script_.seed = seed;
+    loadedToken_ = LevelController::LevelLoaded().Add([this] {
+        if (started_) return;
+        started_ = true;
+        startTime_ = Time::time();
+        script_.level = LevelController::DisplayedLevelIndex() + 1;
+        Write();
+    });
+}
+
+void TapRecorder::Update(float /*dt*/) {
+    if (!started_ || !Input::GetPointerDown()) return;
+    Camera* camera = GameController::BoardCamera();
+    if (!camera) return;
+    const Vector2 p = Input::pointerDownPosition();
+    const Vector3 w = camera->ScreenToWorldPoint({p.x, p.y, 0});
+    const float t = Time::time() - startTime_;
+    script_.taps.push_back({t, w.x, w.y});
+    script_.endTime = t + 3.0f;
+    // Written at every tap, so that a run that ends abruptly keeps what was played.
+    Write();
+}
+
+void TapRecorder::Write() {
+    std::ofstream file(path_, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        Log::Error("[Replay]: cannot write the recording {}.", path_);
+        return;
+    }
+    file << script_.ToText();
+}
+
+void TapRecorder::OnDestroy() {
+    LevelController::LevelLoaded().Remove(loadedToken_);
+    if (started_) Write();
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,389 @@
+// The game played end to end in one process: start-up, loading, then levels driven by tap scripts through
+// the real input, physics and level flow.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/RaycastController.h"
+#include "board/StageLoader.h"
+#include "framework/content/Content.h"
+#include "game/CameraScaler.h"
+#include "game/GameController.h"
+#include "game/GameEvents.h"
+#include "game/IGamePage.h"
+#include "game/LevelController.h"
+#include "game/level/LevelSave.h"
+#include "game/replay/ReplayScript.h"
+#include "game/timer/GameplayTimer.h"
+#include "game/timer/LevelTimer.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/loop/App.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Storage.h"
+#include "startup/Bootstrap.h"
+#include "startup/GameLoading.h"
+#include "startup/ReplayRunner.h"
+
+using namespace Tallowick;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+std::string ShippedReplay(const std::string& name) {
+    return ContentPaths::Resolve("replays/" + name);
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("tw_flow_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::create_directories(dir_ / "data");
+        Platform::Storage::SetPersistentDataPath((dir_ / "data").string());
+        oldRoot_ = ContentPaths::Root();
+    }
+    void TearDown() override {
+        Stop();
+        ContentPaths::SetRoot(oldRoot_);
+        fs::remove_all(dir_);
+    }
+
+    // A copy of the shipped content whose game settings time every stage.
+    void UseTimedContent(float seconds) {
+        const fs::path content = dir_ / "content";
+        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        std::ofstream(content / "game.json")
+            << R"({"gameplayTimer": {"enabled": true, "newValue": )" << seconds << "}}";
+        ContentPaths::SetRoot(content.string());
+    }
+
+    // A copy of the shipped content with its own levels.
+    void UseLevels(const std::string& levelsJson) {
+        const fs::path content = dir_ / "content";
+        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        std::ofstream(content / "levels.json") << levelsJson;
+        ContentPaths::SetRoot(content.string());
+    }
+
+    // Start-up, loading and the game scene; returns once the first level is on the board. A script given
+    // here is played as the game's command line would: its time 0 is that level's load.
+    void Start(int startLevel = -1, const std::string& scriptPath = {}) {
+        std::optional<ReplayScript> script;
+        if (!scriptPath.empty()) {
+            std::string error;
+            script = ReplayScript::Load(scriptPath, error);
+            ASSERT_TRUE(script) << error;
+        }
+        app_ = std::make_unique<Platform::App>();
+        Platform::Input::AttachTo(*app_);
+        eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) { ++events[line]; });
+        completedToken_ = GameController::LevelCompletedShown().Add([this] { ++completedPages; });
+        failedToken_ = GameController::LevelFailedShown().Add([this] { ++failedPages; });
+        auto settings = Bootstrap::LoadSettings();
+        ASSERT_TRUE(settings);
+        runner_ = nullptr;
+        Bootstrap::Start(*app_, settings, [this, startLevel, script] {
+            GameSceneOptions o;
+            o.startLevel = startLevel;
+            o.autoContinueDelay = autoContinue;
+            o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
+            controller_ = GameController::Create(*app_, std::move(o));
+            if (controller_ && script) {
+                runner_ = controller_->gameObject().AddComponent<ReplayRunner>();
+                runner_->Init(*app_, *script, nullptr);
+            }
+        });
+        for (int i = 0; i < 1000 && !LevelController::Level(); ++i)
+            app_->Step(DT);
+        ASSERT_TRUE(controller_);
+        ASSERT_TRUE(LevelController::Level());
+    }
+
+    void Stop() {
+        if (!app_) return;
+        app_->Quit();  // the quit save point
+        Bootstrap::Shutdown();
+        GameEvents::OnEvent().Remove(eventToken_);
+        GameController::LevelCompletedShown().Remove(completedToken_);
+        GameController::LevelFailedShown().Remove(failedToken_);
+        app_.reset();
+        LevelController::Reset();
+        RaycastController::Reset();
+        Platform::Input::Reset();
+        controller_ = nullptr;
+    }
+
+    // Runs the script given to Start to its end.
+    ReplayRunner::Result Play(std::string* failure = nullptr) {
+        if (!runner_) return ReplayRunner::Result::Failed;
+        for (int i = 0; i < 60 * 120 && runner_->result() == ReplayRunner::Result::Running; ++i)
+            app_->Step(DT);
+        app_->ClearQuit();
+        if (failure) *failure = runner_->failure();
+        return runner_->result();
+    }
+
+    void StepSeconds(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / DT); i < n; ++i)
+            app_->Step(DT);
+    }
+
+    std::map<std::string, int> events;
+    int completedPages = 0, failedPages = 0;
+    fs::path dir_;
+    std::string oldRoot_;
+    std::unique_ptr<Platform::App> app_;
+    GameController* controller_ = nullptr;
+    ReplayRunner* runner_ = nullptr;
+    float autoContinue = 0;
+    uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
+};
+
+TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
+    Start(0, ShippedReplay("level1.tap"));
+    EXPECT_EQ(events["level-loaded 1"], 1);
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(events["plank-removed"], 1);
+    EXPECT_EQ(events["level-complete 1"], 1);
+    EXPECT_EQ(completedPages, 1);
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_FALSE(LevelController::IsRaycastEnabled());
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
+    EXPECT_TRUE(LevelController::FirstTimeCompletedLevel());
+    EXPECT_EQ(LevelController::GetCurrentLevelReward(), GameController::Data().CoinsRewardPerLevel());
+    // A second report of the end opens nothing more.
+    GameController::OnLevelCompleted();
+    EXPECT_EQ(completedPages, 1);
+}
+
+TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
+    // Long enough for the script to end first.
+    autoContinue = 5;
+    Start(1, ShippedReplay("level2.tap"));
+    std::string failure;
+    ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
+    EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
+    EXPECT_EQ(events["level-loaded 3"], 0);
+    StepSeconds(autoContinue);
+    EXPECT_EQ(events["level-loaded 3"], 1);
+    EXPECT_TRUE(GameController::IsGameActive());
+    // A level that was never completed before pays nothing extra yet.
+    EXPECT_TRUE(LevelController::GetPUReward().empty());
+}
+
+TEST_F(GameFlowTest, ThreeStagesGiveTwoTransitionsAndOneCompletion) {
+    Start(2, ShippedReplay("level3.tap"));
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(events["stage-complete 1"], 1);
+    EXPECT_EQ(events["stage-complete 2"], 1);
+    EXPECT_EQ(events["stage-complete 3"], 1);
+    EXPECT_EQ(events["level-complete 3"], 1);
+    EXPECT_EQ(completedPages, 1);
+    EXPECT_EQ(LevelController::StageId(), 3);
+}
+
+TEST_F(GameFlowTest, TimeRunningOutFailsTheLevelOnce) {
+    UseTimedContent(2);
+    Start(0);
+    ASSERT_TRUE(LevelController::Timer());
+    EXPECT_TRUE(LevelController::Timer()->IsActive());
+    StepSeconds(2.5f);
+    EXPECT_EQ(events["level-failed 1"], 1);
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_FALSE(LevelController::IsRaycastEnabled());
+    StepSeconds(2);
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 0);
+
+    // A revive gives the revive's seconds on the same board; running out again fails again.
+    LevelController::Countdown()->Revive();
+    GameController::Revive();
+    EXPECT_TRUE(GameController::IsGameActive());
+    EXPECT_TRUE(LevelController::IsRaycastEnabled());
+    EXPECT_TRUE(LevelController::Timer()->IsActive());
+    EXPECT_FLOAT_EQ(LevelController::Timer()->MaxTime(), GameController::Data().AdditionalTimerTimeOnFail());
+    StepSeconds(GameController::Data().AdditionalTimerTimeOnFail() + 0.5f);
+    EXPECT_EQ(failedPages, 2);
+}
+
+TEST_F(GameFlowTest, APlankFallingAfterTheTimeoutAdvancesTheSaveButOpensNothing) {
+    // The move is made before the time runs out; the bar reaches the catcher after it.
+    UseTimedContent(1.5f);
+    const fs::path script = dir_ / "late.tap";
+    std::ofstream(script) << "tap 0.2 0 -0.5\ntap 0.8 0 1.5\nwait 5\nexpect level-failed 1\n"
+                             "expect plank-removed 1\n";
+    Start(0, script.string());
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(failedPages, 1);
+    EXPECT_EQ(completedPages, 0);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
+}
+
+TEST_F(GameFlowTest, ReplayingARandomLevelKeepsIt) {
+    Start(0);
+    // Far past the authored levels: endless play draws one.
+    GameController::LoadLevel(7);
+    const LevelData* drawn = LevelController::Level();
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(LevelSave::Get()->IsPlayingRandomLevel);
+    for (int i = 0; i < 5; ++i) {
+        GameController::ReplayLevel();
+        EXPECT_EQ(LevelController::Level(), drawn);
+        EXPECT_TRUE(GameController::IsGameActive());
+        EXPECT_EQ(LevelController::DisplayedLevelIndex(), 7);
+    }
+}
+
+TEST_F(GameFlowTest, ReplayStageAndReturnToMenuKeepTheFlowConsistent) {
+    Start(2);
+    ASSERT_EQ(LevelController::StageId(), 0);
+    GameController::ReplayStage();
+    StepSeconds(0.2f);
+    EXPECT_TRUE(GameController::IsGameActive());
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 2);
+    int left = 0;
+    LevelController::LevelLeft().Add([&left] { ++left; });
+    GameController::ReturnToMenu();
+    EXPECT_FALSE(GameController::IsGameActive());
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
+}
+
+TEST_F(GameFlowTest, ProgressSurvivesARestart) {
+    Start(0, ShippedReplay("level1.tap"));
+    ASSERT_EQ(Play(), ReplayRunner::Result::Passed);
+    Stop();
+    events.clear();
+    Start();
+    EXPECT_EQ(events["level-loaded 2"], 1);
+    EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
+    EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
+}
+
+// Records what the flow asks of the game page, and holds the stage transition until told to cover.
+struct RecordingPage final : IGamePage {
+    void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
+    void SetLevelNumber(int number) override { levelNumber = number; }
+    void CreateStageIndicators(int count) override { stageCount = count; }
+    void SetActiveStage(int index) override { activeStages.push_back(index); }
+    void ShowNoMoreMovesIndicator() override { ++hintShown; }
+    void HideNoMoreMovesIndicator(bool) override { ++hintHidden; }
+    std::function<void()> pending;
+    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0;
+    std::vector<int> activeStages;
+};
+
+TEST_F(GameFlowTest, TheNextStageIsBuiltOnlyOnceThePageCoversTheScreen) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    const fs::path script = dir_ / "stage1.tap";
+    std::ofstream(script) << "tap 0.5 -1 0\ntap 1.1 -2 2\ntap 2.0 1 0\ntap 2.6 2 2\ntap 4.0 0 1\n"
+                             "tap 4.6 -1 0\ntap 5.8 0 -1\ntap 6.4 1 0\nwait 9\nexpect stage-complete 1\n";
+    Start(2, script.string());
+    EXPECT_EQ(page.levelNumber, 3);
+    EXPECT_EQ(page.stageCount, 3);
+    std::string failure;
+    ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    ASSERT_TRUE(page.pending);
+    EXPECT_EQ(page.activeStages, std::vector<int>{0});
+    EXPECT_EQ(LevelController::StageId(), 1);
+    EXPECT_EQ(events["level-complete 3"], 0);
+    page.pending();
+    app_->Step(DT);
+    app_->Step(DT);
+    EXPECT_EQ(page.activeStages, (std::vector<int>{0, 1}));
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 2);
+    EXPECT_EQ(LevelController::DestroyedPlanksCounter(), 0);
+}
+
+TEST_F(GameFlowTest, ATransitionThatEndsAfterTheLevelWasLeftBuildsNothing) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    const fs::path script = dir_ / "stage1.tap";
+    std::ofstream(script) << "tap 0.5 -1 0\ntap 1.1 -2 2\ntap 2.0 1 0\ntap 2.6 2 2\ntap 4.0 0 1\n"
+                             "tap 4.6 -1 0\ntap 5.8 0 -1\ntap 6.4 1 0\nwait 9\nexpect stage-complete 1\n";
+    Start(2, script.string());
+    ASSERT_EQ(Play(), ReplayRunner::Result::Passed);
+    ASSERT_TRUE(page.pending);
+    GameController::ReturnToMenu();
+    page.pending();
+    StepSeconds(0.2f);
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
+    EXPECT_EQ(page.activeStages, std::vector<int>{0});
+    EXPECT_FALSE(LevelController::Timer()->IsActive());
+}
+
+TEST_F(GameFlowTest, ABoardWithoutMovesShowsTheHintOnTheSixthCheck) {
+    // The only free hole lies under the bar, which has no hole there.
+    UseLevels(R"({"levels": [{"stages": [{
+        "holePositions": [{"position": [0, 0], "hasScrew": false},
+                          {"position": [-1, 0], "hasScrew": true}, {"position": [1, 0], "hasScrew": true}],
+        "planksData": [{"plankType": "Normal_size_2", "plankLayer": 0, "position": [0, 0],
+                        "screwsPositions": [[-1, 0], [1, 0]]}]}]}]})");
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    Start(0);
+    StepSeconds(1);
+    EXPECT_FALSE(LevelController::HasPlayableHole());
+    StepSeconds(1.9f);
+    EXPECT_EQ(page.hintShown, 0);
+    StepSeconds(0.3f);
+    EXPECT_EQ(page.hintShown, 1);
+    // Shown once, not again at every later check.
+    StepSeconds(2);
+    EXPECT_EQ(page.hintShown, 1);
+    EXPECT_EQ(page.hintHidden, 0);
+}
+
+TEST_F(GameFlowTest, AFreeHoleHidesTheHintAtEveryCheck) {
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    Start(0);
+    EXPECT_TRUE(LevelController::HasPlayableHole());
+    StepSeconds(3.2f);
+    EXPECT_EQ(page.hintShown, 0);
+    EXPECT_EQ(page.hintHidden, 6);
+}
+
+TEST(CameraScalerTest, NarrowCamerasAreWidenedToTheMinimumHalfWidth) {
+    struct Case {
+        int width, height;
+        float size, minWidth, expected;
+    } cases[] = {
+        {720, 1280, 5, 6, 5 * 6 / (5 * 720.0f / 1280)},  // narrow: zoomed out
+        {1280, 720, 5, 6, 5},                            // wide enough: kept
+        {600, 1000, 10, 6, 10},                          // exactly minWidth: kept
+    };
+    for (const Case& c : cases) {
+        Platform::GameObject object("Camera");
+        auto* camera = object.AddComponent<Platform::Camera>();
+        camera->SetTargetSize(c.width, c.height);
+        camera->SetOrthographicSize(c.size);
+        CameraScaler::Widen(*camera, c.minWidth);
+        EXPECT_NEAR(camera->orthographicSize(), c.expected, 1e-4f) << c.width << "x" << c.height;
+        if (c.expected != c.size) {
+            EXPECT_NEAR(camera->aspect() * camera->orthographicSize(), c.minWidth, 1e-4f);
+        }
+    }
+}
+
+}  // namespace
