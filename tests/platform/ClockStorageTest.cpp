@@ -70,7 +70,10 @@ TEST(Storage, AtomicWriteReplacesAndLeavesNoTemporary) {
     std::string error;
     EXPECT_EQ(Storage::ReadFile(dir.string(), out, &error), Storage::ReadStatus::Failed);
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
-    EXPECT_FALSE(Storage::WriteFileAtomic((dir / "no" / "such").string(), a, &error));
+    // A missing data folder is made; a folder that cannot exist (under a file) is an error.
+    EXPECT_TRUE(Storage::WriteFileAtomic((dir / "new" / "save").string(), a, &error)) << error;
+    EXPECT_TRUE(Storage::IsRegularFile((dir / "new" / "save").string()));
+    EXPECT_FALSE(Storage::WriteFileAtomic(path + "/under/save", a, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos);
 
     EXPECT_TRUE(Storage::RemoveFile(path));

@@ -1,5 +1,7 @@
 #include "platform/storage/Storage.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,6 +107,16 @@ Storage::ReadStatus Storage::ReadFile(const std::string& path, std::vector<uint8
 
 bool Storage::WriteFileAtomic(const std::string& path, std::span<const uint8_t> data, std::string* error) {
     const std::string temp = path + ".tmp";
+    // A data folder named on the command line, or a fresh install, may not exist yet.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            SetError(error, std::string("cannot create the folder ").append(Quoted(folder.string())));
+            return false;
+        }
+    }
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, std::string("cannot create ").append(Quoted(temp)));
