@@ -106,7 +106,7 @@ void RaycastController::HasOverlapCircle2D(Vector2 point, float radius, uint32_t
 
 void RaycastController::ApplyPUOrClick(IClickableObject* clickableObject, Vector3 clickPosition) {
     if (!clickableObject) return;
-    if (PUController::SelectedPU() != PUType::None)
+    if (PUController::SelectedPU())
         PUController::ApplyToElement(clickableObject, clickPosition);
     else
         clickableObject->OnObjectClicked(clickPosition);

@@ -2,17 +2,19 @@
 // behaviours; until then nothing is ever selected and no tap is handed over.
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Math.h"
+#include "powerups/PUType.h"
 
 namespace Tallowick {
 
 class IClickableObject;
 
-enum class PUType { None = -1, DestroyPlank = 0, AddHole = 1, RemoveScrew = 2, FreezeTimer = 3 };
-
 class PUController {
 public:
-    static PUType SelectedPU() { return PUType::None; }
+    // The selected power-up, if any.
+    static std::optional<PUType> SelectedPU() { return std::nullopt; }
     // Hands a tapped piece to the selected power-up; false when none took it.
     static bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) {
         return false;
