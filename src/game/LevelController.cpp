@@ -27,6 +27,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
 #include "platform/util/Log.h"
+#include "powerups/PUController.h"
+#include "powerups/PUPrice.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
@@ -269,7 +271,8 @@ void LevelController::UpdateDestroyedPlanks() {
             save.MaxReachedLevelIndex = save.DisplayLevelIndex;
         }
     }
-    // Seam: each entry of GetPUReward() is added to the power-up stock once that exists.
+    for (const PUPrice& reward : GetPUReward())
+        PUController::AddPowerUp(reward.powerUpType, reward.amount);
     s.raycastEnabled = false;
     GameEvents::Raise(fmt::format("level-complete {}", s.levelIndex + 1));
     GameController::OnLevelCompleted();

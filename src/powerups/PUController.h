@@ -2,6 +2,7 @@
 // behaviours; until then nothing is ever selected and no tap is handed over.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "platform/core/Math.h"
@@ -19,6 +20,15 @@ public:
     static bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) {
         return false;
     }
+    // Adds to the stock of one power-up. Until the stock is saved, the grants are only counted.
+    static void AddPowerUp(PUType type, int amount) {
+        if (amount > 0) granted_[static_cast<int>(type)] += amount;
+    }
+    static int Granted(PUType type) { return granted_[static_cast<int>(type)]; }
+    static void Reset() { granted_ = {}; }
+
+private:
+    static inline std::array<int, 4> granted_{};
 };
 
 }  // namespace Tallowick

@@ -12,12 +12,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPainter.h"
-#include "ui/NotchSaveArea.h"
-#include "ui/UIController.h"
 #include "platform/util/Log.h"
+#include "powerups/PUController.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "startup/LoadingGraphics.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/UIController.h"
 
 namespace Tallowick {
 
@@ -68,6 +69,7 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
+    PUController::Reset();
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
     SaveController::Shutdown();

@@ -89,7 +89,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         if (name == "--ui-demo") {
             if (inlineValue && *inlineValue != "popup")
-                return fail(fmt::format("tallowick: '--ui-demo' takes no value or 'popup', not '{}'", *inlineValue));
+                return fail(
+                    fmt::format("tallowick: '--ui-demo' takes no value or 'popup', not '{}'", *inlineValue));
             cl.options_.uiDemo = true;
             cl.options_.uiDemoPopup = inlineValue.has_value();
             continue;

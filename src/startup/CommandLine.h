@@ -23,9 +23,9 @@ struct LaunchOptions {
     int height = 1280;
     std::string dataDir;     // persistent data directory; empty: the per-user default
     std::string contentDir;  // authored content; empty: found beside the program
-    std::string stage;  // a stage file in the level format: opens that stage on the board
+    std::string stage;       // a stage file in the level format: opens that stage on the board
     std::vector<ScriptedTap> taps;
-    bool uiDemo = false;     // the UI toolkit's demo page instead of the test scene
+    bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written

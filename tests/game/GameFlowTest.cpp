@@ -2,6 +2,8 @@
 // the real input, physics and level flow.
 #include <gtest/gtest.h>
 
+#include "powerups/PUController.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,6 +55,7 @@ protected:
         fs::create_directories(dir_ / "data");
         Platform::Storage::SetPersistentDataPath((dir_ / "data").string());
         oldRoot_ = ContentPaths::Root();
+        PUController::Reset();
     }
     void TearDown() override {
         Stop();
@@ -178,6 +181,7 @@ TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
+    EXPECT_EQ(PUController::Granted(LevelController::GetPUReward()[0].PowerUpType()), 1) << "granted once";
     EXPECT_EQ(events["level-loaded 3"], 0);
     StepSeconds(autoContinue);
     EXPECT_EQ(events["level-loaded 3"], 1);
