@@ -117,7 +117,7 @@ void LoadingGraphics::Draw(Renderer& r) {
                      SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
     }
     if (textSprite_) {
-        const Vector2 px{textSprite_.rect.width * scale * 1.0f, textSprite_.rect.height * scale * 1.0f};
+        const Vector2 px{textSprite_.rect.width * scale, textSprite_.rect.height * scale};
         r.DrawSprite(textSprite_, SpriteDraw{{w / 2, h * 0.38f}, px, 0, false, false, {1, 1, 1, textAlpha_}});
     }
 }

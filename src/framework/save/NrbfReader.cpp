@@ -301,6 +301,16 @@ private:
         }
     }
 
+    // A class record's own id: never 0, and negative (a value type) only inside another record.
+    int32_t ReadClassId(bool topLevel) {
+        const std::size_t idAt = pos_;
+        const int32_t id = I32("an object id");
+        if (id == 0 || (topLevel && id < 0))
+            Fail(idAt, "object id " + std::to_string(id) + " is not valid here");
+        if (id > 0) ClaimId(id, idAt, "class record");
+        return id;
+    }
+
     // Reads a class, array or string record whose type byte has been consumed. Returns its index.
     uint32_t ReadObjectRecord(RecordType t, std::size_t at, int depth, bool topLevel) {
         if (depth > limits_.maxDepth)
@@ -308,11 +318,7 @@ private:
         switch (t) {
             case RecordType::ClassWithMembersAndTypes:
             case RecordType::SystemClassWithMembersAndTypes: {
-                const std::size_t idAt = pos_;
-                const int32_t id = I32("an object id");
-                if (id == 0 || (topLevel && id < 0))
-                    Fail(idAt, "object id " + std::to_string(id) + " is not valid here");
-                if (id > 0) ClaimId(id, idAt, "class record");
+                const int32_t id = ReadClassId(topLevel);
                 ClassInfo info;
                 info.offset = at;
                 info.name = Lps("a class name");
@@ -328,11 +334,7 @@ private:
                 return ReadClassValues(t, id, at, classIndex, depth);
             }
             case RecordType::ClassWithId: {
-                const std::size_t idAt = pos_;
-                const int32_t id = I32("an object id");
-                if (id == 0 || (topLevel && id < 0))
-                    Fail(idAt, "object id " + std::to_string(id) + " is not valid here");
-                if (id > 0) ClaimId(id, idAt, "class record");
+                const int32_t id = ReadClassId(topLevel);
                 const std::size_t metaAt = pos_;
                 const int32_t meta = I32("a metadata id");
                 auto it = metadata_.find(meta);
