@@ -21,6 +21,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
+#include "startup/GameSceneUI.h"
 #include "startup/ReplayRunner.h"
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
                     app.Quit();
                     return;
                 }
+                Tallowick::GameSceneUI::Build();
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

@@ -6,6 +6,7 @@
 #include "board/RaycastController.h"
 #include "framework/tween/Tween.h"
 #include "game/CameraScaler.h"
+#include "game/IGamePage.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
@@ -119,8 +120,9 @@ void GameController::OnDestroy() {
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
-    // Seam: the level map hides and the game page shows here.
+    // Seam: the level map hides here.
     S().isGameActive = true;
+    LevelController::GamePage().ShowGamePage();
     LevelController::LoadLevel(index, std::move(onLevelLoaded));
 }
 
@@ -131,7 +133,8 @@ void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
 void GameController::OnLevelCompleted() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the power-up panel hears of the end, the game page hides and the level-complete page opens.
+    // Seam: the power-up panel hears of the end and the level-complete page opens.
+    LevelController::GamePage().HideGamePage();
     S().completedShown.Invoke();
     if (S().instance) S().instance->ScheduleAutoContinue(true);
 }
@@ -140,6 +143,7 @@ void GameController::OnLevelFailed() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
     // Seam: the game-over page opens here.
+    LevelController::GamePage().HideGamePage();
     S().failedShown.Invoke();
     if (S().instance) S().instance->ScheduleAutoContinue(false);
 }
@@ -163,6 +167,7 @@ void GameController::Revive() {
 void GameController::ReturnToMenu() {
     S().isGameActive = false;
     LevelController::UnloadLevel();
+    LevelController::GamePage().HideGamePage();
     // Seam: the level map and the main menu open here.
 }
 

@@ -198,8 +198,8 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 
     IGamePage& page = GamePage();
     // Seam: the power-up panel hears of the level start here once it exists.
-    page.SetLevelNumber(levelIndex + 1);
-    page.CreateStageIndicators(level->StagesCount());
+    page.UpdateLevelNumber(levelIndex + 1);
+    page.SpawnLevelStages(level->StagesCount());
     page.SetActiveStage(0);
 
     s.levelLoaded = true;

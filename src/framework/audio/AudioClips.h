@@ -12,6 +12,7 @@ struct AudioClips {
     AudioClip plankComplete{"plankComplete"};
     AudioClip levelComplete{"levelComplete"};
     AudioClip levelFailed{"levelFailed"};
+    AudioClip buttonSound{"buttonSound"};
 };
 
 }  // namespace Tallowick

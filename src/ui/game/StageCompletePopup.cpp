@@ -1,0 +1,56 @@
+// The stage cover's fade and its two timing points.
+#include "ui/game/StageCompletePopup.h"
+
+#include "framework/tween/TweenExtensions.h"
+#include "framework/tween/UITweenCases.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+void StageCompletePopup::Show(std::function<void()> onMaxFade) {
+    TweenExtensions::KillActive(fadeCase_);
+    // A swap still waiting for its cover would be lost by the new one; it runs now instead.
+    if (onMaxFade_) OnMaxFade();
+    onMaxFade_ = std::move(onMaxFade);
+    playing_ = true;
+    gameObject().SetActive(true);
+    if (!canvasGroup) {
+        OnMaxFade();
+        OnFadeDone();
+        return;
+    }
+    canvasGroup->SetAlpha(0);
+    Handle<StageCompletePopup> self(this);
+    fadeCase_ = UITweenCases::DOFade(*canvasGroup, 1, FADE_IN_DURATION)
+                    ->SetEasing(Ease::Type::SineOut)
+                    ->OnComplete([self] {
+                        if (!self) return;
+                        self->OnMaxFade();
+                        self->fadeCase_ = UITweenCases::DOFade(*self->canvasGroup, 0, FADE_OUT_DURATION,
+                                                               HOLD_DURATION)
+                                              ->SetEasing(Ease::Type::SineIn)
+                                              ->OnComplete([self] {
+                                                  if (self) self->OnFadeDone();
+                                              });
+                    });
+}
+
+void StageCompletePopup::OnMaxFade() {
+    auto callback = std::move(onMaxFade_);
+    onMaxFade_ = nullptr;
+    if (callback) callback();
+}
+
+void StageCompletePopup::OnFadeDone() {
+    playing_ = false;
+    gameObject().SetActive(false);
+}
+
+void StageCompletePopup::OnDestroy() {
+    TweenExtensions::KillActive(fadeCase_);
+}
+
+}  // namespace Tallowick

@@ -1,0 +1,41 @@
+// The cover between two stages: fades in over the whole screen, runs the swap while the board is hidden,
+// holds a moment and fades out again.
+#pragma once
+
+#include <functional>
+
+#include "framework/tween/TweenCase.h"
+#include "platform/core/Component.h"
+
+namespace Platform {
+class CanvasGroup;
+}
+
+namespace Tallowick {
+
+class StageCompletePopup : public Platform::Component {
+public:
+    static constexpr float FADE_IN_DURATION = 0.35f;
+    static constexpr float HOLD_DURATION = 0.2f;
+    static constexpr float FADE_OUT_DURATION = 0.35f;
+
+    Platform::CanvasGroup* canvasGroup = nullptr;
+
+    // Activates the cover and starts its fade; onMaxFade runs once the screen is fully covered.
+    void Show(std::function<void()> onMaxFade);
+    // The two points of the fade: fully covered, and gone again.
+    void OnMaxFade();
+    void OnFadeDone();
+
+    bool IsPlaying() const { return playing_; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::function<void()> onMaxFade_;
+    TweenCaseRef fadeCase_;
+    bool playing_ = false;
+};
+
+}  // namespace Tallowick
