@@ -286,13 +286,15 @@ TEST_F(GameFlowTest, ProgressSurvivesARestart) {
 // Records what the flow asks of the game page, and holds the stage transition until told to cover.
 struct RecordingPage final : IGamePage {
     void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
-    void SetLevelNumber(int number) override { levelNumber = number; }
-    void CreateStageIndicators(int count) override { stageCount = count; }
+    void ShowGamePage() override { ++pageShown; }
+    void HideGamePage() override { ++pageHidden; }
+    void UpdateLevelNumber(int number) override { levelNumber = number; }
+    void SpawnLevelStages(int count) override { stageCount = count; }
     void SetActiveStage(int index) override { activeStages.push_back(index); }
     void ShowNoMoreMovesIndicator() override { ++hintShown; }
     void HideNoMoreMovesIndicator(bool) override { ++hintHidden; }
     std::function<void()> pending;
-    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0;
+    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0, pageShown = 0, pageHidden = 0;
     std::vector<int> activeStages;
 };
 
@@ -305,6 +307,7 @@ TEST_F(GameFlowTest, TheNextStageIsBuiltOnlyOnceThePageCoversTheScreen) {
     Start(2, script.string());
     EXPECT_EQ(page.levelNumber, 3);
     EXPECT_EQ(page.stageCount, 3);
+    EXPECT_EQ(page.pageShown, 1);
     std::string failure;
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_TRUE(page.pending);
@@ -328,7 +331,9 @@ TEST_F(GameFlowTest, ATransitionThatEndsAfterTheLevelWasLeftBuildsNothing) {
     Start(2, script.string());
     ASSERT_EQ(Play(), ReplayRunner::Result::Passed);
     ASSERT_TRUE(page.pending);
+    EXPECT_EQ(page.pageHidden, 0) << "a stage end keeps the page";
     GameController::ReturnToMenu();
+    EXPECT_EQ(page.pageHidden, 1);
     page.pending();
     StepSeconds(0.2f);
     EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
