@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
                     app.Quit();
                     return;
                 }
-                Tallowick::GameSceneUI::Build();
+                Tallowick::UIGame* page = Tallowick::GameSceneUI::Build();
+                if (o.uiDemoGame && page) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

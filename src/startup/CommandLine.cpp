@@ -88,11 +88,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--ui-demo") {
-            if (inlineValue && *inlineValue != "popup")
-                return fail(
-                    fmt::format("tallowick: '--ui-demo' takes no value or 'popup', not '{}'", *inlineValue));
-            cl.options_.uiDemo = true;
-            cl.options_.uiDemoPopup = inlineValue.has_value();
+            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game")
+                return fail(fmt::format("tallowick: '--ui-demo' takes no value, 'popup' or 'game', not '{}'",
+                                        *inlineValue));
+            const bool game = inlineValue && *inlineValue == "game";
+            cl.options_.uiDemo = !game;
+            cl.options_.uiDemoGame = game;
+            cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
             continue;
         }
         if (name == "--data-dir" || name == "--content") {
@@ -181,6 +183,7 @@ std::string CommandLine::Usage() {
         "  --stage FILE       open one stage from a file in the level format\n"
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
+        "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps as a tap script\n"
         "  --seed N           seed the shared random generator\n"

@@ -27,6 +27,7 @@ struct LaunchOptions {
     std::vector<ScriptedTap> taps;
     bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
+    bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
     std::optional<uint64_t> seed;

@@ -24,6 +24,7 @@
 #include "ui/UIFadeAnimation.h"
 #include "ui/UIPage.h"
 #include "ui/UIScaleAnimation.h"
+#include "ui/game/UIGame.h"
 
 namespace Tallowick {
 
@@ -197,6 +198,18 @@ void BuildPopup(GameObject* pageObject, UIDemoPage* page) {
 }
 
 }  // namespace
+
+void UiDemoScene::PlayGamePageMoments(UIGame& page) {
+    Handle<UIGame> target(&page);
+    Tween::DelayedCall(3.0f, [target] {
+        if (target) target->ShowNoMoreMovesIndicator();
+    });
+    Tween::DelayedCall(4.0f, [target] {
+        if (!target) return;
+        target->HideNoMoreMovesIndicator(true);
+        target->ShowStageComplete({});
+    });
+}
 
 GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     TestScene::Build(textures);

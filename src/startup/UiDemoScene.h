@@ -9,8 +9,13 @@ class GameObject;
 
 namespace Tallowick {
 
+class UIGame;
+
 class UiDemoScene {
 public:
+    // The game page's hidden parts in turn over the running level (`--ui-demo=game`): the no-moves card
+    // from 3 s (the loading screen is up for the first two), a stage cover from 4 s that swaps nothing.
+    static void PlayGamePageMoments(UIGame& page);
     // openPopup: open the settings popup at once (for screenshots of it).
     static Platform::GameObject* Build(Platform::TextureLibrary& textures, bool openPopup);
 };
