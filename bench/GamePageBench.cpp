@@ -57,7 +57,8 @@ struct GamePage {
         page->SpawnLevelStages(3);
         page->SetActiveStage(1);
         page->ShowNoMoreMovesIndicator();
-        for (int i = 0; i < 60; ++i) app->Step(1.0f / 60);  // the fades end; textures are made once
+        for (int i = 0; i < 60; ++i)
+            app->Step(1.0f / 60);  // the fades end; textures are made once
         CanvasSystem::ForceLayout();
         CanvasSystem::Draw(*renderer);
     }

@@ -2,8 +2,8 @@
 // then it is the row's place, and hiding the panels hides whatever stands in it.
 #pragma once
 
-#include "platform/core/GameObject.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Tallowick {

@@ -92,7 +92,8 @@ TEST_F(GamePageTest, StageRowReadsStageSpacerStageAndHighlightsWhatWasReached) {
 
     page->SpawnLevelStages(3);
     page->SetActiveStage(0);
-    for (int outside : {-1, 3, 100}) page->SetActiveStage(outside);
+    for (int outside : {-1, 3, 100})
+        page->SetActiveStage(outside);
     EXPECT_EQ(Colours(), "*oo") << "an index outside the row changes nothing";
     page->SetActiveStage(2);
     EXPECT_EQ(Colours(), "*o*") << "earlier indicators keep their colour";
@@ -107,7 +108,8 @@ TEST_F(GamePageTest, StageIndicatorsComeBackFromTheirPoolsLevelAfterLevel) {
     const size_t spacersMade = page->stagePanel.SpacerPool()->PooledObjects().size();
     EXPECT_EQ(stagesMade, 4u);
     EXPECT_EQ(spacersMade, 3u);
-    for (int stages : {2, 1, 4, 3, 4}) page->SpawnLevelStages(stages);
+    for (int stages : {2, 1, 4, 3, 4})
+        page->SpawnLevelStages(stages);
     EXPECT_EQ(page->stagePanel.StagePool()->PooledObjects().size(), stagesMade);
     EXPECT_EQ(page->stagePanel.SpacerPool()->PooledObjects().size(), spacersMade);
     EXPECT_EQ(Row(), "S-S-S-S");
@@ -230,7 +232,8 @@ TEST_F(GamePageTest, CountdownFollowsItsTimerUntilHidden) {
         int ms;
         const char* text;
     } cases[] = {{0, "00:00"}, {999, "00:00"}, {61000, "01:01"}, {600000, "10:00"}, {-5000, "00:00"}};
-    for (const Case& c : cases) EXPECT_EQ(TimerVisualiser::Format(TimeSpan(c.ms)), c.text) << c.ms;
+    for (const Case& c : cases)
+        EXPECT_EQ(TimerVisualiser::Format(TimeSpan(c.ms)), c.text) << c.ms;
 
     display->SetFreezeFillAmount(0.5f);
     EXPECT_TRUE(display->fillImage->enabled());
@@ -244,7 +247,8 @@ TEST_F(GamePageTest, TutorialLeavesNoWayToThePauseOrReplayPopups) {
     page->exitPopupOpener = [&] { ++exits; };
     page->replayPopupOpener = [&] { ++replays; };
     // Something standing in the power-up row.
-    GameObject* button = GameObject::Create("Power Up", &page->powerUpsUIController->containerTransform->transform());
+    GameObject* button =
+        GameObject::Create("Power Up", &page->powerUpsUIController->containerTransform->transform());
     UIController::ShowPage(page);
     page->gameplayTimer->gameObject().SetActive(true);
     page->ActivateTutorial();

@@ -132,7 +132,8 @@ Template SpacerTemplate() {
 void BuildTopBar(GameObject& area, UIGame& page) {
     RectTransform* bar = Rect(area, "Top Bar", {0, 1}, {1, 1}, {0, -28}, {0, 128}, {0.5f, 1});
 
-    RectTransform* coins = Rect(bar->gameObject(), "Coins", {0, 0.5f}, {0, 0.5f}, {56, 0}, {262, 96}, {0, 0.5f});
+    RectTransform* coins =
+        Rect(bar->gameObject(), "Coins", {0, 0.5f}, {0, 0.5f}, {56, 0}, {262, 96}, {0, 0.5f});
     Shape(coins, CREAM, Image::Shape::Pill);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
     panel->iconImage =
@@ -142,10 +143,11 @@ void BuildTopBar(GameObject& area, UIGame& page) {
         Label(Rect(coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54, INK);
     page.coinsPanel = panel;
 
-    RectTransform* badge = Rect(bar->gameObject(), "Level Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 112});
+    RectTransform* badge =
+        Rect(bar->gameObject(), "Level Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 112});
     Shape(badge, ORANGE, Image::Shape::Pill);
-    Shape(Rect(badge->gameObject(), "Rim", {0, 0}, {1, 1}, {0, 5}, {-24, -24}), ORANGE_DARK, Image::Shape::Pill, 0,
-          false)
+    Shape(Rect(badge->gameObject(), "Rim", {0, 0}, {1, 1}, {0, 5}, {-24, -24}), ORANGE_DARK,
+          Image::Shape::Pill, 0, false)
         ->SetColor({1, 1, 1, 0.16f});
     RectTransform* labelRect = Rect(badge->gameObject(), "Label", {0, 0}, {1, 1}, {0, 3}, {0, 0});
     Label(labelRect, "LEVEL 1", 60, Color::White());
@@ -158,10 +160,10 @@ void BuildTopBar(GameObject& area, UIGame& page) {
     page.exitButtonFadeAnimation.fadeCanvasGroup = group;
     // Pause bars: the button's own look, not an icon file.
     GameObject& exit = page.exitButton->gameObject();
-    Shape(Rect(exit, "Bar L", {0.5f, 0.5f}, {0.5f, 0.5f}, {-13, 0}, {18, 48}), Color::White(), Image::Shape::Pill, 0,
-          false);
-    Shape(Rect(exit, "Bar R", {0.5f, 0.5f}, {0.5f, 0.5f}, {13, 0}, {18, 48}), Color::White(), Image::Shape::Pill, 0,
-          false);
+    Shape(Rect(exit, "Bar L", {0.5f, 0.5f}, {0.5f, 0.5f}, {-13, 0}, {18, 48}), Color::White(),
+          Image::Shape::Pill, 0, false);
+    Shape(Rect(exit, "Bar R", {0.5f, 0.5f}, {0.5f, 0.5f}, {13, 0}, {18, 48}), Color::White(),
+          Image::Shape::Pill, 0, false);
 }
 
 void BuildStatus(GameObject& area, UIGame& page) {
@@ -177,13 +179,15 @@ void BuildStatus(GameObject& area, UIGame& page) {
     RectTransform* timer = Rect(area, "Timer", {0, 1}, {0, 1}, {56, -172}, {240, 84}, {0, 1});
     Shape(timer, CREAM, Image::Shape::Pill);
     auto* visualiser = timer->gameObject().AddComponent<TimerVisualiser>();
-    RectTransform* fill = Rect(timer->gameObject(), "Freeze Fill", {0, 0.5f}, {0, 0.5f}, {4, 0}, {86, 86}, {0, 0.5f});
+    RectTransform* fill =
+        Rect(timer->gameObject(), "Freeze Fill", {0, 0.5f}, {0, 0.5f}, {4, 0}, {86, 86}, {0, 0.5f});
     Image* freeze = Shape(fill, ICE, Image::Shape::Circle, 0, false);
     freeze->type = Image::Type::Filled;
     freeze->SetFillAmount(0);
     freeze->SetEnabled(false);
     visualiser->fillImage = freeze;
-    Icon(Rect(timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2}, {74, 74}, {0, 0.5f}), GamePageArt::Clock());
+    Icon(Rect(timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2}, {74, 74}, {0, 0.5f}),
+         GamePageArt::Clock());
     visualiser->timerText =
         Label(Rect(timer->gameObject(), "Time", {0, 0}, {1, 1}, {40, 2}, {-90, 0}), "00:00", 50, INK);
     page.gameplayTimer = visualiser;
@@ -210,8 +214,8 @@ void BuildBottom(GameObject& area, UIGame& page) {
     Shape(card, Color::FromHex(0xFF6B5B), Image::Shape::Rounded, 52);
     Label(Rect(card->gameObject(), "Title", {0, 0.45f}, {1, 1}, {0, -4}, {-40, 0}), "No more moves!", 66,
           Color::White());
-    Label(Rect(card->gameObject(), "Hint", {0, 0}, {1, 0.45f}, {0, 12}, {-40, 0}), "Tap replay to try again", 42,
-          {1, 1, 1, 0.9f});
+    Label(Rect(card->gameObject(), "Hint", {0, 0}, {1, 0.45f}, {0, 12}, {-40, 0}), "Tap replay to try again",
+          42, {1, 1, 1, 0.9f});
     auto* group = card->gameObject().AddComponent<CanvasGroup>();
     group->SetAlpha(0);
     group->SetBlocksRaycasts(false);
@@ -255,9 +259,10 @@ void BuildStageCover(GameObject& pageObject, UIGame& page) {
     RectTransform* cover = Fill(pageObject, "Stage Complete");
     Image* back = Shape(cover, Color::FromHex(0xFFF1DC), Image::Shape::Rectangle, 0, false);
     back->raycastTarget = true;  // nothing on the page reacts while the board changes beneath
-    Icon(Rect(cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {260, 260}), GamePageArt::Star());
-    Label(Rect(cover->gameObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {900, 140}), "Stage clear!", 96,
-          ORANGE_DARK);
+    Icon(Rect(cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {260, 260}),
+         GamePageArt::Star());
+    Label(Rect(cover->gameObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {900, 140}),
+          "Stage clear!", 96, ORANGE_DARK);
     auto* popup = cover->gameObject().AddComponent<StageCompletePopup>();
     popup->canvasGroup = cover->gameObject().AddComponent<CanvasGroup>();
     popup->canvasGroup->SetAlpha(0);

@@ -29,12 +29,12 @@ void StageCompletePopup::Show(std::function<void()> onMaxFade) {
                     ->OnComplete([self] {
                         if (!self) return;
                         self->OnMaxFade();
-                        self->fadeCase_ = UITweenCases::DOFade(*self->canvasGroup, 0, FADE_OUT_DURATION,
-                                                               HOLD_DURATION)
-                                              ->SetEasing(Ease::Type::SineIn)
-                                              ->OnComplete([self] {
-                                                  if (self) self->OnFadeDone();
-                                              });
+                        self->fadeCase_ =
+                            UITweenCases::DOFade(*self->canvasGroup, 0, FADE_OUT_DURATION, HOLD_DURATION)
+                                ->SetEasing(Ease::Type::SineIn)
+                                ->OnComplete([self] {
+                                    if (self) self->OnFadeDone();
+                                });
                     });
 }
 

@@ -80,7 +80,8 @@ void UIGame::PlayHideAnimation() {
     messageBox.Disable();
     UILevelNumberText::Hide(false);
     if (TimerEnabled() && gameplayTimer) gameplayTimer->Hide();
-    if (noMoreMovesIndicator && noMoreMovesIndicator->gameObject().activeSelf()) HideNoMoreMovesIndicator(true);
+    if (noMoreMovesIndicator && noMoreMovesIndicator->gameObject().activeSelf())
+        HideNoMoreMovesIndicator(true);
 }
 
 void UIGame::ShowGamePage() {
@@ -135,10 +136,10 @@ void UIGame::HideNoMoreMovesIndicator(bool instantly) {
         return;
     }
     Handle<GameObject> target(&indicator);
-    noMoreMovesCase_ = UITweenCases::DOFade(*noMoreMovesIndicator, 0, NO_MORE_MOVES_FADE_DURATION)
-                           ->OnComplete([target] {
-                               if (target) target->SetActive(false);
-                           });
+    noMoreMovesCase_ =
+        UITweenCases::DOFade(*noMoreMovesIndicator, 0, NO_MORE_MOVES_FADE_DURATION)->OnComplete([target] {
+            if (target) target->SetActive(false);
+        });
 }
 
 void UIGame::ShowExitPopUp() {
