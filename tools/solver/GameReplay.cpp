@@ -117,8 +117,9 @@ GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScr
         result.passed = runner->result() == ReplayRunner::Result::Passed;
         result.stagesCompleted = runner->Count("stage-complete");
         if (!result.passed)
-            result.failure = runner->result() == ReplayRunner::Result::Running ? "the replay did not reach its end"
-                                                                               : runner->failure();
+            result.failure = runner->result() == ReplayRunner::Result::Running
+                                 ? "the replay did not reach its end"
+                                 : runner->failure();
     }
     app->Quit();
     Bootstrap::Shutdown();

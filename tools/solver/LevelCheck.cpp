@@ -3,9 +3,9 @@
 #include "tools/solver/LevelCheck.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
@@ -56,8 +56,8 @@ float StageTimeLimit(const StageData& stage) {
 std::string Unsolved(int level, int stage, const SolveResult& r) {
     if (!r.error.empty()) return fmt::format("level {} stage {}: {}", level, stage, r.error);
     if (r.exhausted)
-        return fmt::format("level {} stage {}: unsolvable: every one of the {} reachable boards was tried", level,
-                           stage, r.statesExplored);
+        return fmt::format("level {} stage {}: unsolvable: every one of the {} reachable boards was tried",
+                           level, stage, r.statesExplored);
     return fmt::format("level {} stage {}: no solution found within {} boards and {:.1f} s", level, stage,
                        r.statesExplored, r.seconds);
 }
@@ -68,11 +68,16 @@ json ToJson(const SolveResult& r) {
         moves.push_back({m.fromHole, m.toHole, m.from.x, m.from.y, m.to.x, m.to.y, m.selectTime, m.placeTime,
                          m.waitFrames});
     const StageFigures& f = r.figures;
-    return {{"solved", r.solved},     {"exhausted", r.exhausted},
-            {"moves", moves},         {"clearTime", r.clearTime},
-            {"states", r.statesExplored}, {"tried", r.movesTried},
-            {"deadEnds", r.deadEndShare}, {"seconds", r.seconds},
-            {"figures", {f.planks, f.screws, f.holes, f.layers}}, {"error", r.error}};
+    return {{"solved", r.solved},
+            {"exhausted", r.exhausted},
+            {"moves", moves},
+            {"clearTime", r.clearTime},
+            {"states", r.statesExplored},
+            {"tried", r.movesTried},
+            {"deadEnds", r.deadEndShare},
+            {"seconds", r.seconds},
+            {"figures", {f.planks, f.screws, f.holes, f.layers}},
+            {"error", r.error}};
 }
 
 SolveResult SolveFromJson(const json& j) {
@@ -96,8 +101,8 @@ json ToJson(const LevelOutcome& o) {
     json stages = json::array();
     for (const SolveResult& s : o.stages)
         stages.push_back(ToJson(s));
-    return {{"level", o.level},       {"passed", o.passed},   {"shipped", o.fromShippedScript},
-            {"problems", o.problems}, {"notes", o.notes},     {"script", o.script},
+    return {{"level", o.level},       {"passed", o.passed}, {"shipped", o.fromShippedScript},
+            {"problems", o.problems}, {"notes", o.notes},   {"script", o.script},
             {"stages", stages}};
 }
 
@@ -115,7 +120,8 @@ LevelOutcome OutcomeFromJson(const json& j) {
 }
 
 LevelOutcome RunOne(const LevelDatabase& db, int index, const CheckOptions& options, bool measureOnly) {
-    return measureOnly ? LevelCheck::MeasureLevel(db, index, options) : LevelCheck::CheckLevel(db, index, options);
+    return measureOnly ? LevelCheck::MeasureLevel(db, index, options)
+                       : LevelCheck::CheckLevel(db, index, options);
 }
 
 }  // namespace
@@ -158,8 +164,9 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
                     out.fromShippedScript = true;
                     return out;
                 }
-                out.notes.push_back(fmt::format("{} fails under seed {} in stage {}: {}", path.filename().string(),
-                                                failedSeed, failed.stagesCompleted + 1, failed.failure));
+                out.notes.push_back(fmt::format("{} fails under seed {} in stage {}: {}",
+                                                path.filename().string(), failedSeed,
+                                                failed.stagesCompleted + 1, failed.failure));
             } else {
                 out.notes.push_back(error);
             }
@@ -182,14 +189,16 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
                 return out;
             }
             if (r.clearTime > StageTimeLimit(stage)) {
-                out.problems.push_back(fmt::format("level {} stage {}: the found moves take {:.1f} s, over its {:.0f} s",
-                                                   out.level, s + 1, r.clearTime, StageTimeLimit(stage)));
+                out.problems.push_back(
+                    fmt::format("level {} stage {}: the found moves take {:.1f} s, over its {:.0f} s",
+                                out.level, s + 1, r.clearTime, StageTimeLimit(stage)));
                 out.stages.push_back(std::move(r));
                 return out;
             }
             for (uint64_t seed : GameSeeds(options)) {
                 if (ReplayOnBoard(stage, r, seed)) continue;
-                out.notes.push_back(fmt::format("stage {}: the moves fail on the board under seed {}", s + 1, seed));
+                out.notes.push_back(
+                    fmt::format("stage {}: the moves fail on the board under seed {}", s + 1, seed));
                 robustOnBoard = false;
                 break;
             }
@@ -202,12 +211,13 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
             out.script = fmt::format("# Level {}: found by tallowick-levels\n{}", out.level, script.ToText());
             return out;
         }
-        out.notes.push_back(fmt::format("the found script fails in the game under seed {} in stage {}: {}", failedSeed,
-                                        failed.stagesCompleted + 1, failed.failure));
+        out.notes.push_back(fmt::format("the found script fails in the game under seed {} in stage {}: {}",
+                                        failedSeed, failed.stagesCompleted + 1, failed.failure));
     }
-    out.problems.push_back(fmt::format("level {} stage {}: no move sequence found that clears it under every one of "
-                                       "{} seeds (last: seed {}, {})",
-                                       out.level, failed.stagesCompleted + 1, options.seeds, failedSeed, failed.failure));
+    out.problems.push_back(
+        fmt::format("level {} stage {}: no move sequence found that clears it under every one of "
+                    "{} seeds (last: seed {}, {})",
+                    out.level, failed.stagesCompleted + 1, options.seeds, failedSeed, failed.failure));
     return out;
 }
 
@@ -254,7 +264,8 @@ std::vector<LevelOutcome> LevelCheck::Run(const LevelDatabase& db, const CheckOp
                 continue;
             }
             o.level = i + 1;
-            o.problems.push_back(fmt::format("level {}: its worker process ended abnormally (status {})", o.level, status));
+            o.problems.push_back(
+                fmt::format("level {}: its worker process ended abnormally (status {})", o.level, status));
         }
     }
     std::error_code ec;

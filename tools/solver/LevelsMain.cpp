@@ -50,14 +50,15 @@ int Check(const LevelDatabase& db, const CheckOptions& options, int jobs, bool w
             std::printf("%s", o.script.c_str());
         }
     }
-    std::printf("%d of %zu levels proven solvable\n", static_cast<int>(outcomes.size()) - failed, outcomes.size());
+    std::printf("%d of %zu levels proven solvable\n", static_cast<int>(outcomes.size()) - failed,
+                outcomes.size());
     return failed == 0 ? 0 : 1;
 }
 
 int Report(const LevelDatabase& db, const CheckOptions& options, int jobs) {
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, jobs, true);
-    std::printf("%5s %5s %6s %6s %5s %6s %6s %7s %6s %6s %10s\n", "level", "stage", "planks", "screws", "holes",
-                "layers", "moves", "states", "dead%", "secs", "difficulty");
+    std::printf("%5s %5s %6s %6s %5s %6s %6s %7s %6s %6s %10s\n", "level", "stage", "planks", "screws",
+                "holes", "layers", "moves", "states", "dead%", "secs", "difficulty");
     struct Range {
         int stages = 0, unsolved = 0;
         double moves = 0, difficulty = 0;
@@ -70,9 +71,10 @@ int Report(const LevelDatabase& db, const CheckOptions& options, int jobs) {
         for (std::size_t s = 0; s < o.stages.size(); ++s) {
             const SolveResult& st = o.stages[s];
             const StageFigures& f = st.figures;
-            std::printf("%5d %5zu %6d %6d %5d %6d %6s %7d %6.0f %6.2f %10.1f\n", o.level, s + 1, f.planks, f.screws,
-                        f.holes, f.layers, st.solved ? std::to_string(st.moves.size()).c_str() : "-",
-                        st.statesExplored, st.deadEndShare * 100, st.seconds, LevelCheck::Difficulty(st));
+            std::printf("%5d %5zu %6d %6d %5d %6d %6s %7d %6.0f %6.2f %10.1f\n", o.level, s + 1, f.planks,
+                        f.screws, f.holes, f.layers,
+                        st.solved ? std::to_string(st.moves.size()).c_str() : "-", st.statesExplored,
+                        st.deadEndShare * 100, st.seconds, LevelCheck::Difficulty(st));
             ++r.stages;
             r.unsolved += !st.solved;
             r.moves += static_cast<double>(st.moves.size());
@@ -113,14 +115,19 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--jobs") jobs = std::atoi(value());
+        if (a == "--jobs")
+            jobs = std::atoi(value());
         else if (a == "--replays") {
             options.replaysDir = value();
             replaysGiven = true;
-        } else if (a == "--write-replays") write = true;
-        else if (a == "--seeds") options.seeds = std::max(1, std::atoi(value()));
-        else if (a == "--max-states") options.solve.maxStates = std::atoi(value());
-        else if (a == "--seconds") options.solve.maxSeconds = std::atof(value());
+        } else if (a == "--write-replays")
+            write = true;
+        else if (a == "--seeds")
+            options.seeds = std::max(1, std::atoi(value()));
+        else if (a == "--max-states")
+            options.solve.maxStates = std::atoi(value());
+        else if (a == "--seconds")
+            options.solve.maxSeconds = std::atof(value());
         else {
             std::fprintf(stderr, "tallowick-levels: unknown option %s\n%s", a.c_str(), USAGE);
             return 2;
@@ -132,7 +139,8 @@ int main(int argc, char** argv) {
     }
     if (!replaysGiven) options.replaysDir = (fs::path(options.levelsFile).parent_path() / "replays").string();
     if (write && !fs::is_directory(options.replaysDir)) {
-        std::fprintf(stderr, "tallowick-levels: no folder %s to write the scripts to\n", options.replaysDir.c_str());
+        std::fprintf(stderr, "tallowick-levels: no folder %s to write the scripts to\n",
+                     options.replaysDir.c_str());
         return 2;
     }
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
