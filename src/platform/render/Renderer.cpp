@@ -45,8 +45,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
 
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
     std::unique_ptr<Renderer> r(new Renderer());
+    // ARGB: the layout SDL's software blending and filling have their fast loops for (twice the speed of
+    // RGBA); reading the frame converts.
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+                                                 SDL_PIXELFORMAT_ARGB8888);
     if (!r->surface_) {
         Log::Error("Renderer: the offscreen image {}x{} could not be made: {}", width, height,
                    SDL_GetError());

@@ -1,4 +1,4 @@
-// A render target with its SDL renderer: a window, or an offscreen RGBA image for headless runs.
+// A render target with its SDL renderer: a window, or an offscreen image for headless runs.
 //
 // All positions here are screen pixels with the origin at the bottom-left corner, y up (see Camera.h).
 #pragma once

@@ -3,16 +3,27 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <utility>
+
 #include "platform/render/Texture.h"
 #include "platform/util/Log.h"
 
 namespace Platform {
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 TextureCache::~TextureCache() {
     Clear();
 }
 
 void TextureCache::Clear() {
+    for (Tint& t : tints_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        t = Tint{};
+    }
     for (auto& [serial, e] : entries_)
         if (e.device.texture) SDL_DestroyTexture(e.device.texture);
     entries_.clear();
@@ -38,6 +49,62 @@ DeviceTexture TextureCache::Get(const Texture& texture) {
     const DeviceTexture made = Make(texture);
     entries_[texture.serial()] = Entry{texture.weak_from_this(), made};
     return made;
+}
+
+SDL_Texture* TextureCache::Tinted(const Texture& texture, SDL_Texture* device, uint32_t rgba) {
+    if (!software_ || !device) return nullptr;
+    ++tintClock_;
+    Tint* victim = nullptr;
+    for (Tint& t : tints_) {
+        if (t.serial == texture.serial() && t.rgba == rgba) {
+            t.lastUse = tintClock_;
+            if (!t.texture && ++t.hits >= 2) t.texture = MakeTinted(device, rgba);
+            return t.texture;
+        }
+        // A colour asked once holds nothing worth keeping: those go before any made copy.
+        const auto rank = [](const Tint& e) { return std::pair{e.texture != nullptr, e.lastUse}; };
+        if (!victim || rank(t) < rank(*victim)) victim = &t;
+    }
+    if (victim->texture) SDL_DestroyTexture(victim->texture);
+    // Serials are never reused, so a texture made again (new text, new size) cannot meet a stale copy.
+    *victim = Tint{texture.serial(), rgba, 1, tintClock_, nullptr};
+    return nullptr;
+}
+
+SDL_Texture* TextureCache::MakeTinted(SDL_Texture* device, uint32_t rgba) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(device, &format, nullptr, &w, &h) != 0) return nullptr;
+    SDL_Texture* made = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    // Copied without blending, the modulation lands in the pixels exactly as a modulated draw applies it.
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(device, rgba >> 24, (rgba >> 16) & 0xFF, (rgba >> 8) & 0xFF);
+    SDL_SetTextureAlphaMod(device, rgba & 0xFF);
+    const bool ok = SDL_RenderCopy(renderer_, device, nullptr, nullptr) == 0;
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    return made;
+}
+
+int TextureCache::tintedCount() const {
+    int n = 0;
+    for (const Tint& t : tints_)
+        n += t.texture != nullptr;
+    return n;
 }
 
 static bool AllOpaque(SDL_Surface* s) {
@@ -78,6 +145,14 @@ DeviceTexture TextureCache::Make(const Texture& texture) {
         return {};
     }
     const bool opaque = AllOpaque(surface);
+    // The software renderer's fast blits need the target's own layout (see Renderer::CreateOffscreen).
+    if (software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (converted) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!made) {

@@ -106,6 +106,15 @@ void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
 void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
           Vector2 uv1, SDL_Color c) {
     if (q.width <= 0 || q.height <= 0) return;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (!white) {
+        const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                              static_cast<uint32_t>(c.b) << 8 | c.a;
+        if (SDL_Texture* tinted = r.textures().Tinted(t, tex, rgba)) {
+            tex = tinted;
+            c = SDL_Color{255, 255, 255, 255};
+        }
+    }
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());

@@ -1,4 +1,6 @@
 // What the canvases put on the screen: colours, groups, sort order, and the text texture cache.
+#include <cmath>
+
 #include "UiFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
@@ -67,6 +69,60 @@ TEST_F(DrawTest, RoundedShapesLeaveTheirCornersClear) {
     EXPECT_EQ(Draw(100, 100), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(Draw(55, 55), (Pixel{0, 0, 0, 255})) << "outside the circle, inside its square";
     EXPECT_EQ(Draw(100, 145), (Pixel{0, 255, 0, 255}));
+}
+
+// The software renderer keeps colour-multiplied copies of the shapes' corners; a new colour, a fade, or two
+// shapes sharing one corner texture in different colours must never draw a stale copy.
+TEST_F(DrawTest, CachedTintedCornersFollowEveryColourChange) {
+    GameObject* canvas = MakeCanvas();
+    Image* a = Square(canvas, {50, 100}, 80, {0, 1, 0, 1});
+    Image* b = Square(canvas, {150, 100}, 80, {1, 0, 0, 1});
+    a->shape = b->shape = Image::Shape::Circle;  // all corner cells: every pixel comes from the texture
+    auto at = [&](int x, int y) {
+        renderer->Clear(Color::Black());
+        CanvasSystem::Draw(*renderer);
+        return renderer->ReadPixel(x, y);
+    };
+    // (30, 80) and (130, 80) lie inside the circles and inside their lower-left corner cells.
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_EQ(at(30, 80), (Pixel{0, 255, 0, 255})) << frame;
+        EXPECT_EQ(at(130, 80), (Pixel{255, 0, 0, 255})) << frame;
+    }
+    EXPECT_GT(renderer->textures().tintedCount(), 0) << "a steady colour gets its copy";
+
+    struct Case {
+        Color color;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {0, 0, 255, 255}},
+        {{1, 1, 0, 1}, {255, 255, 0, 255}},
+        {{0, 0, 1, 1}, {0, 0, 255, 255}},  // back to a colour that has a copy
+        {{1, 1, 1, 0.5f}, {128, 128, 128, 255}},
+    };
+    for (const Case& c : cases) {
+        b->SetColor(c.color);
+        for (int frame = 0; frame < 3; ++frame) {
+            const Pixel p = at(130, 80);
+            EXPECT_NEAR(p.r, c.want.r, 2) << frame;
+            EXPECT_NEAR(p.g, c.want.g, 2) << frame;
+            EXPECT_NEAR(p.b, c.want.b, 2) << frame;
+            EXPECT_EQ(at(30, 80), (Pixel{0, 255, 0, 255})) << "the other shape keeps its colour";
+        }
+    }
+    // A fade asks a new alpha every frame: each frame shows its own.
+    b->SetColor({1, 1, 1, 1});
+    for (int i = 1; i <= 20; ++i) {
+        b->SetAlpha(i / 20.0f);
+        EXPECT_NEAR(at(130, 80).r, 255 * i / 20, 2) << i;
+    }
+    // More steady colours than copies kept: the oldest go, the pixels stay right.
+    for (int i = 0; i < 100; ++i) {
+        b->SetColor({i / 100.0f, 0, 1, 1});
+        at(130, 80);
+        EXPECT_NEAR(at(130, 80).r, std::lround(i / 100.0f * 255), 2) << i;
+    }
+    EXPECT_LE(renderer->textures().tintedCount(), 64);
 }
 
 TEST_F(DrawTest, TextRendersOnceUntilItsTextSizeOrColourChanges) {
