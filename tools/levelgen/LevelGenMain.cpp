@@ -1,0 +1,218 @@
+// tallowick-levelgen: lays out stages from the pattern catalogue, keeps those the solver clears, and writes
+// them in the level format, one level or the whole shipped set.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "LevelGenerator.h"
+#include "SolverCheck.h"
+#include "skins/art/PlankShapes.h"
+
+using namespace Tallowick;
+using namespace Tallowick::LevelGen;
+
+namespace {
+
+constexpr const char* USAGE = R"(usage: tallowick-levelgen [options]
+  --list                       the pattern catalogue
+  --pattern NAME               lay one level from this pattern (see --list)
+    --count N --layers N --spacing N   the pattern's parameters
+    --shapes MIX               bars|round|angular|letters|all or a comma list of plank type names
+    --free N --parking N       free holes at the start, of which parking holes off the planks
+    --stages N                 stages of the level (successive seeds)
+    --stage-file               write the first stage alone (for tallowick --stage)
+  --set N                      the whole set of N levels, difficulty rising
+    --keep FILE:K              take levels 1..K from FILE as they are (level 1 is the tutorial)
+  --seed N                     seed of the layouts (default 1)
+  --attempts N                 layouts tried per stage (default 12)
+  --difficulty easy|medium|hard|expert, or --min-moves N --max-moves N --min-dead-ends F --max-dead-ends F
+  --solver-seeds N             seeds a stage must clear under (default 5); --no-solve skips the solver
+  --max-states N               the solver's search bound per stage (default 6000)
+  --out FILE                   where to write (default: standard output)
+)";
+
+struct Args {
+    std::vector<std::string> list;
+    size_t i = 0;
+    bool Next(std::string& out) {
+        if (i >= list.size()) return false;
+        out = list[i++];
+        return true;
+    }
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "tallowick-levelgen: " << message << "\n";
+    return 2;
+}
+
+Json LevelJson(const std::string& comment, const std::vector<GeneratedStage>& stages, const LevelPlan* plan) {
+    Json level = Json::object();
+    level["comment"] = comment;
+    if (plan && !plan->powerUp.empty())
+        level["powerUpsReward"] = Json::array({Json{{"powerUpType", plan->powerUp}, {"amount", 1}}});
+    Json list = Json::array();
+    for (size_t s = 0; s < stages.size(); ++s) {
+        StageData stage = stages[s].stage;
+        if (plan && plan->timer && s + 1 == stages.size()) {
+            stage.timerOverride.enabled = true;
+            stage.timerOverride.newValue = *plan->timer;
+        }
+        list.push_back(StageToJson(stage, stages[s].comment));
+    }
+    level["stages"] = list;
+    return level;
+}
+
+bool WriteOut(const std::string& path, const std::string& text) {
+    if (path.empty()) {
+        std::cout << text;
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args{{argv + 1, argv + argc}};
+    std::string a, pattern, out, keep, difficultyName;
+    StageRequest request;
+    request.params.shapes.clear();
+    int stages = 1, setSize = 0, attempts = 12, solverSeeds = 5, maxStates = 6000;
+    bool stageFile = false, solve = true, list = false;
+    Difficulty difficulty;
+    auto number = [&](auto& target) {
+        std::string v;
+        if (!args.Next(v)) return false;
+        std::istringstream in(v);
+        in >> target;
+        return !in.fail() && in.eof();
+    };
+    while (args.Next(a)) {
+        bool ok = true;
+        if (a == "--list") list = true;
+        else if (a == "--pattern") ok = args.Next(request.pattern);
+        else if (a == "--count") ok = number(request.params.count);
+        else if (a == "--layers") ok = number(request.params.layers);
+        else if (a == "--spacing") ok = number(request.params.spacing);
+        else if (a == "--free") ok = number(request.screws.freeHoles);
+        else if (a == "--parking") ok = number(request.screws.parking);
+        else if (a == "--stages") ok = number(stages);
+        else if (a == "--stage-file") stageFile = true;
+        else if (a == "--set") ok = number(setSize);
+        else if (a == "--keep") ok = args.Next(keep);
+        else if (a == "--seed") ok = number(request.seed);
+        else if (a == "--attempts") ok = number(attempts);
+        else if (a == "--solver-seeds") ok = number(solverSeeds);
+        else if (a == "--max-states") ok = number(maxStates);
+        else if (a == "--no-solve") solve = false;
+        else if (a == "--out") ok = args.Next(out);
+        else if (a == "--min-moves") ok = number(difficulty.minMoves);
+        else if (a == "--max-moves") ok = number(difficulty.maxMoves);
+        else if (a == "--min-dead-ends") ok = number(difficulty.minDeadEnds);
+        else if (a == "--max-dead-ends") ok = number(difficulty.maxDeadEnds);
+        else if (a == "--difficulty") {
+            ok = args.Next(difficultyName);
+            auto d = Difficulty::Named(difficultyName);
+            if (!d) return Fail("no difficulty named \"" + difficultyName + "\"");
+            difficulty = *d;
+        } else if (a == "--shapes") {
+            std::string mix, error;
+            ok = args.Next(mix);
+            if (ok && !ParseShapes(mix, request.params.shapes, error)) return Fail(error);
+        } else if (a == "--help" || a == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else
+            return Fail("unknown option " + a + "\n" + USAGE);
+        if (!ok) return Fail("option " + a + " needs a valid value");
+    }
+    if (list) {
+        for (const Pattern& p : Catalogue())
+            std::cout << fmt::format("{:<10} {}\n", p.name, p.summary);
+        return 0;
+    }
+    Validator validator = solve ? MakeSolverValidator(solverSeeds, maxStates) : Validator{};
+    if (solve && !validator) std::cerr << "tallowick-levelgen: built without the solver: layouts are not checked\n";
+
+    if (!request.pattern.empty()) {
+        if (!FindPattern(request.pattern)) return Fail("no pattern named \"" + request.pattern + "\" (see --list)");
+        std::vector<GeneratedStage> made;
+        StageRequest r = request;
+        for (int s = 0; s < stages; ++s) {
+            auto result = GenerateStage(r, difficulty, validator, attempts);
+            if (!result.stage) {
+                std::string problem;
+                LayStage(r, r.seed, problem);
+                return Fail(fmt::format("no stage for pattern {} ({} of {} layouts could be laid{}{})", r.pattern,
+                                        result.layouts, attempts, problem.empty() ? "" : "; first: ", problem));
+            }
+            if (!result.inBand) std::cerr << "tallowick-levelgen: no layout inside the difficulty band, closest kept\n";
+            made.push_back(*result.stage);
+            r.seed += 1000;
+        }
+        if (stageFile) return WriteOut(out, FormatJson(StageToJson(made[0].stage, made[0].comment))) ? 0 : 1;
+        Json root{{"comment", "Generated by tallowick-levelgen."},
+                  {"levels", Json::array({LevelJson("Pattern " + request.pattern + ".", made, nullptr)})}};
+        return WriteOut(out, FormatJson(root)) ? 0 : 1;
+    }
+
+    if (setSize > 0) {
+        Json root{{"comment", "The level database. Format and rules: docs/levels.md. Levels from "
+                              "tallowick-levelgen --set (their stage comments name the pattern)."},
+                  {"levels", Json::array()}};
+        int kept = 0;
+        if (!keep.empty()) {
+            auto colon = keep.rfind(':');
+            if (colon == std::string::npos) return Fail("--keep wants FILE:COUNT");
+            kept = std::atoi(keep.c_str() + colon + 1);
+            std::ifstream in(keep.substr(0, colon));
+            Json old = Json::parse(in, nullptr, false);
+            if (old.is_discarded() || !old.contains("levels") || old["levels"].size() < static_cast<size_t>(kept))
+                return Fail("cannot take " + std::to_string(kept) + " levels from " + keep.substr(0, colon));
+            for (int i = 0; i < kept; ++i)
+                root["levels"].push_back(old["levels"][static_cast<size_t>(i)]);
+        }
+        std::set<PlankType> used;
+        for (const LevelPlan& plan : PlanLevelSet(setSize, request.seed)) {
+            if (plan.number <= kept) continue;
+            std::vector<GeneratedStage> made;
+            for (const StageRequest& r : plan.stages) {
+                auto result = GenerateStage(r, plan.difficulty, validator, attempts);
+                if (!result.stage) {
+                    std::cerr << fmt::format("level {}: no stage from {} ({} layouts laid, {} tried)\n",
+                                             plan.number, r.pattern, result.layouts, result.tried);
+                    continue;
+                }
+                made.push_back(*result.stage);
+                for (const auto& p : result.stage->stage.planksData)
+                    used.insert(p.plankType);
+                std::cerr << fmt::format("level {} stage {}: {}{}\n", plan.number, made.size(),
+                                         result.stage->comment, result.inBand ? "" : " (outside the band)");
+            }
+            if (made.empty()) {
+                std::cerr << fmt::format("level {}: left out, no stage could be made\n", plan.number);
+                continue;
+            }
+            std::string patterns;
+            for (size_t s = 0; s < made.size(); ++s)
+                patterns += (s ? ", " : "") + plan.stages[s].pattern;
+            root["levels"].push_back(LevelJson(fmt::format("Level {}: {}.", plan.number, patterns), made, &plan));
+        }
+        for (PlankType t : AllPlankTypes())
+            if (!used.count(t)) std::cerr << "tallowick-levelgen: the generated levels never use " << ToString(t) << "\n";
+        return WriteOut(out, FormatJson(root)) ? 0 : 1;
+    }
+    std::cerr << USAGE;
+    return 2;
+}
