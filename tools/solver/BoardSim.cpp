@@ -1,0 +1,279 @@
+// The headless board the solver plays on: the game's loader, pieces, physics and tap routing, nothing else.
+#include "tools/solver/BoardSim.h"
+
+#include <cmath>
+
+#include "board/BaseHoleBehavior.h"
+#include "board/BoardLayers.h"
+#include "board/HoleBehavior.h"
+#include "board/PlankBehavior.h"
+#include "board/PlanksCatcherBehavior.h"
+#include "board/RaycastController.h"
+#include "board/ScrewBehavior.h"
+#include "board/StageLoader.h"
+#include "framework/audio/AudioController.h"
+#include "framework/particles/ParticlesController.h"
+#include "framework/pool/PoolManager.h"
+#include "framework/tween/Tween.h"
+#include "framework/tween/TweenHost.h"
+#include "game/GameData.h"
+#include "game/LevelController.h"
+#include "game/level/StageData.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/loop/App.h"
+#include "platform/loop/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
+#include "platform/util/Random.h"
+#include "skins/BoardSkinSettings.h"
+#include "skins/DefaultSkin.h"
+#include "skins/SkinsManager.h"
+#include "ui/UIController.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace {
+
+// Poses closer than this count as one (world units, degrees).
+constexpr float POSITION_QUANTUM = 0.1f;
+constexpr float ANGLE_QUANTUM = 6.0f;
+// At rest: slower than this (units/s, degrees/s) for this many frames in a row.
+constexpr float REST_SPEED = 0.05f;
+constexpr float REST_TURN = 3.0f;
+constexpr int REST_FRAMES = 12;
+
+// The art is the same for every build; making it once keeps rebuilds cheap.
+std::shared_ptr<const PlanksSkinData> Skin() {
+    static std::shared_ptr<const PlanksSkinData> skin =
+        DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json"));
+    return skin;
+}
+
+const GameData& Settings() {
+    static const GameData data = [] {
+        GameData d;
+        GameData::LoadFile(GameData::FILE_NAME, d);
+        return d;
+    }();
+    return data;
+}
+
+bool IsOnBoard(const PlankBehavior* p) {
+    return p && p->gameObject().activeSelf() && !p->IsBeingDisabled();
+}
+
+int Quantise(float v, float q) {
+    return static_cast<int>(std::lround(v / q));
+}
+
+}  // namespace
+
+uint64_t BoardState::Hash() const {
+    uint64_t h = 1469598103934665603ull;
+    for (int v : key) {
+        h ^= static_cast<uint32_t>(v);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+struct BoardSim::Impl {
+    App app;
+    PhysicsWorld world{app};
+    std::unique_ptr<SkinsManager> skins;
+    std::unique_ptr<StageLoader> loader;
+    StageData stage;
+    Camera* camera = nullptr;
+    mutable std::vector<IClickableObject*> pieces;
+    mutable std::vector<HoleBehavior*> holes;
+
+    Impl() {
+        Tween::Reset();
+        PoolManager::Init();
+        Input::Reset();
+        Input::AttachTo(app);
+        Time::SetFixedDeltaTime(FRAME);
+        GameData::SetCurrent(Settings());
+        BoardLayers::Configure(world);
+        GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(300, 30, 30, false);
+
+        GameObject* cam = GameObject::Create("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->SetOrthographicSize(8);
+        camera->SetTargetSize(720, 1280);
+
+        GameObject* c = GameObject::Create("Planks Catcher");
+        c->SetLayer(BoardLayers::CATCHER);
+        c->transform().SetPosition({0, -camera->orthographicSize() - 3, 0});
+        auto* box = c->AddComponent<BoxCollider2D>();
+        box->SetSize({60, 4});
+        box->SetTrigger(true);
+        c->AddComponent<PlanksCatcherBehavior>();
+
+        skins = std::make_unique<SkinsManager>();
+        skins->LoadSkin(Skin());
+        loader = std::make_unique<StageLoader>(*skins);
+        LevelController::SetStageLoader(loader.get());
+        LevelController::SetLevelLoaded();
+        GameObject* rc = GameObject::Create("Raycast Controller");
+        auto* raycast = rc->AddComponent<RaycastController>();
+        raycast->Init();
+        raycast->SetCamera(camera);
+    }
+
+    ~Impl() {
+        loader->UnloadStage(false);
+        loader.reset();
+        skins->UnloadSkin();
+        app.FlushDestroyed();
+        ScrewBehavior::ClearSelection();
+        RaycastController::Reset();
+        LevelController::Reset();
+        UIController::Reset();
+        AudioController::Reset();
+        ParticlesController::Reset();
+        GameData::Reset();
+        Tween::Reset();
+        PoolManager::Reset();
+        Input::Reset();
+    }
+};
+
+BoardSim::BoardSim() = default;
+
+BoardSim::~BoardSim() {
+    TearDown();
+}
+
+void BoardSim::TearDown() {
+    impl_.reset();
+    frame_ = 0;
+    restFrames_ = 0;
+}
+
+bool BoardSim::Build(const StageData& stage, uint64_t seed) {
+    TearDown();
+    Random::InitState(seed);
+    impl_ = std::make_unique<Impl>();
+    impl_->stage = stage;
+    return impl_->loader->LoadStage(impl_->stage);
+}
+
+void BoardSim::Tap(Vector2 world) {
+    const Vector3 s = impl_->camera->WorldToScreenPoint({world.x, world.y, 0});
+    Input::InjectTap({s.x, s.y});
+    Frames(1);
+}
+
+void BoardSim::Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        impl_->app.Step(FRAME);
+        ++frame_;
+        restFrames_ = IsAtRest() ? restFrames_ + 1 : 0;
+    }
+}
+
+bool BoardSim::IsAtRest() const {
+    if (!impl_ || impl_->loader->IsPhysicsSuspended()) return false;
+    for (const ScrewBehavior* s : impl_->loader->Screws())
+        if (s->gameObject().activeSelf() && s->IsFlying()) return false;
+    for (const PlankBehavior* p : impl_->loader->Planks()) {
+        if (!IsOnBoard(p) || !p->Rigidbody()) continue;
+        if (p->Rigidbody()->velocity().Magnitude() > REST_SPEED) return false;
+        if (std::fabs(p->Rigidbody()->angularVelocity()) > REST_TURN) return false;
+    }
+    return true;
+}
+
+bool BoardSim::Settle(int minFrames, int maxFrames) {
+    restFrames_ = 0;
+    Frames(minFrames);
+    for (int i = minFrames; i < maxFrames; ++i) {
+        if (StageComplete() || restFrames_ >= REST_FRAMES) return true;
+        Frames(1);
+    }
+    return StageComplete() || restFrames_ >= REST_FRAMES;
+}
+
+bool BoardSim::StageComplete() const {
+    return impl_ && LevelController::DestroyedPlanksCounter() >= impl_->loader->AmountOfPlanks();
+}
+
+int BoardSim::PlanksLeft() const {
+    if (!impl_) return 0;
+    int n = 0;
+    for (const PlankBehavior* p : impl_->loader->Planks())
+        n += IsOnBoard(p);
+    return n;
+}
+
+BoardState BoardSim::State() const {
+    BoardState st;
+    if (!impl_) return st;
+    const auto& holes = impl_->loader->BaseHoles();
+    for (int i = 0; i < static_cast<int>(holes.size()); ++i)
+        if (holes[i]->IsActive()) st.key.push_back(i);
+    st.key.push_back(-1);
+    const auto& planks = impl_->loader->Planks();
+    for (int i = 0; i < static_cast<int>(planks.size()); ++i) {
+        const PlankBehavior* p = planks[i];
+        if (!IsOnBoard(p)) continue;
+        ++st.planksLeft;
+        const Vector3 at = p->Position();
+        float angle = std::fmod(p->transform().eulerAngles().z, 360.0f);
+        if (angle < 0) angle += 360.0f;
+        st.key.push_back(i);
+        st.key.push_back(Quantise(at.x, POSITION_QUANTUM));
+        st.key.push_back(Quantise(at.y, POSITION_QUANTUM));
+        st.key.push_back(Quantise(angle, ANGLE_QUANTUM) % Quantise(360.0f, ANGLE_QUANTUM));
+    }
+    return st;
+}
+
+std::vector<std::pair<int, int>> BoardSim::CandidateMoves() const {
+    std::vector<std::pair<int, int>> out;
+    if (!impl_) return out;
+    const auto& holes = impl_->loader->BaseHoles();
+    std::vector<int> free;
+    for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
+        BaseHoleBehavior* h = holes[i];
+        if (h->IsActive()) continue;
+        // The pieces a tap on this hole hands to the move test, gathered as the tap routing does.
+        const Vector3 c = h->Position();
+        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(), Physics2D::DEFAULT_RAYCAST_LAYERS,
+                                              impl_->pieces);
+        if (impl_->pieces.empty() || !dynamic_cast<HoleBehavior*>(impl_->pieces.front())) continue;
+        if (LevelController::IsMovePossible(impl_->pieces, impl_->holes)) free.push_back(i);
+    }
+    for (int from = 0; from < static_cast<int>(holes.size()); ++from) {
+        if (!holes[from]->IsActive()) continue;
+        for (int to : free)
+            out.emplace_back(from, to);
+    }
+    return out;
+}
+
+bool BoardSim::HoleHasScrew(int hole) const {
+    return impl_ && hole >= 0 && hole < HoleCount() && impl_->loader->BaseHoles()[hole]->IsActive();
+}
+
+Vector2 BoardSim::HolePosition(int hole) const {
+    return impl_->loader->BaseHoles()[hole]->Position().XY();
+}
+
+int BoardSim::HoleCount() const {
+    return impl_ ? static_cast<int>(impl_->loader->BaseHoles().size()) : 0;
+}
+
+const StageLoader* BoardSim::Loader() const {
+    return impl_ ? impl_->loader.get() : nullptr;
+}
+
+}  // namespace Tallowick
