@@ -226,7 +226,7 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
 
     // A hole under a plank that has no hole of its own there is blocked until that plank leaves: it starts
     // free, and it holds no screw (a screw could not stand there).
-    const size_t n = holes.size();
+    size_t n = holes.size();
     std::vector<bool> blocked(n, false), screwed(n, false);
     std::vector<std::vector<size_t>> pinned(n);  // planks each hole would pin
     for (size_t h = 0; h < n; ++h)
@@ -279,8 +279,13 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
         return n;
     };
 
-    int parkingCount = static_cast<int>(std::count(isParking.begin(), isParking.end(), true));
-    int wanted = plan.freeHoles - parkingCount;
+    // A plank leaves only when all its holes are free at once and the last screw has somewhere to go, and
+    // the number of free holes never changes: a stage needs as many free holes as its most holed plank.
+    size_t mostHoles = 0;
+    for (const PlankLevelData& p : planks)
+        mostHoles = std::max(mostHoles, p.screwsPositions.size());
+    int wanted = static_cast<int>(mostHoles) + plan.spare -
+                 static_cast<int>(std::count(screwed.begin(), screwed.end(), false));
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
@@ -311,8 +316,27 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
             --wanted;
         }
     }
+    // Short of free holes: more parking places.
+    for (size_t i = 0; i < std::size(SPOTS) && wanted > 0; ++i) {
+        Vector2 w = SPOTS[i];
+        bool pair = w.x != 0;
+        if ((pair && i % 2 == 1) || !spotFree(w) || (pair && !spotFree(SPOTS[i + 1]))) continue;
+        for (int k = 0; k < (pair ? 2 : 1); ++k) {
+            holes.push_back(SPOTS[i + static_cast<size_t>(k)]);
+            isParking.push_back(true);
+            screwed.push_back(false);
+            blocked.push_back(false);
+            pinned.emplace_back();
+            --wanted;
+        }
+    }
+    if (wanted > 0) {
+        Fail("no room for enough free holes");
+        return std::nullopt;
+    }
+    const size_t all = holes.size();
     int open = 0, screws = 0;
-    for (size_t h = 0; h < n; ++h) {
+    for (size_t h = 0; h < all; ++h) {
         if (!screwed[h] && !blocked[h]) ++open;
         if (screwed[h]) ++screws;
     }
@@ -327,8 +351,8 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
     }
 
     // Holes top to bottom, left to right: the file reads like the board.
-    std::vector<size_t> byPlace(n);
-    for (size_t i = 0; i < n; ++i)
+    std::vector<size_t> byPlace(all);
+    for (size_t i = 0; i < all; ++i)
         byPlace[i] = i;
     std::sort(byPlace.begin(), byPlace.end(), [&](size_t a, size_t b) {
         if (std::fabs(holes[a].y - holes[b].y) > SAME) return holes[a].y > holes[b].y;

@@ -22,10 +22,11 @@ struct SketchPlank {
 
 // How the screws are handed out once the planks lie.
 struct ScrewPlan {
-    int freeHoles = 2;       // free holes that accept a screw at the start (parking holes included)
+    // Free holes beyond the least a solution needs (as many as the plank with the most holes has).
+    int spare = 0;
     bool mirrorPairs = true;    // free holes in mirror pairs about x = 0, so the board stays symmetric
     bool allowHanging = false;  // a plank may start on one screw when it hangs straight below it
-    int parking = 0;            // free holes off the planks, placed at the first open spots of a fixed list
+    int parking = 0;  // free holes off the planks at least, at the first open spots of a fixed list
 };
 
 class BoardSketch {

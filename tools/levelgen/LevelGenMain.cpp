@@ -13,6 +13,7 @@
 
 #include "LevelGenerator.h"
 #include "SolverCheck.h"
+#include "platform/util/Log.h"
 #include "skins/art/PlankShapes.h"
 
 using namespace Tallowick;
@@ -25,7 +26,7 @@ constexpr const char* USAGE = R"(usage: tallowick-levelgen [options]
   --pattern NAME               lay one level from this pattern (see --list)
     --count N --layers N --spacing N   the pattern's parameters
     --shapes MIX               bars|round|angular|letters|all or a comma list of plank type names
-    --free N --parking N       free holes at the start, of which parking holes off the planks
+    --spare N --parking N      free holes beyond the least needed; parking holes off the planks at least
     --stages N                 stages of the level (successive seeds)
     --stage-file               write the first stage alone (for tallowick --stage)
   --set N                      the whole set of N levels, difficulty rising
@@ -35,7 +36,10 @@ constexpr const char* USAGE = R"(usage: tallowick-levelgen [options]
   --difficulty easy|medium|hard|expert, or --min-moves N --max-moves N --min-dead-ends F --max-dead-ends F
   --solver-seeds N             seeds a stage must clear under (default 5); --no-solve skips the solver
   --max-states N               the solver's search bound per stage (default 6000)
+  --solver-seconds S           the solver's time bound per stage (default 40)
+  --verbose                    the solver's verdict on every layout tried
   --out FILE                   where to write (default: standard output)
+  --scripts FILE --replays DIR [--levels A-B]   solve the levels of FILE and write DIR/levelN.tap
 )";
 
 struct Args {
@@ -89,7 +93,10 @@ int main(int argc, char** argv) {
     StageRequest request;
     request.params.shapes.clear();
     int stages = 1, setSize = 0, attempts = 12, solverSeeds = 5, maxStates = 6000;
+    double solverSeconds = 40;
+    bool verbose = false;
     bool stageFile = false, solve = true, list = false;
+    std::string scripts, replays = "content/replays", range;
     Difficulty difficulty;
     auto number = [&](auto& target) {
         std::string v;
@@ -105,7 +112,7 @@ int main(int argc, char** argv) {
         else if (a == "--count") ok = number(request.params.count);
         else if (a == "--layers") ok = number(request.params.layers);
         else if (a == "--spacing") ok = number(request.params.spacing);
-        else if (a == "--free") ok = number(request.screws.freeHoles);
+        else if (a == "--spare") ok = number(request.screws.spare);
         else if (a == "--parking") ok = number(request.screws.parking);
         else if (a == "--stages") ok = number(stages);
         else if (a == "--stage-file") stageFile = true;
@@ -115,8 +122,13 @@ int main(int argc, char** argv) {
         else if (a == "--attempts") ok = number(attempts);
         else if (a == "--solver-seeds") ok = number(solverSeeds);
         else if (a == "--max-states") ok = number(maxStates);
+        else if (a == "--solver-seconds") ok = number(solverSeconds);
+        else if (a == "--verbose") verbose = true;
         else if (a == "--no-solve") solve = false;
         else if (a == "--out") ok = args.Next(out);
+        else if (a == "--scripts") ok = args.Next(scripts);
+        else if (a == "--replays") ok = args.Next(replays);
+        else if (a == "--levels") ok = args.Next(range);
         else if (a == "--min-moves") ok = number(difficulty.minMoves);
         else if (a == "--max-moves") ok = number(difficulty.maxMoves);
         else if (a == "--min-dead-ends") ok = number(difficulty.minDeadEnds);
@@ -142,8 +154,30 @@ int main(int argc, char** argv) {
             std::cout << fmt::format("{:<10} {}\n", p.name, p.summary);
         return 0;
     }
-    Validator validator = solve ? MakeSolverValidator(solverSeeds, maxStates) : Validator{};
-    if (solve && !validator) std::cerr << "tallowick-levelgen: built without the solver: layouts are not checked\n";
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
+    SolverSettings settings;
+    settings.seeds = solverSeeds;
+    settings.maxStates = maxStates;
+    settings.maxSeconds = solverSeconds;
+    Validator validator = solve ? MakeSolverValidator(settings) : Validator{};
+    if (validator && verbose)
+        validator = [inner = validator](const StageData& stage) {
+            Verdict v = inner(stage);
+            std::cerr << fmt::format("  tried: {} planks, {} holes: {} ({} moves, {} states, {:.0f}% dead ends)\n",
+                                     stage.planksData.size(), stage.holePositions.size(),
+                                     v.solved ? "solved" : v.note, v.moves, v.states, v.deadEndShare * 100);
+            return v;
+        };
+
+    if (!scripts.empty()) {
+        int first = 1, last = 0;
+        if (!range.empty() && std::sscanf(range.c_str(), "%d-%d", &first, &last) < 1)
+            return Fail("--levels wants A-B");
+        if (range.find('-') == std::string::npos) last = first;
+        std::string error;
+        if (!WriteSolutionScripts(scripts, replays, first, last, settings, error)) return Fail(error);
+        return 0;
+    }
 
     if (!request.pattern.empty()) {
         if (!FindPattern(request.pattern)) return Fail("no pattern named \"" + request.pattern + "\" (see --list)");
@@ -152,10 +186,9 @@ int main(int argc, char** argv) {
         for (int s = 0; s < stages; ++s) {
             auto result = GenerateStage(r, difficulty, validator, attempts);
             if (!result.stage) {
-                std::string problem;
-                LayStage(r, r.seed, problem);
                 return Fail(fmt::format("no stage for pattern {} ({} of {} layouts could be laid{}{})", r.pattern,
-                                        result.layouts, attempts, problem.empty() ? "" : "; first: ", problem));
+                                        result.layouts, attempts, result.lastProblem.empty() ? "" : "; last: ",
+                                        result.lastProblem));
             }
             if (!result.inBand) std::cerr << "tallowick-levelgen: no layout inside the difficulty band, closest kept\n";
             made.push_back(*result.stage);

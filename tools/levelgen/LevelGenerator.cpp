@@ -59,7 +59,10 @@ GenerateResult GenerateStage(const StageRequest& request, const Difficulty& diff
         uint64_t seed = Mix(request.seed, static_cast<uint64_t>(i));
         std::string problem;
         auto stage = LayStage(request, seed, problem);
-        if (!stage) continue;
+        if (!stage) {
+            result.lastProblem = problem;
+            continue;
+        }
         ++result.layouts;
         GeneratedStage g{*stage, {}, seed, {}};
         if (!validator) {
@@ -88,9 +91,9 @@ GenerateResult GenerateStage(const StageRequest& request, const Difficulty& diff
 }
 
 std::string Describe(const StageRequest& request, const GeneratedStage& stage) {
-    std::string text = fmt::format("{}: count {}, layers {}, spacing {}; {} free, {} parking; seed {}",
+    std::string text = fmt::format("{}: count {}, layers {}, spacing {}; {} spare, {} parking; seed {}",
                                    request.pattern, request.params.count, request.params.layers,
-                                   request.params.spacing, request.screws.freeHoles, request.screws.parking,
+                                   request.params.spacing, request.screws.spare, request.screws.parking,
                                    stage.seed);
     if (stage.verdict.moves > 0)
         text += fmt::format("; solved in {} moves, {:.0f}% dead ends", stage.verdict.moves,
@@ -135,7 +138,7 @@ std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
             r.params.spacing = number % 2 == 0 ? 2 : 1;
             if (r.pattern == "fan") r.params.spacing = u > 0.5 ? 3 : 2;
             r.screws.parking = u < 0.15 ? 2 : u < 0.5 ? 1 + number % 2 : number % 3 == 0 ? 1 : 0;
-            r.screws.freeHoles = u < 0.2 ? 3 : u < 0.6 ? 2 : 1 + number % 2;
+            r.screws.spare = u < 0.2 ? 2 : u < 0.6 ? 1 : number % 2;
             r.seed = Mix(seed, static_cast<uint64_t>(number * 8 + s));
             plan.stages.push_back(std::move(r));
         }

@@ -61,6 +61,7 @@ struct GenerateResult {
     bool inBand = false;
     int layouts = 0;  // layouts that could be laid
     int tried = 0;    // layouts given to the validator
+    std::string lastProblem;  // why the last layout that could not be laid failed
 };
 GenerateResult GenerateStage(const StageRequest& request, const Difficulty& difficulty,
                              const Validator& validator, int attempts);

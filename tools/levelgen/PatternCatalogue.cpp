@@ -135,22 +135,27 @@ void Lattice(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     }
 }
 
-// A square frame, a centre piece and a bar across it.
+// A square frame, a centre piece and a bar across it; the piece lies under the frame or over it.
 void Frame(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     float a = p.count >= 3 ? 3.0f : 2.0f;
-    int top = std::max(2, std::min(p.layers - 1, 3));
-    s.Bar({-a, a}, {a, a}, 1, {{-a, a}, {0, a}, {a, a}});
-    s.Bar({-a, -a}, {a, -a}, 1, {{-a, -a}, {0, -a}, {a, -a}});
-    s.Bar({-a, a}, {-a, -a}, 0, {{-a, a}, {-a, 0}, {-a, -a}});
-    s.Bar({a, a}, {a, -a}, 0, {{a, a}, {a, 0}, {a, -a}});
     PlankType t = Choose(p, {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_size_Donut,
                              T::Custom_shape_Plus, T::Custom_shape_Star, T::Custom_shape_Rhombus,
                              T::Custom_shape_Square_small, T::Custom_shape_Rect},
                          pick);
-    bool under = pick() % 2 == 0;
-    s.Shape(t, {0, 0}, 0, under ? 0 : top + 1);
-    s.Bar({-a, 0}, {a, 0}, under ? top : 0, {{-a, 0}, {-1, 0}, {1, 0}, {a, 0}});
-    if (p.layers >= 4) s.Bar({0, a}, {0, -a}, top - 1 + (under ? 0 : 2), {{0, a}, {0, 1}, {0, -1}, {0, -a}});
+    bool under = p.layers >= 4 || pick() % 2 == 0;
+    int sides = under ? 1 : 0, ends = sides + 1;
+    s.Bar({-a, a}, {a, a}, ends, {{-a, a}, {0, a}, {a, a}});
+    s.Bar({-a, -a}, {a, -a}, ends, {{-a, -a}, {0, -a}, {a, -a}});
+    s.Bar({-a, a}, {-a, -a}, sides, {{-a, a}, {-a, 0}, {-a, -a}});
+    s.Bar({a, a}, {a, -a}, sides, {{a, a}, {a, 0}, {a, -a}});
+    if (under) {
+        s.Shape(t, {0, 0}, 0, 0);
+        s.Bar({-a, 0}, {a, 0}, ends + 1, {{-a, 0}, {-1, 0}, {1, 0}, {a, 0}});
+    } else {
+        s.Bar({-a, 0}, {a, 0}, ends, {{-a, 0}, {-1, 0}, {1, 0}, {a, 0}});
+        s.Shape(t, {0, 0}, 0, ends + 1);
+        if (p.layers >= 3) s.Bar({0, a}, {0, -a}, ends + 2, {{0, a}, {0, 1}, {0, -1}, {0, -a}});
+    }
 }
 
 // Bars through one centre screw, turned evenly like the blades of a fan, each on its own layer.
