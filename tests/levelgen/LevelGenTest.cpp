@@ -65,8 +65,9 @@ void ExpectDesignRules(const StageData& stage, const std::string& what) {
     }
     for (size_t i = 0; i < stage.planksData.size(); ++i)
         for (size_t j = i + 1; j < stage.planksData.size(); ++j)
-            if (stage.planksData[i].plankLayer == stage.planksData[j].plankLayer)
+            if (stage.planksData[i].plankLayer == stage.planksData[j].plankLayer) {
                 EXPECT_FALSE(Placement::Overlap(stage.planksData[i], stage.planksData[j])) << what;
+            }
 }
 
 StageRequest Request(const std::string& pattern, int count, int layers) {
@@ -93,7 +94,7 @@ TEST(LevelGen, EveryPatternWritesStagesTheLoaderAcceptsAndThatKeepTheRules) {
                 ++laid;
                 std::string what = pattern.name + " count " + std::to_string(count) + " layers " +
                                    std::to_string(layers);
-                Json root{{"levels", Json::array({Json{{"stages", Json::array({StageToJson(
+                LevelGen::Json root{{"levels", LevelGen::Json::array({LevelGen::Json{{"stages", LevelGen::Json::array({StageToJson(
                                                                      made.stage->stage, made.stage->comment)})}}})}};
                 LevelDatabase db;
                 ASSERT_NO_THROW(db = ReadBack(FormatJson(root))) << what;
@@ -164,7 +165,9 @@ TEST(LevelGen, AHoleUnderAPlankWithoutAHoleThereStartsFreeAndBlocked) {
     auto stage = s.Finish(plan, 3);
     ASSERT_TRUE(stage) << s.Problem();
     for (const HoleData& h : stage->holePositions)
-        if (h.position.x == 0 && h.position.y == 0) EXPECT_FALSE(h.hasScrew);
+        if (h.position.x == 0 && h.position.y == 0) {
+            EXPECT_FALSE(h.hasScrew);
+        }
 }
 
 TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {

@@ -146,6 +146,34 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
             d.screwsPositions.push_back({h.x, h.y, 0});
         stage.planksData.push_back(std::move(d));
     }
+    // A plank whose holes all lie under other planks that have no hole there could never hold a screw: it
+    // takes the slots that stay open instead, those whose mirror image (about x = 0) is open too.
+    auto& editable = stage.planksData;
+    auto openAt = [&](size_t self, Vector2 w) {
+        for (size_t q = 0; q < editable.size(); ++q)
+            if (q != self && Placement::Covers(editable[q], w, COVER_RADIUS) && !HasHoleAt(editable[q], w))
+                return false;
+        return true;
+    };
+    for (size_t p = 0; p < editable.size(); ++p) {
+        PlankLevelData& pl = editable[p];
+        bool any = false;
+        for (const auto& h : pl.screwsPositions)
+            any = any || openAt(p, ToWorld(pl, {h.x, h.y}));
+        if (any) continue;
+        std::vector<Platform::Vector3> open;
+        for (Vector2 slot : PlankShapes::Get(pl.plankType).holeSlots) {
+            Vector2 w = ToWorld(pl, slot);
+            Vector2 mirror{-w.x, w.y};
+            if (!openAt(p, w)) continue;
+            bool mirrored = std::fabs(w.x) < SAME;
+            for (Vector2 other : PlankShapes::Get(pl.plankType).holeSlots)
+                mirrored = mirrored || ((ToWorld(pl, other) - mirror).Magnitude() < SAME && openAt(p, mirror));
+            if (mirrored || std::fabs(pl.position.x) > SAME) open.push_back({slot.x, slot.y, 0});
+        }
+        if (open.size() > 4) open.resize(4);
+        pl.screwsPositions = open;
+    }
     const auto& planks = stage.planksData;
     for (const PlankLevelData& p : planks) {
         Bounds b = Placement::WorldBounds(p);

@@ -31,6 +31,9 @@ constexpr const char* USAGE = R"(usage: tallowick-levelgen [options]
     --stage-file               write the first stage alone (for tallowick --stage)
   --set N                      the whole set of N levels, difficulty rising
     --keep FILE:K              take levels 1..K from FILE as they are (level 1 is the tutorial)
+    --levels A-B               only the levels A..B of the plan (to make parts side by side)
+    --set-scripts DIR          write DIR/levelN.tap (N: the plan's number) from the solutions found
+  --join FILE...               put parts made with --set --levels together, in the order given
   --seed N                     seed of the layouts (default 1)
   --attempts N                 layouts tried per stage (default 12)
   --difficulty easy|medium|hard|expert, or --min-moves N --max-moves N --min-dead-ends F --max-dead-ends F
@@ -97,6 +100,8 @@ int main(int argc, char** argv) {
     bool verbose = false;
     bool stageFile = false, solve = true, list = false;
     std::string scripts, replays = "content/replays", range;
+    std::vector<std::string> join;
+    std::string scriptsDir;
     Difficulty difficulty;
     auto number = [&](auto& target) {
         std::string v;
@@ -128,7 +133,14 @@ int main(int argc, char** argv) {
         else if (a == "--out") ok = args.Next(out);
         else if (a == "--scripts") ok = args.Next(scripts);
         else if (a == "--replays") ok = args.Next(replays);
+        else if (a == "--set-scripts") ok = args.Next(scriptsDir);
         else if (a == "--levels") ok = args.Next(range);
+        else if (a == "--join") {
+            std::string part;
+            while (args.i < args.list.size() && args.list[args.i].rfind("--", 0) != 0 && args.Next(part))
+                join.push_back(part);
+            ok = !join.empty();
+        }
         else if (a == "--min-moves") ok = number(difficulty.minMoves);
         else if (a == "--max-moves") ok = number(difficulty.maxMoves);
         else if (a == "--min-dead-ends") ok = number(difficulty.minDeadEnds);
@@ -200,6 +212,39 @@ int main(int argc, char** argv) {
         return WriteOut(out, FormatJson(root)) ? 0 : 1;
     }
 
+    if (!join.empty()) {
+        // Parts of a set made side by side (--set N --levels A-B), put back together in the order given.
+        Json root{{"comment", "The level database. Format and rules: docs/levels.md. Levels from "
+                              "tallowick-levelgen --set (their stage comments name the pattern)."},
+                  {"levels", Json::array()}};
+        for (const std::string& part : join) {
+            std::ifstream in(part);
+            Json j = Json::parse(in, nullptr, false);
+            if (j.is_discarded() || !j.contains("levels")) return Fail(part + " holds no levels");
+            for (const Json& l : j["levels"])
+                root["levels"].push_back(l);
+        }
+        // A level the plan could not make leaves a gap: the "Level N:" comments follow the file's order.
+        std::set<PlankType> used;
+        for (size_t i = 0; i < root["levels"].size(); ++i) {
+            Json& level = root["levels"][i];
+            std::string comment = level.value("comment", "");
+            size_t colon = comment.find(':');
+            if (comment.rfind("Level ", 0) == 0 && colon != std::string::npos)
+                level["comment"] = fmt::format("Level {}{}", i + 1, comment.substr(colon));
+            for (const Json& stage : level["stages"])
+                for (const Json& plank : stage["planksData"]) {
+                    PlankType t{};
+                    if (plank["plankType"].is_string() && TryParse(plank["plankType"].get<std::string>(), t))
+                        used.insert(t);
+                }
+        }
+        for (PlankType t : AllPlankTypes())
+            if (!used.count(t)) std::cerr << "tallowick-levelgen: no level uses " << ToString(t) << "\n";
+        std::cerr << fmt::format("tallowick-levelgen: {} levels\n", root["levels"].size());
+        return WriteOut(out, FormatJson(root)) ? 0 : 1;
+    }
+
     if (setSize > 0) {
         Json root{{"comment", "The level database. Format and rules: docs/levels.md. Levels from "
                               "tallowick-levelgen --set (their stage comments name the pattern)."},
@@ -217,17 +262,31 @@ int main(int argc, char** argv) {
                 root["levels"].push_back(old["levels"][static_cast<size_t>(i)]);
         }
         std::set<PlankType> used;
+        int first = 1, last = setSize;
+        if (!range.empty() && std::sscanf(range.c_str(), "%d-%d", &first, &last) < 1)
+            return Fail("--levels wants A-B");
+        if (range.find('-') == std::string::npos && !range.empty()) last = first;
         for (const LevelPlan& plan : PlanLevelSet(setSize, request.seed)) {
-            if (plan.number <= kept) continue;
+            if (plan.number <= kept || plan.number < first || plan.number > last) continue;
             std::vector<GeneratedStage> made;
-            for (const StageRequest& r : plan.stages) {
+            std::vector<std::string> patternsUsed;
+            for (StageRequest r : plan.stages) {
                 auto result = GenerateStage(r, plan.difficulty, validator, attempts);
-                if (!result.stage) {
-                    std::cerr << fmt::format("level {}: no stage from {} ({} layouts laid, {} tried)\n",
-                                             plan.number, r.pattern, result.layouts, result.tried);
-                    continue;
+                // A layout the solver cannot clear in time gives way to plainer ones, so no level goes missing.
+                for (const char* fallback : {"fan", "twins", "pinwheel"}) {
+                    if (result.stage) break;
+                    std::cerr << fmt::format("level {}: no stage from {} ({} layouts laid, {} tried), trying {}\n",
+                                             plan.number, r.pattern, result.layouts, result.tried, fallback);
+                    StageRequest easier = r;
+                    easier.pattern = fallback;
+                    easier.params.count = std::min(easier.params.count, 3);
+                    easier.params.shapes.clear();
+                    result = GenerateStage(easier, plan.difficulty, validator, attempts);
+                    if (result.stage) r = easier;
                 }
+                if (!result.stage) continue;
                 made.push_back(*result.stage);
+                patternsUsed.push_back(r.pattern);
                 for (const auto& p : result.stage->stage.planksData)
                     used.insert(p.plankType);
                 std::cerr << fmt::format("level {} stage {}: {}{}\n", plan.number, made.size(),
@@ -238,9 +297,18 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::string patterns;
-            for (size_t s = 0; s < made.size(); ++s)
-                patterns += (s ? ", " : "") + plan.stages[s].pattern;
+            for (size_t s = 0; s < patternsUsed.size(); ++s)
+                patterns += (s ? ", " : "") + patternsUsed[s];
             root["levels"].push_back(LevelJson(fmt::format("Level {}: {}.", plan.number, patterns), made, &plan));
+            if (!scriptsDir.empty()) {
+                std::vector<StageData> validated;
+                for (const GeneratedStage& g : made)
+                    validated.push_back(g.stage);
+                if (!WriteLevelScript(plan.number, validated, scriptsDir))
+                    std::cerr << fmt::format("level {}: no solution script\n", plan.number);
+            }
+            // Written after every level, so that a long run that is stopped keeps what it made.
+            if (!out.empty()) WriteOut(out, FormatJson(root));
         }
         for (PlankType t : AllPlankTypes())
             if (!used.count(t)) std::cerr << "tallowick-levelgen: the generated levels never use " << ToString(t) << "\n";

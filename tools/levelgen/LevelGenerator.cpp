@@ -103,47 +103,87 @@ std::string Describe(const StageRequest& request, const GeneratedStage& stage) {
 
 std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
     using T = PlankType;
-    // Early levels draw from the plain patterns only; the rest come in as the set goes on.
-    const std::vector<std::string> easy{"ladder", "fan", "twins", "lattice", "frame"};
-    const std::vector<std::string> all{"ladder", "twins", "fan", "pyramid", "lattice",
-                                       "pinwheel", "frame", "diamond"};
-    // Shape mixes in turn, so that every shape shows up early and often.
-    const std::vector<std::vector<T>> mixes{
-        {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_shape_Triangle},
-        {T::Custom_shape_Rect, T::Custom_shape_Plus, T::Custom_shape_U},
-        {T::Custom_size_Donut, T::Custom_shape_Star, T::Custom_shape_Rhombus},
-        {T::Custom_shape_Dot, T::Custom_shape_Square_small, T::Custom_size_C},
-        {T::Custom_shape_E, T::Custom_shape_L, T::Custom_shape_Square_big},
-        {T::Custom_shape_Triangle, T::Custom_shape_Rhombus, T::Custom_shape_L, T::Custom_size_Circle},
+    struct Config {
+        const char* pattern;
+        int count, layers, spacing;
+        std::vector<T> shapes;
+    };
+    // Layouts by tier, easiest first; within a tier the set walks through them in turn, so that patterns
+    // and shapes alternate from level to level.
+    const std::vector<std::vector<Config>> tiers{
+        {{"ladder", 2, 2, 2, {}},
+         {"twins", 1, 2, 2, {T::Custom_shape_Square_big}},
+         {"fan", 2, 2, 2, {}},
+         {"lattice", 2, 2, 2, {}},
+         {"twins", 1, 2, 2, {T::Custom_size_Circle}},
+         {"pinwheel", 2, 2, 2, {T::Normal_size_1}},
+         {"ladder", 2, 3, 5, {T::Custom_shape_Rect}},
+         {"twins", 1, 2, 2, {T::Custom_shape_Triangle}},
+         {"frame", 2, 2, 2, {T::Custom_shape_Plus}},
+         {"pyramid", 2, 3, 2, {T::Custom_shape_Triangle}}},
+        {{"twins", 1, 3, 2, {T::Custom_shape_U}},
+         {"fan", 3, 3, 2, {}},
+         {"diamond", 1, 3, 2, {T::Custom_shape_Rhombus}},
+         {"pinwheel", 2, 2, 2, {T::Custom_shape_L}},
+         {"twins", 1, 2, 2, {T::Custom_shape_Dot}},
+         {"frame", 2, 3, 2, {T::Custom_size_Donut}},
+         {"pyramid", 2, 3, 2, {T::Custom_shape_Square_big}},
+         {"twins", 1, 2, 2, {T::Custom_shape_E}},
+         {"ladder", 2, 3, 2, {T::Custom_shape_U}},
+         {"diamond", 1, 3, 2, {T::Custom_shape_Star}},
+         {"twins", 1, 2, 2, {T::Custom_size_C}},
+         {"pinwheel", 2, 2, 2, {T::Custom_shape_Triangle}}},
+        {{"twins", 2, 3, 2, {T::Custom_shape_Square_small, T::Custom_shape_Rect}},
+         {"fan", 3, 4, 2, {T::Custom_size_Circle}},
+         {"ladder", 3, 4, 1, {}},
+         {"pinwheel", 4, 2, 2, {T::Custom_size_C}},
+         {"frame", 2, 3, 2, {T::Custom_shape_Star}},
+         {"lattice", 2, 3, 2, {T::Custom_shape_Square_big}},
+         {"twins", 2, 3, 2, {T::Custom_shape_Rhombus, T::Custom_shape_Plus}},
+         {"diamond", 1, 3, 2, {T::Custom_size_Donut}},
+         {"pyramid", 2, 3, 2, {T::Custom_shape_Rect}},
+         {"fan", 4, 4, 2, {}},
+         {"pinwheel", 4, 2, 2, {T::Custom_shape_U}},
+         {"twins", 2, 3, 2, {T::Custom_shape_E, T::Custom_shape_Dot}}},
+        {{"twins", 3, 3, 2, {T::Custom_size_Circle, T::Custom_size_C, T::Custom_shape_Star}},
+         {"fan", 4, 5, 2, {T::Custom_shape_Star}},
+         {"ladder", 3, 4, 2, {}},
+         {"pinwheel", 4, 2, 2, {T::Custom_shape_Rect}},
+         {"frame", 3, 3, 2, {T::Custom_shape_Square_big}},
+         {"twins", 3, 3, 2, {T::Custom_shape_U, T::Custom_shape_Triangle, T::Custom_shape_Square_small}},
+         {"diamond", 1, 3, 2, {T::Custom_shape_Plus}},
+         {"pyramid", 2, 3, 2, {T::Custom_size_Circle}},
+         {"lattice", 2, 3, 2, {T::Custom_shape_Star}},
+         {"twins", 3, 3, 2, {T::Custom_size_Donut, T::Custom_shape_E, T::Custom_shape_Rhombus}}},
     };
     const std::vector<std::string> rewards{"DestroyPlank", "AddExtraHole", "RemoveScrew", "Timer"};
     std::vector<LevelPlan> plans;
-    int turn = 0;
+    std::vector<size_t> turn(tiers.size(), 0);
     for (int number = 2; number <= levels; ++number) {
         double t = levels > 2 ? static_cast<double>(number - 2) / (levels - 2) : 0;
         LevelPlan plan;
         plan.number = number;
-        int stages = number < 5 ? 1 : t < 0.25 ? 1 + number % 2 : t < 0.6 ? 2 + (number % 3 == 0) : 2 + number % 2;
+        int stages = number < 5 ? 1 : t < 0.3 ? 1 + number % 2 : t < 0.65 ? 2 + (number % 3 == 0) : 2 + number % 2;
         if (number >= 5 && number < 8) stages = 2;
         for (int s = 0; s < stages; ++s) {
+            // The later stages of a level reach into the next tier.
+            double u = std::min(0.999, t + 0.12 * s);
+            size_t tier = std::min(tiers.size() - 1, static_cast<size_t>(u * static_cast<double>(tiers.size())));
+            if (number < 12) tier = std::min<size_t>(tier, s == 0 ? 0 : 1);
+            const Config& c = tiers[tier][turn[tier]++ % tiers[tier].size()];
             StageRequest r;
-            const auto& list = t < 0.12 ? easy : all;
-            r.pattern = list[static_cast<size_t>(turn) % list.size()];
-            r.params.shapes = mixes[static_cast<size_t>(turn) % mixes.size()];
-            ++turn;
-            // Later stages of a level a little harder than its first.
-            double u = std::min(1.0, t + 0.08 * s);
-            r.params.layers = std::min(4, 2 + static_cast<int>(std::floor(u * 2.6 + (number >= 4 ? 0.5 : 0))));
-            r.params.count = 2 + static_cast<int>(std::floor(u * 2.5 + (number % 3) * 0.34));
-            r.params.spacing = number % 2 == 0 ? 2 : 1;
-            if (r.pattern == "fan") r.params.spacing = u > 0.5 ? 3 : 2;
-            r.screws.parking = u < 0.15 ? 2 : u < 0.5 ? 1 + number % 2 : number % 3 == 0 ? 1 : 0;
-            r.screws.spare = u < 0.2 ? 2 : u < 0.6 ? 1 : number % 2;
+            r.pattern = c.pattern;
+            r.params.count = c.count;
+            r.params.layers = c.layers;
+            r.params.spacing = c.spacing;
+            r.params.shapes = c.shapes;
+            r.screws.parking = u < 0.5 ? 2 : 0;
+            r.screws.spare = u < 0.15 ? 2 : u < 0.6 ? 1 : number % 2;
             r.seed = Mix(seed, static_cast<uint64_t>(number * 8 + s));
             plan.stages.push_back(std::move(r));
         }
-        int lo = 2 + static_cast<int>(t * 8), hi = 8 + static_cast<int>(t * 24);
-        plan.difficulty = Difficulty{lo, hi, t > 0.5 ? 0.02 : 0, t < 0.2 ? 0.4 : 1};
+        int lo = 3 + static_cast<int>(t * 5), hi = 6 + static_cast<int>(t * 10);
+        plan.difficulty = Difficulty{lo, hi, 0, t < 0.3 ? 0.3 : 1};
         if (number % 7 == 0) plan.timer = static_cast<float>(60 + 15 * (number % 3));
         if (number % 10 == 0) plan.powerUp = rewards[static_cast<size_t>(number / 10) % rewards.size()];
         plans.push_back(std::move(plan));

@@ -59,6 +59,40 @@ std::vector<int> SpreadSlots(PlankType t, int must, int count) {
     return out;
 }
 
+// About `count` slots of a shape (at angle 0) that stay symmetric about its own y axis: the widest pair low
+// down, then the slot on the axis farthest from it (or another pair).
+std::vector<int> SymmetricSlots(PlankType t, size_t count) {
+    const auto& slots = PlankShapes::Get(t).holeSlots;
+    auto at = [&](int i) { return slots[static_cast<size_t>(i)]; };
+    auto partner = [&](int i) {
+        for (int j = 0; j < static_cast<int>(slots.size()); ++j)
+            if (j != i && (at(j) - Vector2{-at(i).x, at(i).y}).Magnitude() < 0.01f) return j;
+        return -1;
+    };
+    std::vector<int> out;
+    while (out.size() < count && out.size() < slots.size()) {
+        int best = -1;
+        float bestScore = -1e9f;
+        for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+            if (std::find(out.begin(), out.end(), i) != out.end() || at(i).x > 0.01f) continue;
+            if (std::fabs(at(i).x) > 0.01f && partner(i) < 0) continue;
+            float score;
+            if (out.empty()) {
+                score = std::fabs(at(i).x) * 10 - at(i).y;
+            } else {
+                score = 1e9f;
+                for (int o : out)
+                    score = std::min(score, (at(i) - at(o)).Magnitude());
+            }
+            if (score > bestScore + 1e-4f) bestScore = score, best = i;
+        }
+        if (best < 0) break;
+        out.push_back(best);
+        if (std::fabs(at(best).x) > 0.01f) out.push_back(partner(best));
+    }
+    return out;
+}
+
 Bounds TurnedBounds(PlankType t, float angle) {
     Bounds b{{1e9f, 1e9f}, {-1e9f, -1e9f}};
     for (const Polygon& ring : PlankShapes::Get(t).outline)
@@ -75,8 +109,9 @@ int Layer(int wanted, const PatternParams& p) { return std::clamp(wanted, 0, std
 // Rails with rungs between them; a sign may hang under the lowest rung.
 void Ladder(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     int n = std::clamp(p.count, 2, 6);
-    int step = p.spacing >= 2 && (n - 1) * 2 <= 6 ? 2 : 1;
-    if ((n - 1) * step < 1) n = 2;
+    int step = std::clamp(p.spacing, 1, 5);
+    while ((n - 1) * step > 6 && step > 1) --step;
+    while ((n - 1) * step > 6) --n;
     float half = n <= 4 ? 2.0f : 1.5f;
     float top = static_cast<float>((n - 1) * step) / 2 + (p.layers >= 3 && half == 2 ? 1.0f : 0.0f);
     float bottom = top - static_cast<float>((n - 1) * step);
@@ -115,14 +150,14 @@ void Lattice(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     bool window = n == 2 && p.layers >= 3;
     int base = window ? 1 : 0;
     for (size_t i = 0; i < at.size(); ++i) {
-        std::vector<Vector2> holes{{-half, at[i]}, {half, at[i]}};
+        std::vector<Vector2> holes;  // held where the bars cross; the free ends keep the search small
         for (float x : at)
             holes.push_back({x, at[i]});
         int layer = base + (p.layers - base >= 3 && i % 2 == 1 ? 2 : 0);
         s.Bar({-half, at[i]}, {half, at[i]}, Layer(layer, p), holes);
     }
     for (size_t i = 0; i < at.size(); ++i) {
-        std::vector<Vector2> holes{{at[i], -half}, {at[i], half}};
+        std::vector<Vector2> holes;
         for (float y : at)
             holes.push_back({at[i], y});
         s.Bar({at[i], half}, {at[i], -half}, Layer(base + 1, p), holes);
@@ -131,7 +166,7 @@ void Lattice(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         PlankType t = Choose(p, {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_shape_Plus,
                                  T::Custom_size_Donut, T::Custom_shape_Star},
                              pick);
-        s.Shape(t, {0, 0}, 0, 0);
+        s.Shape(t, {0, 0}, 0, 0, SymmetricSlots(t, 3));
     }
 }
 
@@ -142,19 +177,25 @@ void Frame(BoardSketch& s, const PatternParams& p, const Pick& pick) {
                              T::Custom_shape_Plus, T::Custom_shape_Star, T::Custom_shape_Rhombus,
                              T::Custom_shape_Square_small, T::Custom_shape_Rect},
                          pick);
-    bool under = p.layers >= 4 || pick() % 2 == 0;
+    bool under = p.layers >= 4 && pick() % 2 == 0;
     int sides = under ? 1 : 0, ends = sides + 1;
-    s.Bar({-a, a}, {a, a}, ends, {{-a, a}, {0, a}, {a, a}});
-    s.Bar({-a, -a}, {a, -a}, ends, {{-a, -a}, {0, -a}, {a, -a}});
+    bool upright = !under && p.layers >= 3;  // a second bar across, upright, held at the frame's middles
+    if (upright) {
+        s.Bar({-a, a}, {a, a}, ends, {{-a, a}, {0, a}, {a, a}});
+        s.Bar({-a, -a}, {a, -a}, ends, {{-a, -a}, {0, -a}, {a, -a}});
+    } else {
+        s.Bar({-a, a}, {a, a}, ends);
+        s.Bar({-a, -a}, {a, -a}, ends);
+    }
     s.Bar({-a, a}, {-a, -a}, sides, {{-a, a}, {-a, 0}, {-a, -a}});
     s.Bar({a, a}, {a, -a}, sides, {{a, a}, {a, 0}, {a, -a}});
     if (under) {
-        s.Shape(t, {0, 0}, 0, 0);
+        s.Shape(t, {0, 0}, 0, 0, SymmetricSlots(t, 3));
         s.Bar({-a, 0}, {a, 0}, ends + 1, {{-a, 0}, {-1, 0}, {1, 0}, {a, 0}});
     } else {
-        s.Bar({-a, 0}, {a, 0}, ends, {{-a, 0}, {-1, 0}, {1, 0}, {a, 0}});
-        s.Shape(t, {0, 0}, 0, ends + 1);
-        if (p.layers >= 3) s.Bar({0, a}, {0, -a}, ends + 2, {{0, a}, {0, 1}, {0, -1}, {0, -a}});
+        s.Bar({-a, 0}, {a, 0}, ends);
+        s.Shape(t, {0, 0}, 0, ends + 1, SymmetricSlots(t, 3));
+        if (upright) s.Bar({0, a}, {0, -a}, ends + 2, {{0, a}, {0, -a}});
     }
 }
 
@@ -168,14 +209,13 @@ void Fan(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         float angle = 180.0f * static_cast<float>(i) / static_cast<float>(k) + (k == 3 ? 90.0f : 0.0f);
         Vector2 end = Rotate({r, 0}, angle);
         std::vector<Vector2> holes{end, {0, 0}, -end};
-        if (r == 3) holes.push_back(Rotate({1, 0}, angle)), holes.push_back(Rotate({-1, 0}, angle));
         s.Bar(end, -end, first + i, holes);
     }
     if (hub) {
         PlankType t = Choose(p, {T::Custom_size_Circle, T::Custom_shape_Star, T::Custom_shape_Square_big,
                                  T::Custom_shape_Plus},
                              pick);
-        s.Shape(t, {0, 0}, 0, 0);
+        s.Shape(t, {0, 0}, 0, 0, SymmetricSlots(t, 3));
     }
 }
 
@@ -187,9 +227,12 @@ void Pyramid(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     for (int r = 0; r < n; ++r) {
         float y = y0 + 2.0f * static_cast<float>(r);
         float half = static_cast<float>(n - r);
-        std::vector<Vector2> holes{{-half, y}, {half, y}};
-        if (half >= 2) holes.push_back({-(half - 1), y}), holes.push_back({half - 1, y});
-        if (r == n - 1) holes.push_back({0, y});
+        // Held where the posts stand: the lower row under the posts above it, the top row at its ends.
+        std::vector<Vector2> holes;
+        if (r == n - 1)
+            holes = {{-half, y}, {half, y}};
+        else
+            holes = {{-(half - 1), y}, {half - 1, y}};
         int layer = p.layers >= 4 && r % 2 == 1 ? 2 : rowLayer;
         s.Bar({-half, y}, {half, y}, layer, holes);
         if (r + 1 < n) {
@@ -262,7 +305,7 @@ void Twins(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         // Dots would hide under the bar's ends: they sit on top of it as caps instead.
         int shapeLayer = row.type == T::Custom_shape_Dot ? layer + 1 : layer;
         int barLayer = row.type == T::Custom_shape_Dot ? layer : layer + 1;
-        auto slotsLeft = SpreadSlots(row.type, link, row.type == T::Custom_shape_Dot ? 1 : 3);
+        auto slotsLeft = SpreadSlots(row.type, link, row.type == T::Custom_shape_Dot ? 1 : 2);
         s.Shape(row.type, {-d, cy}, row.angle, shapeLayer, slotsLeft);
         // The mirror image's slots are the mirror images of these.
         float mirrored = MirrorAngle(row.type, row.angle);
@@ -275,16 +318,15 @@ void Twins(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         }
         s.Shape(row.type, {d, cy}, mirrored, shapeLayer, slotsRight);
         Vector2 a{-d + rel.x, cy + rel.y};
-        std::vector<Vector2> holes{a, {-a.x, a.y}};
-        if (static_cast<int>(length) % 2 == 0 && length >= 2) holes.push_back({0, a.y});
-        s.Bar(a, {-a.x, a.y}, barLayer, holes);
+        s.Bar(a, {-a.x, a.y}, barLayer);
     }
 }
 
 // Copies of one shape turned about the centre, pinned to a hub that lies over them.
 void Pinwheel(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     PlankType t = Choose(p, {T::Custom_shape_L, T::Custom_shape_Triangle, T::Custom_size_C, T::Custom_shape_U,
-                             T::Custom_shape_Rhombus, T::Custom_shape_Rect, T::Normal_size_2, T::Normal_size_3},
+                             T::Custom_shape_Rhombus, T::Custom_shape_Rect, T::Normal_size_1, T::Normal_size_2,
+                             T::Normal_size_3},
                          pick);
     // Four turned L shapes would read as a symbol nobody wants on a board: they come in pairs only.
     int k = p.count >= 3 && t != T::Custom_shape_L ? 4 : 2;
@@ -317,7 +359,7 @@ void Pinwheel(BoardSketch& s, const PatternParams& p, const Pick& pick) {
             for (int j = i + 1; j < k && clear; ++j)
                 clear = !Placement::Overlap(copies[static_cast<size_t>(i)], copies[static_cast<size_t>(j)]);
         if (!clear) continue;
-        auto chosen = SpreadSlots(t, slot, 3);
+        auto chosen = SpreadSlots(t, slot, 2);
         for (int i = 0; i < k; ++i) {
             float turn = 360.0f * static_cast<float>(i) / static_cast<float>(k);
             s.Shape(t, Rotate(centre, turn), angle + turn, 0, chosen);
@@ -325,9 +367,10 @@ void Pinwheel(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         std::vector<int> hubSlots;
         const auto& hs = PlankShapes::Get(hubType).holeSlots;
         for (int j = 0; j < static_cast<int>(hs.size()); ++j) {
-            float r = hs[static_cast<size_t>(j)].Magnitude();
-            if (r < 0.01f || (std::fabs(r - 1) < 0.01f && std::fabs(hs[static_cast<size_t>(j)].x * hs[static_cast<size_t>(j)].y) < 0.01f))
-                hubSlots.push_back(j);  // the centre and the four arms
+            for (int i = 0; i < k; ++i)
+                if ((hs[static_cast<size_t>(j)] - Rotate({1, 0}, 360.0f * static_cast<float>(i) / static_cast<float>(k)))
+                        .Magnitude() < 0.01f)
+                    hubSlots.push_back(j);  // where the copies are pinned
         }
         s.Shape(hubType, {0, 0}, 0, Layer(std::max(1, p.layers - 1), p), hubSlots);
         return;
@@ -352,7 +395,7 @@ void Diamond(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     PlankType t = Choose(p, {T::Custom_shape_Rhombus, T::Custom_shape_Star, T::Custom_shape_Square_small,
                              T::Custom_size_Circle, T::Custom_shape_Plus, T::Custom_size_Donut},
                          pick);
-    s.Shape(t, {0, 0}, 0, Layer(2, p));
+    s.Shape(t, {0, 0}, 0, Layer(2, p), SymmetricSlots(t, 3));
     if (p.layers >= 4 && side == 4) {
         // Posts from the diamond's side corners up and down to the board's edge.
         s.Bar({0, a}, {0, a + 1}, 3, {{0, a}, {0, a + 1}});

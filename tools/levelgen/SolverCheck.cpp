@@ -3,6 +3,7 @@
 #include "SolverCheck.h"
 
 #include <fstream>
+#include <map>
 #include <iostream>
 #include <vector>
 
@@ -39,11 +40,41 @@ SolveResult SolveRobustly(const StageData& stage, const SolverSettings& s) {
     return SolveStage(stage, Options(s, true));
 }
 
+// The solutions the validator found, by the stage's text, so that a kept stage needs no second search.
+std::map<std::string, SolveResult>& Solutions() {
+    static std::map<std::string, SolveResult> solutions;
+    return solutions;
+}
+
+std::string KeyOf(const StageData& stage) {
+    StageData bare = stage;
+    bare.timerOverride = {};
+    return FormatJson(StageToJson(bare, ""));
+}
+
 }  // namespace
+
+bool WriteLevelScript(int displayedLevel, const std::vector<StageData>& stages, const std::string& dir) {
+    std::vector<SolveResult> results;
+    std::string summary;
+    for (const StageData& stage : stages) {
+        auto found = Solutions().find(KeyOf(stage));
+        if (found == Solutions().end()) return false;
+        results.push_back(found->second);
+        summary += fmt::format("{}{} moves", summary.empty() ? "" : ", ", found->second.moves.size());
+    }
+    ReplayScript script = SolutionScript::Build(displayedLevel, results);
+    std::ofstream out(fmt::format("{}/level{}.tap", dir, displayedLevel), std::ios::binary);
+    out << fmt::format("# Level {}: solution found by the solver ({}; {} stage{}).\n", displayedLevel, summary,
+                       results.size(), results.size() == 1 ? "" : "s")
+        << script.ToText();
+    return static_cast<bool>(out);
+}
 
 Validator MakeSolverValidator(const SolverSettings& settings) {
     return [settings](const StageData& stage) {
         SolveResult r = SolveRobustly(stage, settings);
+        if (r.solved) Solutions()[KeyOf(stage)] = r;
         Verdict v;
         v.solved = r.solved;
         v.moves = static_cast<int>(r.moves.size());

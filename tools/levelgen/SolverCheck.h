@@ -16,6 +16,11 @@ struct SolverSettings {
 
 Validator MakeSolverValidator(const SolverSettings& settings);
 
+// Writes the solution script of one level from the solutions the validator found for its stages (the
+// stages as they were validated; a timer or comment added later does not matter). False when a stage was
+// never cleared by the validator of this process.
+bool WriteLevelScript(int displayedLevel, const std::vector<StageData>& stages, const std::string& dir);
+
 // Solves every stage of levels first..last (displayed numbers; 0 = to the end) of a level file and writes
 // DIR/levelN.tap for each. False, with the reason in `error`, when the file is bad or a stage stays unsolved
 // (the other levels are still written).
