@@ -247,8 +247,8 @@ std::vector<std::pair<int, int>> BoardSim::CandidateMoves() const {
         if (h->IsActive()) continue;
         // The pieces a tap on this hole hands to the move test, gathered as the tap routing does.
         const Vector3 c = h->Position();
-        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(), Physics2D::DEFAULT_RAYCAST_LAYERS,
-                                              impl_->pieces);
+        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(),
+                                              Physics2D::DEFAULT_RAYCAST_LAYERS, impl_->pieces);
         if (impl_->pieces.empty() || !dynamic_cast<HoleBehavior*>(impl_->pieces.front())) continue;
         if (LevelController::IsMovePossible(impl_->pieces, impl_->holes)) free.push_back(i);
     }

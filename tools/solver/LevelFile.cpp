@@ -18,7 +18,8 @@ bool LevelFile::Load(const std::string& path, LevelDatabase& out, std::string& e
     std::stringstream text;
     text << in.rdbuf();
     try {
-        const ContentFile file = ContentFile::Parse(text.str(), std::filesystem::path(path).filename().string());
+        const ContentFile file =
+            ContentFile::Parse(text.str(), std::filesystem::path(path).filename().string());
         out = LevelDatabase::FromJson(file.Root());
         return true;
     } catch (const ContentError& e) {

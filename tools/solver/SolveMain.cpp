@@ -34,15 +34,21 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--level") level = std::atoi(value());
-        else if (a == "--stage") stage = std::atoi(value());
-        else if (a == "--max-states") options.maxStates = std::atoi(value());
-        else if (a == "--seconds") options.maxSeconds = std::atof(value());
-        else if (a == "--seed") options.seed = std::strtoull(value(), nullptr, 10);
+        if (a == "--level")
+            level = std::atoi(value());
+        else if (a == "--stage")
+            stage = std::atoi(value());
+        else if (a == "--max-states")
+            options.maxStates = std::atoi(value());
+        else if (a == "--seconds")
+            options.maxSeconds = std::atof(value());
+        else if (a == "--seed")
+            options.seed = std::strtoull(value(), nullptr, 10);
         else if (a == "--help" || a == "-h") {
             std::fputs(USAGE, stdout);
             return 0;
-        } else if (!a.empty() && a[0] != '-' && file.empty()) file = a;
+        } else if (!a.empty() && a[0] != '-' && file.empty())
+            file = a;
         else {
             std::fprintf(stderr, "tallowick-solve: unknown option %s\n%s", a.c_str(), USAGE);
             return 2;
@@ -75,10 +81,15 @@ int main(int argc, char** argv) {
     for (int s = 0; s < data->StagesCount(); ++s) {
         if (stage > 0 && s != stage - 1) continue;
         SolveResult r = SolveStage(data->Stages()[static_cast<std::size_t>(s)], options);
-        std::fprintf(stderr, "# level %d stage %d: %s, %zu moves, %d states in %.2f s (%.0f states/s), %.0f%% dead ends\n",
-                     level, s + 1, r.solved ? "solved" : r.exhausted ? "unsolvable" : "no solution within bounds",
-                     r.moves.size(), r.statesExplored, r.seconds, r.statesExplored / std::max(r.seconds, 1e-6),
-                     r.deadEndShare * 100);
+        std::fprintf(
+            stderr,
+            "# level %d stage %d: %s, %zu moves, %d states in %.2f s (%.0f states/s), %.0f%% dead ends\n",
+            level, s + 1,
+            r.solved      ? "solved"
+            : r.exhausted ? "unsolvable"
+                          : "no solution within bounds",
+            r.moves.size(), r.statesExplored, r.seconds, r.statesExplored / std::max(r.seconds, 1e-6),
+            r.deadEndShare * 100);
         all = all && r.solved;
         results.push_back(std::move(r));
     }

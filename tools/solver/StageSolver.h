@@ -15,11 +15,11 @@ struct StageData;
 
 // When the taps of a move fall, in seconds; the script built from a solution keeps the same rhythm.
 struct MoveTiming {
-    float firstMove = 0.5f;   // the least wait after the build before the first tap
-    float selectGap = 0.3f;   // from the tap on the screw to the tap on the hole
-    float minSettle = 0.4f;   // the least wait after a move
-    float maxSettle = 4.0f;   // a plank still swinging after this counts as settled
-    float afterSettle = 0.1f; // a little air before the next move
+    float firstMove = 0.5f;    // the least wait after the build before the first tap
+    float selectGap = 0.3f;    // from the tap on the screw to the tap on the hole
+    float minSettle = 0.4f;    // the least wait after a move
+    float maxSettle = 4.0f;    // a plank still swinging after this counts as settled
+    float afterSettle = 0.1f;  // a little air before the next move
 };
 
 struct SolveOptions {
@@ -53,7 +53,7 @@ struct SolveResult {
     std::vector<SolverMove> moves;
     float clearTime = 0;  // seconds since the build when the last plank was counted
     int initialWaitFrames = 0;
-    MoveTiming timing;  // the rhythm the moves were found with
+    MoveTiming timing;       // the rhythm the moves were found with
     int statesExplored = 0;  // distinct boards reached, the start included
     int movesTried = 0;
     // Share of the distinct boards reached that still hold planks but allow no move.

@@ -1,0 +1,125 @@
+// The level solver on stages built in code: a one-move stage, a stage no move can start, the level check
+// naming the stage it cannot prove, and the rhythm of a script built from two stages' solutions.
+#include <gtest/gtest.h>
+
+#include "game/level/LevelDatabase.h"
+#include "game/level/StageData.h"
+#include "tools/solver/LevelCheck.h"
+#include "tools/solver/SolutionScript.h"
+#include "tools/solver/StageSolver.h"
+
+using namespace Tallowick;
+
+namespace {
+
+PlankLevelData Bar(Platform::Vector3 at, float angle, std::vector<Platform::Vector3> holes) {
+    PlankLevelData p;
+    p.plankType = PlankType::Normal_size_2;
+    p.position = at;
+    p.rotation = {0, 0, angle};
+    p.screwsPositions = std::move(holes);
+    return p;
+}
+
+// A bar hanging from the screw in hole 1; moving that screw to hole 0 lets it fall.
+StageData OneMoveStage() {
+    StageData s;
+    s.holePositions = {{{0, 1.5f, 0}, false}, {{0, -0.5f, 0}, true}};
+    s.planksData = {Bar({0, -1.5f, 0}, 90, {{1, 0, 0}, {-1, 0, 0}})};
+    return s;
+}
+
+// A bar held by two screws; the only free hole lies under the bar where it has no hole of its own.
+StageData NoMoveStage() {
+    StageData s;
+    s.holePositions = {{{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
+    s.planksData = {Bar({0, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
+    return s;
+}
+
+SolveOptions Quick() {
+    SolveOptions o;
+    o.maxStates = 200;
+    o.maxSeconds = 20;
+    return o;
+}
+
+}  // namespace
+
+TEST(StageSolverTest, FindsTheOneMoveThatClearsATinyStage) {
+    const SolveResult r = SolveStage(OneMoveStage(), Quick());
+    ASSERT_TRUE(r.solved) << r.error;
+    ASSERT_EQ(r.moves.size(), 1u);
+    EXPECT_EQ(r.moves[0].fromHole, 1);
+    EXPECT_EQ(r.moves[0].toHole, 0);
+    EXPECT_FLOAT_EQ(r.moves[0].from.y, -0.5f);
+    EXPECT_FLOAT_EQ(r.moves[0].to.y, 1.5f);
+    EXPECT_LT(r.moves[0].selectTime, r.moves[0].placeTime);
+    EXPECT_GT(r.clearTime, r.moves[0].placeTime) << "the bar needs a moment to fall";
+    EXPECT_EQ(r.figures.planks, 1);
+    EXPECT_EQ(r.figures.screws, 1);
+    for (uint64_t seed : {2u, 3u, 4u})
+        EXPECT_TRUE(ReplayOnBoard(OneMoveStage(), r, seed)) << "seed " << seed;
+}
+
+TEST(StageSolverTest, AStageWithoutAnyAcceptedMoveIsUnsolvableWithinItsBounds) {
+    const SolveResult r = SolveStage(NoMoveStage(), Quick());
+    EXPECT_FALSE(r.solved);
+    EXPECT_TRUE(r.exhausted);
+    EXPECT_EQ(r.statesExplored, 1);
+    EXPECT_DOUBLE_EQ(r.deadEndShare, 1.0);
+    EXPECT_TRUE(r.moves.empty());
+}
+
+TEST(LevelCheckTest, ALevelWithAnUnsolvableStageFailsNamingThatStage) {
+    LevelData level;
+    level.stages = {OneMoveStage(), NoMoveStage()};
+    const LevelDatabase db({level});
+    CheckOptions o;
+    o.solve = Quick();
+    const LevelOutcome out = LevelCheck::CheckLevel(db, 0, o);
+    EXPECT_FALSE(out.passed);
+    ASSERT_EQ(out.problems.size(), 1u);
+    EXPECT_NE(out.problems[0].find("level 1 stage 2: unsolvable"), std::string::npos) << out.problems[0];
+    EXPECT_TRUE(out.script.empty());
+}
+
+TEST(SolutionScriptTest, TwoStagesKeepTheirRhythmAndWaitOutTheTransition) {
+    SolveResult a, b;
+    a.solved = b.solved = true;
+    a.moves = {{1, 0, {0, -0.5f}, {0, 1.5f}, 0.5f, 0.8f, 60}};
+    a.clearTime = 2.0f;
+    b.moves = {{2, 3, {1, 1}, {2, 2}, 0.6f, 0.9f, 30}, {3, 2, {2, 2}, {1, 1}, 1.5f, 1.8f, 30}};
+    b.clearTime = 3.0f;
+    const std::vector<SolveResult> stages{a, b};
+    ScriptTiming timing;
+    timing.stageGap = 2.5f;
+    timing.endWait = 2.0f;
+    const ReplayScript s = SolutionScript::Build(4, stages, timing);
+
+    EXPECT_EQ(s.level, 4);
+    ASSERT_EQ(s.taps.size(), 6u);
+    const float expected[][3] = {{0.5f, 0, -0.5f}, {0.8f, 0, 1.5f}, {5.1f, 1, 1},
+                                 {5.4f, 2, 2},     {6.0f, 2, 2},    {6.3f, 1, 1}};
+    for (std::size_t i = 0; i < s.taps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.taps[i].time, expected[i][0], 1e-4);
+        EXPECT_FLOAT_EQ(s.taps[i].x, expected[i][1]);
+        EXPECT_FLOAT_EQ(s.taps[i].y, expected[i][2]);
+    }
+    EXPECT_NEAR(s.Duration(), 2.0f + 2.5f + 3.0f + 2.0f, 1e-4);
+    ASSERT_EQ(s.expectations.size(), 3u);
+    EXPECT_EQ(s.expectations[0].event, "stage-complete");
+    EXPECT_EQ(s.expectations[0].count, 2);
+    EXPECT_EQ(s.expectations[1].event, "level-complete");
+    EXPECT_EQ(s.expectations[1].count, 1);
+    EXPECT_EQ(s.expectations[2].event, "level-failed");
+    EXPECT_EQ(s.expectations[2].count, 0);
+
+    // What is written reads back the same.
+    std::string error;
+    const auto back = ReplayScript::Parse(s.ToText(), "built.tap", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->taps.size(), s.taps.size());
+    EXPECT_NEAR(back->Duration(), s.Duration(), 1e-3);
+}

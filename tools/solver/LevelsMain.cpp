@@ -1,0 +1,154 @@
+// tallowick-levels: checks a level file and proves every stage solvable, or reports how hard the stages are.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/util/Log.h"
+#include "tools/solver/LevelCheck.h"
+#include "tools/solver/LevelFile.h"
+
+using namespace Tallowick;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const USAGE =
+    "usage: tallowick-levels check FILE [--jobs N] [--replays DIR] [--write-replays] [--seeds N]\n"
+    "                                   [--max-states N] [--seconds S]\n"
+    "       tallowick-levels report FILE [--jobs N] [--max-states N] [--seconds S]\n"
+    "  check: the file's format and invariants, then every stage of every level proven solvable: the\n"
+    "  solution script DIR/levelN.tap (default: the replays folder beside FILE) is played first under\n"
+    "  every seed; a level without one, or whose script fails, is searched and its new script printed\n"
+    "  (or written to DIR with --write-replays).\n";
+
+int Check(const LevelDatabase& db, const CheckOptions& options, int jobs, bool write) {
+    const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, jobs, false);
+    int failed = 0;
+    for (const LevelOutcome& o : outcomes) {
+        for (const std::string& note : o.notes)
+            std::fprintf(stderr, "level %d: %s\n", o.level, note.c_str());
+        if (!o.passed) {
+            ++failed;
+            for (const std::string& p : o.problems)
+                std::fprintf(stderr, "FAIL %s\n", p.c_str());
+            continue;
+        }
+        const char* how = o.fromShippedScript ? "its solution script" : "a found solution";
+        std::printf("level %d: ok (%s, %d seeds)\n", o.level, how, options.seeds);
+        if (o.script.empty()) continue;
+        if (write) {
+            const fs::path path = fs::path(options.replaysDir) / fmt::format("level{}.tap", o.level);
+            std::ofstream(path) << o.script;
+            std::printf("level %d: wrote %s\n", o.level, path.string().c_str());
+        } else {
+            std::printf("%s", o.script.c_str());
+        }
+    }
+    std::printf("%d of %zu levels proven solvable\n", static_cast<int>(outcomes.size()) - failed,
+                outcomes.size());
+    return failed == 0 ? 0 : 1;
+}
+
+int Report(const LevelDatabase& db, const CheckOptions& options, int jobs) {
+    const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, jobs, true);
+    std::printf("%5s %5s %6s %6s %5s %6s %6s %7s %6s %6s %10s\n", "level", "stage", "planks", "screws",
+                "holes", "layers", "moves", "states", "dead%", "secs", "difficulty");
+    struct Range {
+        int stages = 0, unsolved = 0;
+        double moves = 0, difficulty = 0;
+    };
+    std::map<int, Range> ranges;  // by tens of levels
+    int failed = 0;
+    for (const LevelOutcome& o : outcomes) {
+        failed += !o.passed;
+        Range& r = ranges[(o.level - 1) / 10];
+        for (std::size_t s = 0; s < o.stages.size(); ++s) {
+            const SolveResult& st = o.stages[s];
+            const StageFigures& f = st.figures;
+            std::printf("%5d %5zu %6d %6d %5d %6d %6s %7d %6.0f %6.2f %10.1f\n", o.level, s + 1, f.planks,
+                        f.screws, f.holes, f.layers,
+                        st.solved ? std::to_string(st.moves.size()).c_str() : "-", st.statesExplored,
+                        st.deadEndShare * 100, st.seconds, LevelCheck::Difficulty(st));
+            ++r.stages;
+            r.unsolved += !st.solved;
+            r.moves += static_cast<double>(st.moves.size());
+            r.difficulty += LevelCheck::Difficulty(st);
+        }
+        for (const std::string& p : o.problems)
+            std::fprintf(stderr, "FAIL %s\n", p.c_str());
+    }
+    std::printf("\n%11s %6s %8s %9s %14s\n", "levels", "stages", "unsolved", "avg moves", "avg difficulty");
+    for (const auto& [tens, r] : ranges) {
+        const double n = std::max(1, r.stages);
+        std::printf("%5d-%-5d %6d %8d %9.1f %14.1f\n", tens * 10 + 1, tens * 10 + 10, r.stages, r.unsolved,
+                    r.moves / n, r.difficulty / n);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs(USAGE, argc == 2 && std::string(argv[1]) == "--help" ? stdout : stderr);
+        return argc == 2 && std::string(argv[1]) == "--help" ? 0 : 2;
+    }
+    const std::string command = argv[1];
+    CheckOptions options;
+    options.levelsFile = argv[2];
+    options.solve.maxSeconds = 30;
+    int jobs = 1;
+    bool write = false;
+    bool replaysGiven = false;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "tallowick-levels: %s needs a value\n%s", a.c_str(), USAGE);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--jobs")
+            jobs = std::atoi(value());
+        else if (a == "--replays") {
+            options.replaysDir = value();
+            replaysGiven = true;
+        } else if (a == "--write-replays")
+            write = true;
+        else if (a == "--seeds")
+            options.seeds = std::max(1, std::atoi(value()));
+        else if (a == "--max-states")
+            options.solve.maxStates = std::atoi(value());
+        else if (a == "--seconds")
+            options.solve.maxSeconds = std::atof(value());
+        else {
+            std::fprintf(stderr, "tallowick-levels: unknown option %s\n%s", a.c_str(), USAGE);
+            return 2;
+        }
+    }
+    if (command != "check" && command != "report") {
+        std::fprintf(stderr, "tallowick-levels: unknown command %s\n%s", command.c_str(), USAGE);
+        return 2;
+    }
+    if (!replaysGiven) options.replaysDir = (fs::path(options.levelsFile).parent_path() / "replays").string();
+    if (write && !fs::is_directory(options.replaysDir)) {
+        std::fprintf(stderr, "tallowick-levels: no folder %s to write the scripts to\n",
+                     options.replaysDir.c_str());
+        return 2;
+    }
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+    LevelDatabase db;
+    std::string error;
+    if (!LevelFile::Load(options.levelsFile, db, error)) {
+        std::fprintf(stderr, "FAIL %s\n", error.c_str());
+        return 1;
+    }
+    return command == "check" ? Check(db, options, jobs, write) : Report(db, options, jobs);
+}
