@@ -50,7 +50,8 @@ void ExpectDesignRules(const StageData& stage, const std::string& what) {
             Vector2 w = HoleWorld(p, h);
             bool lined = false;
             for (const HoleData& b : stage.holePositions)
-                if ((Vector2{b.position.x, b.position.y} - w).Magnitude() < LevelDatabase::SAME_PLACE_DISTANCE) {
+                if ((Vector2{b.position.x, b.position.y} - w).Magnitude() <
+                    LevelDatabase::SAME_PLACE_DISTANCE) {
                     lined = true;
                     pinned += b.hasScrew ? 1 : 0;
                 }
@@ -92,10 +93,12 @@ TEST(LevelGen, EveryPatternWritesStagesTheLoaderAcceptsAndThatKeepTheRules) {
                 auto made = GenerateStage(r, {}, {}, 6);
                 if (!made.stage) continue;
                 ++laid;
-                std::string what = pattern.name + " count " + std::to_string(count) + " layers " +
-                                   std::to_string(layers);
-                LevelGen::Json root{{"levels", LevelGen::Json::array({LevelGen::Json{{"stages", LevelGen::Json::array({StageToJson(
-                                                                     made.stage->stage, made.stage->comment)})}}})}};
+                std::string what =
+                    pattern.name + " count " + std::to_string(count) + " layers " + std::to_string(layers);
+                LevelGen::Json root{
+                    {"levels", LevelGen::Json::array({LevelGen::Json{
+                                   {"stages", LevelGen::Json::array({StageToJson(made.stage->stage,
+                                                                                 made.stage->comment)})}}})}};
                 LevelDatabase db;
                 ASSERT_NO_THROW(db = ReadBack(FormatJson(root))) << what;
                 ASSERT_EQ(db.AmountOfLevels(), 1);
@@ -128,18 +131,30 @@ TEST(LevelGen, TheSketchRefusesBrokenLayouts) {
         std::function<void(BoardSketch&)> lay;
     };
     const Case cases[] = {
-        {"overlap within a layer", [](BoardSketch& s) {
+        {"overlap within a layer",
+         [](BoardSketch& s) {
              s.Bar({-2, 0}, {2, 0}, 0);
              s.Bar({0, -2}, {0, 2}, 0);
          }},
-        {"a bar hole between slots", [](BoardSketch& s) { s.Bar({-2, 0}, {2, 0}, 0, {{-2, 0}, {0.5f, 0}, {2, 0}}); }},
-        {"a bar of no stock length", [](BoardSketch& s) { s.Bar({-1.2f, 0}, {1.2f, 0}, 0); }},
-        {"off the board", [](BoardSketch& s) { s.Bar({1, 0}, {4, 0}, 0); }},
-        {"a parking hole under a plank", [](BoardSketch& s) {
+        {"a bar hole between slots",
+         [](BoardSketch& s) {
+             s.Bar({-2, 0}, {2, 0}, 0, {{-2, 0}, {0.5f, 0}, {2, 0}});
+         }},
+        {"a bar of no stock length",
+         [](BoardSketch& s) {
+             s.Bar({-1.2f, 0}, {1.2f, 0}, 0);
+         }},
+        {"off the board",
+         [](BoardSketch& s) {
+             s.Bar({1, 0}, {4, 0}, 0);
+         }},
+        {"a parking hole under a plank",
+         [](BoardSketch& s) {
              s.Bar({-2, 0}, {2, 0}, 0);
              s.Parking({0, 0});
          }},
-        {"holes almost on top of each other", [](BoardSketch& s) {
+        {"holes almost on top of each other",
+         [](BoardSketch& s) {
              s.Bar({-2, 0}, {2, 0}, 0);
              s.Bar({-1.7f, 0}, {-1.7f, -2}, 1);
          }},
@@ -184,6 +199,7 @@ TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {
     for (PlankType t : AllPlankTypes())
         EXPECT_TRUE(used.count(t)) << ToString(t) << " appears in no shipped level";
     for (int n = 1; n <= db.AmountOfLevels(); ++n)
-        EXPECT_TRUE(std::filesystem::exists(root / "content" / "replays" / ("level" + std::to_string(n) + ".tap")))
+        EXPECT_TRUE(
+            std::filesystem::exists(root / "content" / "replays" / ("level" + std::to_string(n) + ".tap")))
             << "level " << n << " has no solution script";
 }

@@ -13,8 +13,8 @@ namespace Tallowick::LevelGen {
 namespace {
 
 constexpr float DEG = 3.14159265358979f / 180;
-constexpr float SAME = 0.02f;        // two plank holes this close are one base hole
-constexpr float TOO_CLOSE = 0.45f;   // closer than this but not the same place: a layout mistake
+constexpr float SAME = 0.02f;          // two plank holes this close are one base hole
+constexpr float TOO_CLOSE = 0.45f;     // closer than this but not the same place: a layout mistake
 constexpr float COVER_RADIUS = 0.25f;  // a little over the tap circle of a base hole
 
 Vector2 Rotate(Vector2 v, float degrees) {
@@ -27,7 +27,9 @@ float Snap(float v) {
     return r == 0 ? 0 : r;  // no -0 in the files
 }
 
-Vector2 Snap(Vector2 v) { return {Snap(v.x), Snap(v.y)}; }
+Vector2 Snap(Vector2 v) {
+    return {Snap(v.x), Snap(v.y)};
+}
 
 Vector2 ToLocal(const PlankLevelData& p, Vector2 world) {
     return Rotate(world - Vector2{p.position.x, p.position.y}, -p.rotation.z);
@@ -83,7 +85,9 @@ Bounds WorldBounds(const PlankLevelData& plank) {
 
 }  // namespace Placement
 
-Vector2 BoardSketch::World(const SketchPlank& p, Vector2 local) { return p.position + Rotate(local, p.angle); }
+Vector2 BoardSketch::World(const SketchPlank& p, Vector2 local) {
+    return p.position + Rotate(local, p.angle);
+}
 
 void BoardSketch::Fail(std::string why) {
     if (problem_.empty()) problem_ = std::move(why);
@@ -103,7 +107,8 @@ SketchPlank& BoardSketch::Bar(Vector2 a, Vector2 b, int layer, const std::vector
     for (Vector2 w : holesAt) {
         Vector2 local = Rotate(w - p.position, -p.angle);
         float slot = std::round(local.x + static_cast<float>(size) / 2) - static_cast<float>(size) / 2;
-        if (std::fabs(local.y) > 0.02f || std::fabs(local.x - slot) > 0.02f || std::fabs(slot) > size / 2.0f + 0.01f)
+        if (std::fabs(local.y) > 0.02f || std::fabs(local.x - slot) > 0.02f ||
+            std::fabs(slot) > size / 2.0f + 0.01f)
             Fail("a bar hole off the bar's slots");
         p.holes.push_back(Snap(Vector2{slot, 0}));
     }
@@ -111,7 +116,8 @@ SketchPlank& BoardSketch::Bar(Vector2 a, Vector2 b, int layer, const std::vector
     return planks_.back();
 }
 
-SketchPlank& BoardSketch::Shape(PlankType type, Vector2 position, float angle, int layer, std::vector<int> slots) {
+SketchPlank& BoardSketch::Shape(PlankType type, Vector2 position, float angle, int layer,
+                                std::vector<int> slots) {
     const PlankShape& shape = PlankShapes::Get(type);
     SketchPlank p;
     p.type = type;
@@ -168,7 +174,8 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
             if (!openAt(p, w)) continue;
             bool mirrored = std::fabs(w.x) < SAME;
             for (Vector2 other : PlankShapes::Get(pl.plankType).holeSlots)
-                mirrored = mirrored || ((ToWorld(pl, other) - mirror).Magnitude() < SAME && openAt(p, mirror));
+                mirrored =
+                    mirrored || ((ToWorld(pl, other) - mirror).Magnitude() < SAME && openAt(p, mirror));
             if (mirrored || std::fabs(pl.position.x) > SAME) open.push_back({slot.x, slot.y, 0});
         }
         if (open.size() > 4) open.resize(4);
@@ -177,7 +184,8 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
     const auto& planks = stage.planksData;
     for (const PlankLevelData& p : planks) {
         Bounds b = Placement::WorldBounds(p);
-        if (b.min.x < -HALF_WIDTH || b.max.x > HALF_WIDTH || b.min.y < -HALF_HEIGHT || b.max.y > HALF_HEIGHT) {
+        if (b.min.x < -HALF_WIDTH || b.max.x > HALF_WIDTH || b.min.y < -HALF_HEIGHT ||
+            b.max.y > HALF_HEIGHT) {
             Fail(std::string("a ") + std::string(ToString(p.plankType)) + " leaves the board");
             return std::nullopt;
         }
@@ -210,10 +218,10 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
                 return std::nullopt;
             }
     // Parking spots: mirror pairs near the board's edges and corners first, then on the axis.
-    static const Vector2 SPOTS[] = {{-2.8f, 4.3f}, {2.8f, 4.3f}, {-2.8f, -4.3f}, {2.8f, -4.3f}, {0, 4.4f},
-                                    {0, -4.4f},    {-3.1f, 0},   {3.1f, 0},     {-1.5f, 4.4f}, {1.5f, 4.4f},
-                                    {-1.5f, -4.4f}, {1.5f, -4.4f}, {-3.1f, 2.2f}, {3.1f, 2.2f}, {-3.1f, -2.2f},
-                                    {3.1f, -2.2f}};
+    static const Vector2 SPOTS[] = {{-2.8f, 4.3f}, {2.8f, 4.3f}, {-2.8f, -4.3f}, {2.8f, -4.3f},
+                                    {0, 4.4f},     {0, -4.4f},   {-3.1f, 0},     {3.1f, 0},
+                                    {-1.5f, 4.4f}, {1.5f, 4.4f}, {-1.5f, -4.4f}, {1.5f, -4.4f},
+                                    {-3.1f, 2.2f}, {3.1f, 2.2f}, {-3.1f, -2.2f}, {3.1f, -2.2f}};
     int spotsLeft = plan.parking;
     auto spotFree = [&](Vector2 w) {
         for (const PlankLevelData& p : planks)

@@ -16,8 +16,8 @@ struct SketchPlank {
     PlankType type = PlankType::Normal_size_2;
     int layer = 0;
     Vector2 position;
-    float angle = 0;              // degrees, counter-clockwise
-    std::vector<Vector2> holes;   // offsets in the plank's unrotated frame, on the shape's slots
+    float angle = 0;             // degrees, counter-clockwise
+    std::vector<Vector2> holes;  // offsets in the plank's unrotated frame, on the shape's slots
 };
 
 // How the screws are handed out once the planks lie.
@@ -26,7 +26,7 @@ struct ScrewPlan {
     int spare = 0;
     bool mirrorPairs = true;    // free holes in mirror pairs about x = 0, so the board stays symmetric
     bool allowHanging = false;  // a plank may start on one screw when it hangs straight below it
-    int parking = 0;  // free holes off the planks at least, at the first open spots of a fixed list
+    int parking = 0;            // free holes off the planks at least, at the first open spots of a fixed list
 };
 
 class BoardSketch {

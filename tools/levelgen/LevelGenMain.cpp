@@ -112,39 +112,65 @@ int main(int argc, char** argv) {
     };
     while (args.Next(a)) {
         bool ok = true;
-        if (a == "--list") list = true;
-        else if (a == "--pattern") ok = args.Next(request.pattern);
-        else if (a == "--count") ok = number(request.params.count);
-        else if (a == "--layers") ok = number(request.params.layers);
-        else if (a == "--spacing") ok = number(request.params.spacing);
-        else if (a == "--spare") ok = number(request.screws.spare);
-        else if (a == "--parking") ok = number(request.screws.parking);
-        else if (a == "--stages") ok = number(stages);
-        else if (a == "--stage-file") stageFile = true;
-        else if (a == "--set") ok = number(setSize);
-        else if (a == "--keep") ok = args.Next(keep);
-        else if (a == "--seed") ok = number(request.seed);
-        else if (a == "--attempts") ok = number(attempts);
-        else if (a == "--solver-seeds") ok = number(solverSeeds);
-        else if (a == "--max-states") ok = number(maxStates);
-        else if (a == "--solver-seconds") ok = number(solverSeconds);
-        else if (a == "--verbose") verbose = true;
-        else if (a == "--no-solve") solve = false;
-        else if (a == "--out") ok = args.Next(out);
-        else if (a == "--scripts") ok = args.Next(scripts);
-        else if (a == "--replays") ok = args.Next(replays);
-        else if (a == "--set-scripts") ok = args.Next(scriptsDir);
-        else if (a == "--levels") ok = args.Next(range);
+        if (a == "--list")
+            list = true;
+        else if (a == "--pattern")
+            ok = args.Next(request.pattern);
+        else if (a == "--count")
+            ok = number(request.params.count);
+        else if (a == "--layers")
+            ok = number(request.params.layers);
+        else if (a == "--spacing")
+            ok = number(request.params.spacing);
+        else if (a == "--spare")
+            ok = number(request.screws.spare);
+        else if (a == "--parking")
+            ok = number(request.screws.parking);
+        else if (a == "--stages")
+            ok = number(stages);
+        else if (a == "--stage-file")
+            stageFile = true;
+        else if (a == "--set")
+            ok = number(setSize);
+        else if (a == "--keep")
+            ok = args.Next(keep);
+        else if (a == "--seed")
+            ok = number(request.seed);
+        else if (a == "--attempts")
+            ok = number(attempts);
+        else if (a == "--solver-seeds")
+            ok = number(solverSeeds);
+        else if (a == "--max-states")
+            ok = number(maxStates);
+        else if (a == "--solver-seconds")
+            ok = number(solverSeconds);
+        else if (a == "--verbose")
+            verbose = true;
+        else if (a == "--no-solve")
+            solve = false;
+        else if (a == "--out")
+            ok = args.Next(out);
+        else if (a == "--scripts")
+            ok = args.Next(scripts);
+        else if (a == "--replays")
+            ok = args.Next(replays);
+        else if (a == "--set-scripts")
+            ok = args.Next(scriptsDir);
+        else if (a == "--levels")
+            ok = args.Next(range);
         else if (a == "--join") {
             std::string part;
             while (args.i < args.list.size() && args.list[args.i].rfind("--", 0) != 0 && args.Next(part))
                 join.push_back(part);
             ok = !join.empty();
-        }
-        else if (a == "--min-moves") ok = number(difficulty.minMoves);
-        else if (a == "--max-moves") ok = number(difficulty.maxMoves);
-        else if (a == "--min-dead-ends") ok = number(difficulty.minDeadEnds);
-        else if (a == "--max-dead-ends") ok = number(difficulty.maxDeadEnds);
+        } else if (a == "--min-moves")
+            ok = number(difficulty.minMoves);
+        else if (a == "--max-moves")
+            ok = number(difficulty.maxMoves);
+        else if (a == "--min-dead-ends")
+            ok = number(difficulty.minDeadEnds);
+        else if (a == "--max-dead-ends")
+            ok = number(difficulty.maxDeadEnds);
         else if (a == "--difficulty") {
             ok = args.Next(difficultyName);
             auto d = Difficulty::Named(difficultyName);
@@ -175,9 +201,10 @@ int main(int argc, char** argv) {
     if (validator && verbose)
         validator = [inner = validator](const StageData& stage) {
             Verdict v = inner(stage);
-            std::cerr << fmt::format("  tried: {} planks, {} holes: {} ({} moves, {} states, {:.0f}% dead ends)\n",
-                                     stage.planksData.size(), stage.holePositions.size(),
-                                     v.solved ? "solved" : v.note, v.moves, v.states, v.deadEndShare * 100);
+            std::cerr << fmt::format(
+                "  tried: {} planks, {} holes: {} ({} moves, {} states, {:.0f}% dead ends)\n",
+                stage.planksData.size(), stage.holePositions.size(), v.solved ? "solved" : v.note, v.moves,
+                v.states, v.deadEndShare * 100);
             return v;
         };
 
@@ -192,17 +219,19 @@ int main(int argc, char** argv) {
     }
 
     if (!request.pattern.empty()) {
-        if (!FindPattern(request.pattern)) return Fail("no pattern named \"" + request.pattern + "\" (see --list)");
+        if (!FindPattern(request.pattern))
+            return Fail("no pattern named \"" + request.pattern + "\" (see --list)");
         std::vector<GeneratedStage> made;
         StageRequest r = request;
         for (int s = 0; s < stages; ++s) {
             auto result = GenerateStage(r, difficulty, validator, attempts);
             if (!result.stage) {
-                return Fail(fmt::format("no stage for pattern {} ({} of {} layouts could be laid{}{})", r.pattern,
-                                        result.layouts, attempts, result.lastProblem.empty() ? "" : "; last: ",
-                                        result.lastProblem));
+                return Fail(fmt::format("no stage for pattern {} ({} of {} layouts could be laid{}{})",
+                                        r.pattern, result.layouts, attempts,
+                                        result.lastProblem.empty() ? "" : "; last: ", result.lastProblem));
             }
-            if (!result.inBand) std::cerr << "tallowick-levelgen: no layout inside the difficulty band, closest kept\n";
+            if (!result.inBand)
+                std::cerr << "tallowick-levelgen: no layout inside the difficulty band, closest kept\n";
             made.push_back(*result.stage);
             r.seed += 1000;
         }
@@ -214,8 +243,9 @@ int main(int argc, char** argv) {
 
     if (!join.empty()) {
         // Parts of a set made side by side (--set N --levels A-B), put back together in the order given.
-        Json root{{"comment", "The level database. Format and rules: docs/levels.md. Levels from "
-                              "tallowick-levelgen --set (their stage comments name the pattern)."},
+        Json root{{"comment",
+                   "The level database. Format and rules: docs/levels.md. Levels from "
+                   "tallowick-levelgen --set (their stage comments name the pattern)."},
                   {"levels", Json::array()}};
         for (const std::string& part : join) {
             std::ifstream in(part);
@@ -246,8 +276,9 @@ int main(int argc, char** argv) {
     }
 
     if (setSize > 0) {
-        Json root{{"comment", "The level database. Format and rules: docs/levels.md. Levels from "
-                              "tallowick-levelgen --set (their stage comments name the pattern)."},
+        Json root{{"comment",
+                   "The level database. Format and rules: docs/levels.md. Levels from "
+                   "tallowick-levelgen --set (their stage comments name the pattern)."},
                   {"levels", Json::array()}};
         int kept = 0;
         if (!keep.empty()) {
@@ -256,7 +287,8 @@ int main(int argc, char** argv) {
             kept = std::atoi(keep.c_str() + colon + 1);
             std::ifstream in(keep.substr(0, colon));
             Json old = Json::parse(in, nullptr, false);
-            if (old.is_discarded() || !old.contains("levels") || old["levels"].size() < static_cast<size_t>(kept))
+            if (old.is_discarded() || !old.contains("levels") ||
+                old["levels"].size() < static_cast<size_t>(kept))
                 return Fail("cannot take " + std::to_string(kept) + " levels from " + keep.substr(0, colon));
             for (int i = 0; i < kept; ++i)
                 root["levels"].push_back(old["levels"][static_cast<size_t>(i)]);
@@ -272,11 +304,13 @@ int main(int argc, char** argv) {
             std::vector<std::string> patternsUsed;
             for (StageRequest r : plan.stages) {
                 auto result = GenerateStage(r, plan.difficulty, validator, attempts);
-                // A layout the solver cannot clear in time gives way to plainer ones, so no level goes missing.
+                // A layout the solver cannot clear in time gives way to plainer ones, so no level goes
+                // missing.
                 for (const char* fallback : {"fan", "twins", "pinwheel"}) {
                     if (result.stage) break;
-                    std::cerr << fmt::format("level {}: no stage from {} ({} layouts laid, {} tried), trying {}\n",
-                                             plan.number, r.pattern, result.layouts, result.tried, fallback);
+                    std::cerr << fmt::format(
+                        "level {}: no stage from {} ({} layouts laid, {} tried), trying {}\n", plan.number,
+                        r.pattern, result.layouts, result.tried, fallback);
                     StageRequest easier = r;
                     easier.pattern = fallback;
                     easier.params.count = std::min(easier.params.count, 3);
@@ -299,7 +333,8 @@ int main(int argc, char** argv) {
             std::string patterns;
             for (size_t s = 0; s < patternsUsed.size(); ++s)
                 patterns += (s ? ", " : "") + patternsUsed[s];
-            root["levels"].push_back(LevelJson(fmt::format("Level {}: {}.", plan.number, patterns), made, &plan));
+            root["levels"].push_back(
+                LevelJson(fmt::format("Level {}: {}.", plan.number, patterns), made, &plan));
             if (!scriptsDir.empty()) {
                 std::vector<StageData> validated;
                 for (const GeneratedStage& g : made)
@@ -311,7 +346,8 @@ int main(int argc, char** argv) {
             if (!out.empty()) WriteOut(out, FormatJson(root));
         }
         for (PlankType t : AllPlankTypes())
-            if (!used.count(t)) std::cerr << "tallowick-levelgen: the generated levels never use " << ToString(t) << "\n";
+            if (!used.count(t))
+                std::cerr << "tallowick-levelgen: the generated levels never use " << ToString(t) << "\n";
         return WriteOut(out, FormatJson(root)) ? 0 : 1;
     }
     std::cerr << USAGE;

@@ -91,10 +91,10 @@ GenerateResult GenerateStage(const StageRequest& request, const Difficulty& diff
 }
 
 std::string Describe(const StageRequest& request, const GeneratedStage& stage) {
-    std::string text = fmt::format("{}: count {}, layers {}, spacing {}; {} spare, {} parking; seed {}",
-                                   request.pattern, request.params.count, request.params.layers,
-                                   request.params.spacing, request.screws.spare, request.screws.parking,
-                                   stage.seed);
+    std::string text =
+        fmt::format("{}: count {}, layers {}, spacing {}; {} spare, {} parking; seed {}", request.pattern,
+                    request.params.count, request.params.layers, request.params.spacing, request.screws.spare,
+                    request.screws.parking, stage.seed);
     if (stage.verdict.moves > 0)
         text += fmt::format("; solved in {} moves, {:.0f}% dead ends", stage.verdict.moves,
                             stage.verdict.deadEndShare * 100);
@@ -163,12 +163,16 @@ std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
         double t = levels > 2 ? static_cast<double>(number - 2) / (levels - 2) : 0;
         LevelPlan plan;
         plan.number = number;
-        int stages = number < 5 ? 1 : t < 0.3 ? 1 + number % 2 : t < 0.65 ? 2 + (number % 3 == 0) : 2 + number % 2;
+        int stages = number < 5 ? 1
+                     : t < 0.3  ? 1 + number % 2
+                     : t < 0.65 ? 2 + (number % 3 == 0)
+                                : 2 + number % 2;
         if (number >= 5 && number < 8) stages = 2;
         for (int s = 0; s < stages; ++s) {
             // The later stages of a level reach into the next tier.
             double u = std::min(0.999, t + 0.12 * s);
-            size_t tier = std::min(tiers.size() - 1, static_cast<size_t>(u * static_cast<double>(tiers.size())));
+            size_t tier =
+                std::min(tiers.size() - 1, static_cast<size_t>(u * static_cast<double>(tiers.size())));
             if (number < 12) tier = std::min<size_t>(tier, s == 0 ? 0 : 1);
             const Config& c = tiers[tier][turn[tier]++ % tiers[tier].size()];
             StageRequest r;

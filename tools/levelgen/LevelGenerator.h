@@ -59,8 +59,8 @@ std::optional<StageData> LayStage(const StageRequest& request, uint64_t seed, st
 struct GenerateResult {
     std::optional<GeneratedStage> stage;
     bool inBand = false;
-    int layouts = 0;  // layouts that could be laid
-    int tried = 0;    // layouts given to the validator
+    int layouts = 0;          // layouts that could be laid
+    int tried = 0;            // layouts given to the validator
     std::string lastProblem;  // why the last layout that could not be laid failed
 };
 GenerateResult GenerateStage(const StageRequest& request, const Difficulty& difficulty,

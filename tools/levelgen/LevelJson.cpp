@@ -15,7 +15,9 @@ Json Number(float v) {
     return r;
 }
 
-Json Vec(Platform::Vector3 v) { return Json::array({Number(v.x), Number(v.y)}); }
+Json Vec(Platform::Vector3 v) {
+    return Json::array({Number(v.x), Number(v.y)});
+}
 
 // One-line text with a space after every comma and colon, the way the hand-written files read.
 std::string Inline(const Json& v) {
@@ -81,10 +83,12 @@ Json StageToJson(const StageData& stage, const std::string& comment) {
     s["holePositions"] = holes;
     Json planks = Json::array();
     for (const PlankLevelData& p : stage.planksData) {
-        Json j{{"plankType", std::string(ToString(p.plankType))}, {"plankLayer", p.plankLayer},
+        Json j{{"plankType", std::string(ToString(p.plankType))},
+               {"plankLayer", p.plankLayer},
                {"position", Vec(p.position)}};
         if (p.rotation.z != 0) j["rotation"] = Json::array({0, 0, Number(p.rotation.z)});
-        if (p.scale.x != 1 || p.scale.y != 1) j["scale"] = Json::array({Number(p.scale.x), Number(p.scale.y), 1});
+        if (p.scale.x != 1 || p.scale.y != 1)
+            j["scale"] = Json::array({Number(p.scale.x), Number(p.scale.y), 1});
         Json offsets = Json::array();
         for (const auto& o : p.screwsPositions)
             offsets.push_back(Vec(o));

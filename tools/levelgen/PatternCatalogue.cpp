@@ -35,8 +35,10 @@ PlankType Choose(const PatternParams& p, std::initializer_list<PlankType> allowe
 float MirrorAngle(PlankType t, float angle) {
     bool aboutX = static_cast<int>(t) <= 6 || t == T::Custom_size_C || t == T::Custom_shape_E;
     float m = aboutX ? 180 - angle : -angle;
-    while (m < 0) m += 360;
-    while (m >= 360) m -= 360;
+    while (m < 0)
+        m += 360;
+    while (m >= 360)
+        m -= 360;
     return m;
 }
 
@@ -104,14 +106,18 @@ Bounds TurnedBounds(PlankType t, float angle) {
     return b;
 }
 
-int Layer(int wanted, const PatternParams& p) { return std::clamp(wanted, 0, std::max(0, p.layers - 1)); }
+int Layer(int wanted, const PatternParams& p) {
+    return std::clamp(wanted, 0, std::max(0, p.layers - 1));
+}
 
 // Rails with rungs between them; a sign may hang under the lowest rung.
 void Ladder(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     int n = std::clamp(p.count, 2, 6);
     int step = std::clamp(p.spacing, 1, 5);
-    while ((n - 1) * step > 6 && step > 1) --step;
-    while ((n - 1) * step > 6) --n;
+    while ((n - 1) * step > 6 && step > 1)
+        --step;
+    while ((n - 1) * step > 6)
+        --n;
     float half = n <= 4 ? 2.0f : 1.5f;
     float top = static_cast<float>((n - 1) * step) / 2 + (p.layers >= 3 && half == 2 ? 1.0f : 0.0f);
     float bottom = top - static_cast<float>((n - 1) * step);
@@ -163,8 +169,9 @@ void Lattice(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         s.Bar({at[i], half}, {at[i], -half}, Layer(base + 1, p), holes);
     }
     if (window) {
-        PlankType t = Choose(p, {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_shape_Plus,
-                                 T::Custom_size_Donut, T::Custom_shape_Star},
+        PlankType t = Choose(p,
+                             {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_shape_Plus,
+                              T::Custom_size_Donut, T::Custom_shape_Star},
                              pick);
         s.Shape(t, {0, 0}, 0, 0, SymmetricSlots(t, 3));
     }
@@ -173,10 +180,11 @@ void Lattice(BoardSketch& s, const PatternParams& p, const Pick& pick) {
 // A square frame, a centre piece and a bar across it; the piece lies under the frame or over it.
 void Frame(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     float a = p.count >= 3 ? 3.0f : 2.0f;
-    PlankType t = Choose(p, {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_size_Donut,
-                             T::Custom_shape_Plus, T::Custom_shape_Star, T::Custom_shape_Rhombus,
-                             T::Custom_shape_Square_small, T::Custom_shape_Rect},
-                         pick);
+    PlankType t = Choose(
+        p,
+        {T::Custom_shape_Square_big, T::Custom_size_Circle, T::Custom_size_Donut, T::Custom_shape_Plus,
+         T::Custom_shape_Star, T::Custom_shape_Rhombus, T::Custom_shape_Square_small, T::Custom_shape_Rect},
+        pick);
     bool under = p.layers >= 4 && pick() % 2 == 0;
     int sides = under ? 1 : 0, ends = sides + 1;
     bool upright = !under && p.layers >= 3;  // a second bar across, upright, held at the frame's middles
@@ -212,9 +220,10 @@ void Fan(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         s.Bar(end, -end, first + i, holes);
     }
     if (hub) {
-        PlankType t = Choose(p, {T::Custom_size_Circle, T::Custom_shape_Star, T::Custom_shape_Square_big,
-                                 T::Custom_shape_Plus},
-                             pick);
+        PlankType t = Choose(
+            p,
+            {T::Custom_size_Circle, T::Custom_shape_Star, T::Custom_shape_Square_big, T::Custom_shape_Plus},
+            pick);
         s.Shape(t, {0, 0}, 0, 0, SymmetricSlots(t, 3));
     }
 }
@@ -242,15 +251,24 @@ void Pyramid(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         }
     }
     float top = y0 + 2.0f * static_cast<float>(n - 1);
-    PlankType t = Choose(p, {T::Custom_shape_Triangle, T::Custom_shape_Square_big, T::Custom_shape_Rect,
-                             T::Custom_size_Circle, T::Custom_shape_Plus},
+    PlankType t = Choose(p,
+                         {T::Custom_shape_Triangle, T::Custom_shape_Square_big, T::Custom_shape_Rect,
+                          T::Custom_size_Circle, T::Custom_shape_Plus},
                          pick);
     int crown = Layer(p.layers >= 3 ? (p.layers >= 4 ? 3 : 2) : 1, p);
     switch (t) {
-        case T::Custom_shape_Triangle: s.Shape(t, {0, top + 1.05f}, 0, crown, {0, 2, 5}); break;
-        case T::Custom_shape_Square_big: s.Shape(t, {0, top + 1}, 0, crown, {0, 2, 7}); break;
-        case T::Custom_shape_Rect: s.Shape(t, {0, top + 0.5f}, 0, crown, {0, 2, 4}); break;
-        default: s.Shape(t, {0, top + 1}, 0, crown, {4, 1, 2, 3}); break;  // bottom, sides, top
+        case T::Custom_shape_Triangle:
+            s.Shape(t, {0, top + 1.05f}, 0, crown, {0, 2, 5});
+            break;
+        case T::Custom_shape_Square_big:
+            s.Shape(t, {0, top + 1}, 0, crown, {0, 2, 7});
+            break;
+        case T::Custom_shape_Rect:
+            s.Shape(t, {0, top + 0.5f}, 0, crown, {0, 2, 4});
+            break;
+        default:
+            s.Shape(t, {0, top + 1}, 0, crown, {4, 1, 2, 3});
+            break;  // bottom, sides, top
     }
 }
 
@@ -286,7 +304,8 @@ void Twins(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         const auto& slots = PlankShapes::Get(row.type).holeSlots;
         int link = 0;
         for (int i = 1; i < static_cast<int>(slots.size()); ++i) {
-            Vector2 a = Rotate(slots[static_cast<size_t>(i)], row.angle), b = Rotate(slots[static_cast<size_t>(link)], row.angle);
+            Vector2 a = Rotate(slots[static_cast<size_t>(i)], row.angle),
+                    b = Rotate(slots[static_cast<size_t>(link)], row.angle);
             if (a.x > b.x + 1e-3f || (std::fabs(a.x - b.x) < 1e-3f && a.y > b.y)) link = i;
         }
         Vector2 rel = Rotate(slots[static_cast<size_t>(link)], row.angle);
@@ -314,7 +333,8 @@ void Twins(BoardSketch& s, const PatternParams& p, const Pick& pick) {
             Vector2 want = Rotate(slots[static_cast<size_t>(i)], row.angle);
             want.x = -want.x;
             for (int j = 0; j < static_cast<int>(slots.size()); ++j)
-                if ((Rotate(slots[static_cast<size_t>(j)], mirrored) - want).Magnitude() < 0.02f) slotsRight.push_back(j);
+                if ((Rotate(slots[static_cast<size_t>(j)], mirrored) - want).Magnitude() < 0.02f)
+                    slotsRight.push_back(j);
         }
         s.Shape(row.type, {d, cy}, mirrored, shapeLayer, slotsRight);
         Vector2 a{-d + rel.x, cy + rel.y};
@@ -324,15 +344,16 @@ void Twins(BoardSketch& s, const PatternParams& p, const Pick& pick) {
 
 // Copies of one shape turned about the centre, pinned to a hub that lies over them.
 void Pinwheel(BoardSketch& s, const PatternParams& p, const Pick& pick) {
-    PlankType t = Choose(p, {T::Custom_shape_L, T::Custom_shape_Triangle, T::Custom_size_C, T::Custom_shape_U,
-                             T::Custom_shape_Rhombus, T::Custom_shape_Rect, T::Normal_size_1, T::Normal_size_2,
-                             T::Normal_size_3},
-                         pick);
+    PlankType t = Choose(
+        p,
+        {T::Custom_shape_L, T::Custom_shape_Triangle, T::Custom_size_C, T::Custom_shape_U,
+         T::Custom_shape_Rhombus, T::Custom_shape_Rect, T::Normal_size_1, T::Normal_size_2, T::Normal_size_3},
+        pick);
     // Four turned L shapes would read as a symbol nobody wants on a board: they come in pairs only.
     int k = p.count >= 3 && t != T::Custom_shape_L ? 4 : 2;
-    PlankType hubType = Choose(p, {T::Custom_shape_Plus, T::Custom_size_Circle, T::Custom_shape_Square_big,
-                                   T::Custom_size_Donut},
-                               pick);
+    PlankType hubType = Choose(
+        p, {T::Custom_shape_Plus, T::Custom_size_Circle, T::Custom_shape_Square_big, T::Custom_size_Donut},
+        pick);
     const auto& slots = PlankShapes::Get(t).holeSlots;
     // Find a turn and a slot of the shape that puts that slot on the hub's (1, 0) with the copies clear of
     // one another; the first such choice after a drawn start wins.
@@ -368,7 +389,8 @@ void Pinwheel(BoardSketch& s, const PatternParams& p, const Pick& pick) {
         const auto& hs = PlankShapes::Get(hubType).holeSlots;
         for (int j = 0; j < static_cast<int>(hs.size()); ++j) {
             for (int i = 0; i < k; ++i)
-                if ((hs[static_cast<size_t>(j)] - Rotate({1, 0}, 360.0f * static_cast<float>(i) / static_cast<float>(k)))
+                if ((hs[static_cast<size_t>(j)] -
+                     Rotate({1, 0}, 360.0f * static_cast<float>(i) / static_cast<float>(k)))
                         .Magnitude() < 0.01f)
                     hubSlots.push_back(j);  // where the copies are pinned
         }
@@ -392,8 +414,9 @@ void Diamond(BoardSketch& s, const PatternParams& p, const Pick& pick) {
     s.Bar(top, right, 1, holes(top, right));
     s.Bar(right, bottom, 0, holes(right, bottom));
     s.Bar(bottom, left, 1, holes(bottom, left));
-    PlankType t = Choose(p, {T::Custom_shape_Rhombus, T::Custom_shape_Star, T::Custom_shape_Square_small,
-                             T::Custom_size_Circle, T::Custom_shape_Plus, T::Custom_size_Donut},
+    PlankType t = Choose(p,
+                         {T::Custom_shape_Rhombus, T::Custom_shape_Star, T::Custom_shape_Square_small,
+                          T::Custom_size_Circle, T::Custom_shape_Plus, T::Custom_size_Donut},
                          pick);
     s.Shape(t, {0, 0}, 0, Layer(2, p), SymmetricSlots(t, 3));
     if (p.layers >= 4 && side == 4) {
@@ -408,7 +431,8 @@ void Diamond(BoardSketch& s, const PatternParams& p, const Pick& pick) {
 const std::vector<Pattern>& Catalogue() {
     static const std::vector<Pattern> patterns{
         {"ladder", "two rails and 2-6 rungs between them; with 3+ layers a sign hangs below", Ladder},
-        {"lattice", "2 or 3 bars each way crossing as a grid; with 3+ layers a window piece under it", Lattice},
+        {"lattice", "2 or 3 bars each way crossing as a grid; with 3+ layers a window piece under it",
+         Lattice},
         {"frame", "a square frame (count 2: 4 wide, 3: 6 wide), a centre piece and a bar across", Frame},
         {"fan", "2-4 bars turned evenly about one centre screw; a hub below with more layers than bars", Fan},
         {"pyramid", "2-3 rows getting shorter upwards on posts, a crown shape on top", Pyramid},
@@ -426,29 +450,28 @@ const Pattern* FindPattern(const std::string& name) {
 }
 
 bool ParseShapes(const std::string& text, std::vector<PlankType>& out, std::string& error) {
+    static const std::pair<const char*, std::vector<PlankType>> MIXES[] = {
+        {"bars",
+         {T::Normal_size_1, T::Normal_size_2, T::Normal_size_3, T::Normal_size_4, T::Normal_size_5,
+          T::Normal_size_6}},
+        {"round",
+         {T::Custom_size_Circle, T::Custom_size_Donut, T::Custom_shape_Dot, T::Custom_size_C,
+          T::Custom_shape_Star}},
+        {"angular",
+         {T::Custom_shape_Square_big, T::Custom_shape_Square_small, T::Custom_shape_Rect,
+          T::Custom_shape_Rhombus, T::Custom_shape_Triangle, T::Custom_shape_Plus}},
+        {"letters", {T::Custom_shape_L, T::Custom_shape_U, T::Custom_shape_E, T::Custom_size_C}},
+    };
     out.clear();
     if (text.empty() || text == "all") {
         out.assign(AllPlankTypes().begin(), AllPlankTypes().end());
         return true;
     }
-    if (text == "bars") {
-        out = {T::Normal_size_1, T::Normal_size_2, T::Normal_size_3,
-               T::Normal_size_4, T::Normal_size_5, T::Normal_size_6};
-        return true;
-    }
-    if (text == "round") {
-        out = {T::Custom_size_Circle, T::Custom_size_Donut, T::Custom_shape_Dot, T::Custom_size_C, T::Custom_shape_Star};
-        return true;
-    }
-    if (text == "angular") {
-        out = {T::Custom_shape_Square_big, T::Custom_shape_Square_small, T::Custom_shape_Rect,
-               T::Custom_shape_Rhombus, T::Custom_shape_Triangle, T::Custom_shape_Plus};
-        return true;
-    }
-    if (text == "letters") {
-        out = {T::Custom_shape_L, T::Custom_shape_U, T::Custom_shape_E, T::Custom_size_C};
-        return true;
-    }
+    for (const auto& [name, mix] : MIXES)
+        if (text == name) {
+            out = mix;
+            return true;
+        }
     std::stringstream in(text);
     std::string name;
     while (std::getline(in, name, ',')) {

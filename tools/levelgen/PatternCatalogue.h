@@ -12,9 +12,9 @@ namespace Tallowick::LevelGen {
 
 // What a pattern is asked for. Patterns clamp the numbers to what they can lay out.
 struct PatternParams {
-    int count = 2;      // the pattern's own unit: rungs, bars, rows, shapes ...
-    int layers = 2;     // how many layers the planks are spread over
-    int spacing = 2;    // distance between rungs/rows where the pattern has a choice
+    int count = 2;                  // the pattern's own unit: rungs, bars, rows, shapes ...
+    int layers = 2;                 // how many layers the planks are spread over
+    int spacing = 2;                // distance between rungs/rows where the pattern has a choice
     std::vector<PlankType> shapes;  // shapes the pattern may use for its pieces; empty: its own choice
 };
 

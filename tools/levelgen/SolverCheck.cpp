@@ -3,8 +3,8 @@
 #include "SolverCheck.h"
 
 #include <fstream>
-#include <map>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -65,8 +65,8 @@ bool WriteLevelScript(int displayedLevel, const std::vector<StageData>& stages, 
     }
     ReplayScript script = SolutionScript::Build(displayedLevel, results);
     std::ofstream out(fmt::format("{}/level{}.tap", dir, displayedLevel), std::ios::binary);
-    out << fmt::format("# Level {}: solution found by the solver ({}; {} stage{}).\n", displayedLevel, summary,
-                       results.size(), results.size() == 1 ? "" : "s")
+    out << fmt::format("# Level {}: solution found by the solver ({}; {} stage{}).\n", displayedLevel,
+                       summary, results.size(), results.size() == 1 ? "" : "s")
         << script.ToText();
     return static_cast<bool>(out);
 }
@@ -81,7 +81,9 @@ Validator MakeSolverValidator(const SolverSettings& settings) {
         v.deadEndShare = r.deadEndShare;
         v.states = r.statesExplored;
         if (!r.solved)
-            v.note = !r.error.empty() ? r.error : r.exhausted ? "unsolvable" : "no solution within the bounds";
+            v.note = !r.error.empty() ? r.error
+                     : r.exhausted    ? "unsolvable"
+                                      : "no solution within the bounds";
         return v;
     };
 }

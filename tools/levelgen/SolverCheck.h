@@ -9,8 +9,8 @@
 namespace Tallowick::LevelGen {
 
 struct SolverSettings {
-    int seeds = 5;          // a stage counts as cleared only when it clears under every one of these
-    int maxStates = 6000;   // search bound per stage
+    int seeds = 5;         // a stage counts as cleared only when it clears under every one of these
+    int maxStates = 6000;  // search bound per stage
     double maxSeconds = 40;
 };
 
