@@ -42,10 +42,10 @@ std::string Inline(const Json& v) {
 void Write(const Json& v, size_t indent, size_t used, std::string& out) {
     std::string one = Inline(v);
     bool container = v.is_object() || v.is_array();
-    // Plank and hole records stay on one line when they fit; the big containers always open up.
-    bool keepInline = !container || (used + one.size() <= LINE && !(v.is_object() && v.contains("stages")) &&
-                                     !(v.is_object() && v.contains("planksData")) &&
-                                     !(v.is_object() && v.contains("levels")));
+    // Plank and hole records stay on one line, so a stage reads one piece a line; the big containers open.
+    bool record = v.is_object() && (v.contains("plankType") || v.contains("hasScrew"));
+    bool opens = v.is_object() && (v.contains("stages") || v.contains("planksData") || v.contains("levels"));
+    bool keepInline = !container || record || (used + one.size() <= LINE && !opens);
     if (keepInline) {
         out += one;
         return;
