@@ -376,11 +376,28 @@ std::optional<StageData> BoardSketch::Finish(const ScrewPlan& plan, uint64_t see
         if (!screwed[h] && !blocked[h]) ++open;
         if (screwed[h]) ++screws;
     }
-    for (size_t p = 0; p < planks.size(); ++p)
+    for (size_t p = 0; p < planks.size(); ++p) {
         if (screwsOf[p] == 0) {
             Fail("a plank without a screw");
             return std::nullopt;
         }
+        // On one screw (its other holes under planks that have none there) a plank must hang straight
+        // below it or be pinned through its centre, or it starts to swing.
+        if (screwsOf[p] == 1 && planks[p].screwsPositions.size() > 1) {
+            Vector2 centre{planks[p].position.x, planks[p].position.y};
+            bool still = false;
+            for (size_t h = 0; h < n; ++h)
+                if (screwed[h] && std::find(pinned[h].begin(), pinned[h].end(), p) != pinned[h].end())
+                    still = (holes[h] - centre).Magnitude() < SAME ||
+                            (std::fabs(holes[h].x - centre.x) < SAME && holes[h].y > centre.y + 0.5f &&
+                             hangsStraight(p, n));
+            if (!still) {
+                Fail(std::string("a ") + std::string(ToString(planks[p].plankType)) +
+                     " would start on one screw");
+                return std::nullopt;
+            }
+        }
+    }
     if (open == 0 || screws == 0) {
         Fail("no free hole to move a screw to");
         return std::nullopt;
