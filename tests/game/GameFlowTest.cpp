@@ -42,7 +42,12 @@ namespace {
 
 constexpr float DT = 1.0f / 60;
 
+// The flow tests play their own three small levels (tests/data/flow), so that a change to the shipped
+// level set does not change what they test.
+const fs::path FLOW_DATA = fs::path(TW_TEST_DATA_DIR) / "flow";
+
 std::string ShippedReplay(const std::string& name) {
+    if (fs::exists(FLOW_DATA / name)) return (FLOW_DATA / name).string();
     return ContentPaths::Resolve("replays/" + name);
 }
 
@@ -55,6 +60,12 @@ protected:
         fs::create_directories(dir_ / "data");
         Platform::Storage::SetPersistentDataPath((dir_ / "data").string());
         oldRoot_ = ContentPaths::Root();
+        // The shipped content with the flow tests' own levels.
+        baseRoot_ = dir_ / "base";
+        fs::copy(oldRoot_, baseRoot_, fs::copy_options::recursive);
+        fs::copy_file(FLOW_DATA / "levels.json", baseRoot_ / "levels.json",
+                      fs::copy_options::overwrite_existing);
+        ContentPaths::SetRoot(baseRoot_.string());
         PUController::Reset();
     }
     void TearDown() override {
@@ -66,7 +77,7 @@ protected:
     // A copy of the shipped content whose game settings time every stage.
     void UseTimedContent(float seconds) {
         const fs::path content = dir_ / "content";
-        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        fs::copy(baseRoot_, content, fs::copy_options::recursive);
         std::ofstream(content / "game.json")
             << R"({"gameplayTimer": {"enabled": true, "newValue": )" << seconds << "}}";
         ContentPaths::SetRoot(content.string());
@@ -75,7 +86,7 @@ protected:
     // A copy of the shipped content with its own levels.
     void UseLevels(const std::string& levelsJson) {
         const fs::path content = dir_ / "content";
-        fs::copy(oldRoot_, content, fs::copy_options::recursive);
+        fs::copy(baseRoot_, content, fs::copy_options::recursive);
         std::ofstream(content / "levels.json") << levelsJson;
         ContentPaths::SetRoot(content.string());
     }
@@ -147,6 +158,7 @@ protected:
     int completedPages = 0, failedPages = 0;
     fs::path dir_;
     std::string oldRoot_;
+    fs::path baseRoot_;
     std::unique_ptr<Platform::App> app_;
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;

@@ -286,7 +286,7 @@ TEST(ShippedLevels, LoadAndPlayAsAuthored) {
     LogCapture log;
     ASSERT_TRUE(LevelDatabase::Load(LevelDatabase::FILE_NAME, db)) << log.lines().at(0).text;
     EXPECT_TRUE(log.lines().empty());
-    ASSERT_EQ(db.AmountOfLevels(), 3);
+    ASSERT_GE(db.AmountOfLevels(), 60);
     std::string problem;
     EXPECT_TRUE(db.FitsFirstLevelTutorial(problem)) << problem;
     EXPECT_FALSE(db.GetLevel(0)->useInRandomizer);  // the tutorial level is not served at random
@@ -296,14 +296,22 @@ TEST(ShippedLevels, LoadAndPlayAsAuthored) {
     ASSERT_EQ(tutorial.planksData.size(), 1u);
     EXPECT_FALSE(Covers(tutorial.planksData[0], tutorial.holePositions[0].position));
     EXPECT_TRUE(Covers(tutorial.planksData[0], tutorial.holePositions[1].position));
-    EXPECT_EQ(db.GetLevel(1)->stages[0].planksData.size(), 2u);
-    ASSERT_EQ(db.GetLevel(2)->StagesCount(), 3);
-    for (const StageData& s : db.GetLevel(2)->stages) {
-        std::set<int> layers;
-        for (const auto& p : s.planksData)
-            layers.insert(p.plankLayer);
-        EXPECT_EQ(layers, (std::set<int>{0, 1}));
+    // Short levels, stacked layers from early on, and some stages with their own countdown.
+    int timed = 0, rewarding = 0;
+    for (int li = 0; li < db.AmountOfLevels(); ++li) {
+        const LevelData& level = *db.GetLevel(li);
+        EXPECT_GE(level.StagesCount(), 1);
+        EXPECT_LE(level.StagesCount(), 3) << "level " << li + 1;
+        rewarding += level.powerUpsReward.empty() ? 0 : 1;
+        for (const StageData& s : level.stages)
+            timed += s.TimerOverrideEnabled() ? 1 : 0;
     }
+    EXPECT_GT(timed, 0);
+    EXPECT_GT(rewarding, 0);
+    int earlyLayers = 0;
+    for (const auto& p : db.GetLevel(7)->stages[0].planksData)
+        earlyLayers = std::max(earlyLayers, p.plankLayer + 1);
+    EXPECT_GE(earlyLayers, 3) << "level 8 should stack three layers";
 
     for (int li = 0; li < db.AmountOfLevels(); ++li)
         for (std::size_t si = 0; si < db.GetLevel(li)->stages.size(); ++si) {
@@ -326,8 +334,10 @@ TEST(ShippedLevels, LoadAndPlayAsAuthored) {
                         }
                 }
                 EXPECT_GE(pins, 1);
-                if (pins == 1) {
-                    // Hanging straight down from its only screw it stays at rest instead of swinging.
+                const bool throughCentre = Dist({p.position.x, p.position.y}, pin) < 1e-4f;
+                if (pins == 1 && !throughCentre) {
+                    // Hanging straight down from its only screw (or pinned through its centre, like a dot)
+                    // it stays at rest instead of swinging.
                     EXPECT_NEAR(p.position.x, pin.x, 1e-4f);
                     EXPECT_LT(p.position.y, pin.y);
                 }

@@ -1,0 +1,205 @@
+// The generator's output against the level loader and the level invariants, its determinism, and the
+// shipped level set's coverage of the plank shapes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "BoardSketch.h"
+#include "LevelGenerator.h"
+#include "LevelJson.h"
+#include "PatternCatalogue.h"
+#include "framework/content/Content.h"
+#include "game/level/LevelDatabase.h"
+#include "skins/art/PlankShapes.h"
+
+using namespace Tallowick;
+using namespace Tallowick::LevelGen;
+
+namespace {
+
+constexpr float DEG = 3.14159265358979f / 180;
+
+Vector2 HoleWorld(const PlankLevelData& p, const Platform::Vector3& h) {
+    float c = std::cos(p.rotation.z * DEG), s = std::sin(p.rotation.z * DEG);
+    return {p.position.x + c * h.x - s * h.y, p.position.y + s * h.x + c * h.y};
+}
+
+LevelDatabase ReadBack(const std::string& text) {
+    nlohmann::json root = nlohmann::json::parse(text);
+    return LevelDatabase::FromJson(JsonNode(root, "generated.json"));
+}
+
+// What the loader cannot check but a generated stage must hold.
+void ExpectDesignRules(const StageData& stage, const std::string& what) {
+    int screws = 0;
+    for (const HoleData& h : stage.holePositions)
+        screws += h.hasScrew ? 1 : 0;
+    EXPECT_GT(screws, 0) << what;
+    EXPECT_LT(screws, static_cast<int>(stage.holePositions.size())) << what;
+    for (const PlankLevelData& p : stage.planksData) {
+        const auto& slots = PlankShapes::Get(p.plankType).holeSlots;
+        int pinned = 0;
+        for (const auto& h : p.screwsPositions) {
+            bool onSlot = false;
+            for (Vector2 s : slots)
+                onSlot = onSlot || (Vector2{h.x, h.y} - s).Magnitude() < 0.01f;
+            EXPECT_TRUE(onSlot) << what << ": a " << ToString(p.plankType) << " hole off its slots";
+            Vector2 w = HoleWorld(p, h);
+            bool lined = false;
+            for (const HoleData& b : stage.holePositions)
+                if ((Vector2{b.position.x, b.position.y} - w).Magnitude() <
+                    LevelDatabase::SAME_PLACE_DISTANCE) {
+                    lined = true;
+                    pinned += b.hasScrew ? 1 : 0;
+                }
+            EXPECT_TRUE(lined) << what << ": a plank hole over no base hole";
+        }
+        EXPECT_GT(pinned, 0) << what << ": a " << ToString(p.plankType) << " starts without a screw";
+        Bounds b = Placement::WorldBounds(p);
+        EXPECT_GE(b.min.x, -BoardSketch::HALF_WIDTH) << what;
+        EXPECT_LE(b.max.x, BoardSketch::HALF_WIDTH) << what;
+        EXPECT_GE(b.min.y, -BoardSketch::HALF_HEIGHT) << what;
+        EXPECT_LE(b.max.y, BoardSketch::HALF_HEIGHT) << what;
+    }
+    for (size_t i = 0; i < stage.planksData.size(); ++i)
+        for (size_t j = i + 1; j < stage.planksData.size(); ++j)
+            if (stage.planksData[i].plankLayer == stage.planksData[j].plankLayer) {
+                EXPECT_FALSE(Placement::Overlap(stage.planksData[i], stage.planksData[j])) << what;
+            }
+}
+
+StageRequest Request(const std::string& pattern, int count, int layers) {
+    StageRequest r;
+    r.pattern = pattern;
+    r.params.count = count;
+    r.params.layers = layers;
+    r.screws.spare = 2;
+    r.screws.parking = 2;
+    r.seed = 7;
+    return r;
+}
+
+}  // namespace
+
+TEST(LevelGen, EveryPatternWritesStagesTheLoaderAcceptsAndThatKeepTheRules) {
+    int laid = 0;
+    for (const Pattern& pattern : Catalogue())
+        for (int count : {1, 2, 3})
+            for (int layers : {2, 3, 4}) {
+                StageRequest r = Request(pattern.name, count, layers);
+                auto made = GenerateStage(r, {}, {}, 6);
+                if (!made.stage) continue;
+                ++laid;
+                std::string what =
+                    pattern.name + " count " + std::to_string(count) + " layers " + std::to_string(layers);
+                LevelGen::Json root{
+                    {"levels", LevelGen::Json::array({LevelGen::Json{
+                                   {"stages", LevelGen::Json::array({StageToJson(made.stage->stage,
+                                                                                 made.stage->comment)})}}})}};
+                LevelDatabase db;
+                ASSERT_NO_THROW(db = ReadBack(FormatJson(root))) << what;
+                ASSERT_EQ(db.AmountOfLevels(), 1);
+                ExpectDesignRules(db.Levels()[0].stages[0], what);
+            }
+    // Most combinations lay; a pattern that lays nothing at all is broken.
+    EXPECT_GT(laid, 40);
+    for (const Pattern& pattern : Catalogue())
+        EXPECT_TRUE(GenerateStage(Request(pattern.name, 2, 3), {}, {}, 12).stage) << pattern.name;
+}
+
+TEST(LevelGen, TheSameSeedLaysTheSameStage) {
+    for (const Pattern& pattern : Catalogue()) {
+        StageRequest r = Request(pattern.name, 2, 3);
+        std::string a, b, problem;
+        for (uint64_t seed = 1; seed < 20 && a.empty(); ++seed) {
+            auto first = LayStage(r, seed, problem);
+            if (!first) continue;
+            a = FormatJson(StageToJson(*first, ""));
+            b = FormatJson(StageToJson(*LayStage(r, seed, problem), ""));
+        }
+        EXPECT_FALSE(a.empty()) << pattern.name;
+        EXPECT_EQ(a, b) << pattern.name;
+    }
+}
+
+TEST(LevelGen, TheSketchRefusesBrokenLayouts) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardSketch&)> lay;
+    };
+    const Case cases[] = {
+        {"overlap within a layer",
+         [](BoardSketch& s) {
+             s.Bar({-2, 0}, {2, 0}, 0);
+             s.Bar({0, -2}, {0, 2}, 0);
+         }},
+        {"a bar hole between slots",
+         [](BoardSketch& s) {
+             s.Bar({-2, 0}, {2, 0}, 0, {{-2, 0}, {0.5f, 0}, {2, 0}});
+         }},
+        {"a bar of no stock length",
+         [](BoardSketch& s) {
+             s.Bar({-1.2f, 0}, {1.2f, 0}, 0);
+         }},
+        {"off the board",
+         [](BoardSketch& s) {
+             s.Bar({1, 0}, {4, 0}, 0);
+         }},
+        {"a parking hole under a plank",
+         [](BoardSketch& s) {
+             s.Bar({-2, 0}, {2, 0}, 0);
+             s.Parking({0, 0});
+         }},
+        {"holes almost on top of each other",
+         [](BoardSketch& s) {
+             s.Bar({-2, 0}, {2, 0}, 0);
+             s.Bar({-1.7f, 0}, {-1.7f, -2}, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        BoardSketch s;
+        c.lay(s);
+        ScrewPlan plan;
+        plan.parking = 1;
+        EXPECT_FALSE(s.Finish(plan, 1)) << c.what;
+        EXPECT_FALSE(s.Problem().empty()) << c.what;
+    }
+}
+
+TEST(LevelGen, AHoleUnderAPlankWithoutAHoleThereStartsFreeAndBlocked) {
+    // A lower bar's middle hole lies under a crossing bar that has no hole there.
+    BoardSketch s;
+    s.Bar({-2, 0}, {2, 0}, 0, {{-2, 0}, {0, 0}, {2, 0}});
+    s.Bar({0, 2}, {0, -2}, 1, {{0, 2}, {0, -2}});
+    ScrewPlan plan;
+    plan.spare = 0;
+    plan.parking = 1;
+    auto stage = s.Finish(plan, 3);
+    ASSERT_TRUE(stage) << s.Problem();
+    for (const HoleData& h : stage->holePositions)
+        if (h.position.x == 0 && h.position.y == 0) {
+            EXPECT_FALSE(h.hasScrew);
+        }
+}
+
+TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {
+    const std::filesystem::path root = TW_SOURCE_DIR;
+    std::ifstream in(root / "content" / "levels.json");
+    ASSERT_TRUE(in);
+    nlohmann::json json = nlohmann::json::parse(in);
+    LevelDatabase db = LevelDatabase::FromJson(JsonNode(json, "levels.json"));
+    std::set<PlankType> used;
+    for (const LevelData& level : db.Levels())
+        for (const StageData& stage : level.stages)
+            for (const PlankLevelData& p : stage.planksData)
+                used.insert(p.plankType);
+    for (PlankType t : AllPlankTypes())
+        EXPECT_TRUE(used.count(t)) << ToString(t) << " appears in no shipped level";
+    for (int n = 1; n <= db.AmountOfLevels(); ++n)
+        EXPECT_TRUE(
+            std::filesystem::exists(root / "content" / "replays" / ("level" + std::to_string(n) + ".tap")))
+            << "level " << n << " has no solution script";
+}
