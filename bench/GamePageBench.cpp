@@ -41,13 +41,7 @@ struct GamePage {
         Screen::SetSize(width, height);
         GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(200, 20, 20, false);
         GameObject::Create("Camera")->AddComponent<Camera>()->SetTargetSize(width, height);
-        GameObject* root = GameObject::Create("UI");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        auto* scaler = root->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1080, 1920};
-        root->AddComponent<GraphicRaycaster>();
+        GameObject* root = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
         UIGame* page = GamePageBuilder::Build(*root);
         auto* ui = root->AddComponent<UIController>();
         ui->Init();

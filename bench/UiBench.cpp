@@ -51,13 +51,7 @@ struct Page {
         renderer = Renderer::CreateOffscreen(1080, 1920);
         render = std::make_unique<RenderSystem>(*renderer);
         Screen::SetSize(1080, 1920);
-        GameObject* root = GameObject::Create("UI");
-        root->AddComponent<RectTransform>();
-        root->AddComponent<Canvas>();
-        auto* scaler = root->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1080, 1920};
-        root->AddComponent<GraphicRaycaster>();
+        GameObject* root = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
         RectTransform* panel = Rect(root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1500});
         auto* pi = panel->gameObject().AddComponent<Image>();
         pi->shape = Image::Shape::Rounded;

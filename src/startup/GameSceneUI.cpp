@@ -16,13 +16,7 @@ namespace Tallowick {
 using namespace Platform;
 
 UIGame* GameSceneUI::Build() {
-    GameObject* uiRoot = GameObject::Create("UI");
-    uiRoot->AddComponent<RectTransform>();
-    uiRoot->AddComponent<Canvas>();
-    auto* scaler = uiRoot->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
-    uiRoot->AddComponent<GraphicRaycaster>();
+    GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
 
     auto* ui = uiRoot->AddComponent<UIController>();

@@ -23,6 +23,7 @@
 #include "ui/UIController.h"
 #include "ui/UIFadeAnimation.h"
 #include "ui/UIPage.h"
+#include "ui/UIPalette.h"
 #include "ui/UIScaleAnimation.h"
 #include "ui/game/UIGame.h"
 
@@ -32,11 +33,8 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color INK = Color::FromHex(0x5A3A22);
-constexpr Color CREAM = Color::FromHex(0xFFF7EA);
-constexpr Color ORANGE = Color::FromHex(0xFF9F43);
-constexpr Color GREEN = Color::FromHex(0x5CCB5F);
-constexpr Color BLUE = Color::FromHex(0x4DA3FF);
+using namespace UIPalette;
+
 constexpr Color SHADOW{0.25f, 0.12f, 0.05f, 0.35f};
 
 Sprite Coin() {
@@ -71,17 +69,6 @@ Sprite Heart() {
     return Sprite::Create(svg.BuildTexture("demo/heart"));
 }
 
-RectTransform* Rect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos,
-                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = GameObject::Create(name, &parent->transform());
-    auto* r = o->AddComponent<RectTransform>();
-    r->SetAnchors(amin, amax);
-    r->SetPivot(pivot);
-    r->SetAnchoredPosition(pos);
-    r->SetSizeDelta(size);
-    return r;
-}
-
 Image* Panel(RectTransform* r, Color c, Image::Shape shape, float radius = 36, bool shadow = true) {
     auto* img = r->gameObject().AddComponent<Image>();
     img->SetColor(c);
@@ -110,7 +97,7 @@ Button* MakeButton(RectTransform* r, const std::string& label, Color color, int 
     Image* img = Panel(r, color, Image::Shape::Pill);
     img->raycastTarget = true;
     auto* b = r->gameObject().AddComponent<Button>();
-    auto* t = Rect(&r->gameObject(), "Label", {0, 0}, {1, 1}, {0, 4}, {0, 0});
+    auto* t = RectTransform::Create(&r->gameObject(), "Label", {0, 0}, {1, 1}, {0, 4}, {0, 0});
     Label(t, label, fontSize, Color::White());
     return b;
 }
@@ -158,22 +145,25 @@ public:
 };
 
 void BuildPopup(GameObject* pageObject, UIDemoPage* page) {
-    auto* root = Rect(pageObject, "Settings Popup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* root = RectTransform::Create(pageObject, "Settings Popup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* dim = root->gameObject().AddComponent<Image>();
     dim->SetColor({0.12f, 0.06f, 0.02f, 0.55f});  // takes the presses behind the card
     auto* group = root->gameObject().AddComponent<CanvasGroup>();
     auto* popup = root->gameObject().AddComponent<DemoPopup>();
     popup->fade.fadeCanvasGroup = group;
 
-    auto* card = Rect(&root->gameObject(), "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {860, 900});
+    auto* card =
+        RectTransform::Create(&root->gameObject(), "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {860, 900});
     Panel(card, CREAM, Image::Shape::Rounded, 56)->raycastTarget = true;
     popup->scale.rect = card;
-    auto* ribbon = Rect(&card->gameObject(), "Ribbon", {0.5f, 1}, {0.5f, 1}, {0, 0}, {620, 150});
+    auto* ribbon =
+        RectTransform::Create(&card->gameObject(), "Ribbon", {0.5f, 1}, {0.5f, 1}, {0, 0}, {620, 150});
     Panel(ribbon, ORANGE, Image::Shape::Pill);
-    Label(Rect(&ribbon->gameObject(), "Title", {0, 0}, {1, 1}, {0, 4}, {0, 0}), "Settings", 72,
-          Color::White());
+    Label(RectTransform::Create(&ribbon->gameObject(), "Title", {0, 0}, {1, 1}, {0, 4}, {0, 0}), "Settings",
+          72, Color::White());
 
-    auto* list = Rect(&card->gameObject(), "Options", {0, 0}, {1, 1}, {0, -30}, {-120, -330});
+    auto* list =
+        RectTransform::Create(&card->gameObject(), "Options", {0, 0}, {1, 1}, {0, -30}, {-120, -330});
     auto* v = list->gameObject().AddComponent<VerticalLayoutGroup>();
     v->SetSpacing(28);
     v->SetChildForceExpand(true, false);
@@ -181,16 +171,17 @@ void BuildPopup(GameObject* pageObject, UIDemoPage* page) {
     const char* rows[] = {"Music", "Sound", "Vibration"};
     const bool on[] = {true, true, false};
     for (int i = 0; i < 3; ++i) {
-        auto* row = Rect(&list->gameObject(), rows[i], {0, 1}, {0, 1}, {}, {0, 130});
+        auto* row = RectTransform::Create(&list->gameObject(), rows[i], {0, 1}, {0, 1}, {}, {0, 130});
         row->gameObject().AddComponent<LayoutElement>()->SetPreferredHeight(130);
         Panel(row, Color::FromHex(0xF6E3C6), Image::Shape::Rounded, 34, false);
-        Label(Rect(&row->gameObject(), "Name", {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), rows[i], 52, INK,
-              TextAnchor::MiddleLeft);
-        auto* toggle =
-            Rect(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {-30, 0}, {200, 90}, {1, 0.5f});
+        Label(RectTransform::Create(&row->gameObject(), "Name", {0, 0}, {0.6f, 1}, {40, 0}, {0, 0}), rows[i],
+              52, INK, TextAnchor::MiddleLeft);
+        auto* toggle = RectTransform::Create(&row->gameObject(), "Toggle", {1, 0.5f}, {1, 0.5f}, {-30, 0},
+                                             {200, 90}, {1, 0.5f});
         MakeButton(toggle, on[i] ? "ON" : "OFF", on[i] ? GREEN : Color::FromHex(0xC9B59A), 44);
     }
-    auto* close = Rect(&card->gameObject(), "Close", {0.5f, 0}, {0.5f, 0}, {0, 70}, {420, 140}, {0.5f, 0});
+    auto* close = RectTransform::Create(&card->gameObject(), "Close", {0.5f, 0}, {0.5f, 0}, {0, 70},
+                                        {420, 140}, {0.5f, 0});
     Button* closeButton = MakeButton(close, "Close", BLUE);
     closeButton->onClick.AddListener([popup] { popup->Close(); });
     root->gameObject().SetActive(false);
@@ -217,13 +208,7 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     Text::RegisterSprite("star", Star());
     Text::RegisterSprite("heart", Heart());
 
-    GameObject* uiRoot = GameObject::Create("UI");
-    uiRoot->AddComponent<RectTransform>();
-    uiRoot->AddComponent<Canvas>();
-    auto* scaler = uiRoot->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1080, 1920};
-    uiRoot->AddComponent<GraphicRaycaster>();
+    GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
 
     GameObject* pageObject = GameObject::Create("Demo Page", &uiRoot->transform());
     pageObject->AddComponent<RectTransform>()->Stretch();
@@ -233,31 +218,36 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
     page->group = pageObject->AddComponent<CanvasGroup>();
 
     // Top bar: coins and the level badge.
-    auto* coins = Rect(pageObject, "Coins", {0, 1}, {0, 1}, {40, -60}, {330, 110}, {0, 1});
+    auto* coins = RectTransform::Create(pageObject, "Coins", {0, 1}, {0, 1}, {40, -60}, {330, 110}, {0, 1});
     Panel(coins, Color::FromHex(0x3B2A1E, 0.85f), Image::Shape::Pill, 0, false);
-    Label(Rect(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
+    Label(RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
           "<sprite name=\"coin\"> 1,250", 52, Color::White());
-    auto* lives = Rect(pageObject, "Lives", {1, 1}, {1, 1}, {-40, -60}, {300, 110}, {1, 1});
+    auto* lives = RectTransform::Create(pageObject, "Lives", {1, 1}, {1, 1}, {-40, -60}, {300, 110}, {1, 1});
     Panel(lives, Color::FromHex(0x3B2A1E, 0.85f), Image::Shape::Pill, 0, false);
-    Label(Rect(&lives->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
+    Label(RectTransform::Create(&lives->gameObject(), "Amount", {0, 0}, {1, 1}, {0, 2}, {-20, 0}),
           "<sprite name=\"heart\"> 5 <b>Full</b>", 50, Color::White());
 
     // The card with the title and the level list.
-    auto* panel = Rect(pageObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1240});
+    auto* panel =
+        RectTransform::Create(pageObject, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {940, 1240});
     Panel(panel, CREAM, Image::Shape::Rounded, 60);
     page->panel = panel;
-    auto* title = Rect(&panel->gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0, 10}, {720, 170});
+    auto* title =
+        RectTransform::Create(&panel->gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0, 10}, {720, 170});
     Panel(title, ORANGE, Image::Shape::Pill);
-    Label(Rect(&title->gameObject(), "Text", {0, 0}, {1, 1}, {0, 6}, {0, 0}), "Tallowick", 92,
-          Color::White());
-    auto* subtitle = Rect(&panel->gameObject(), "Subtitle", {0, 1}, {1, 1}, {0, -180}, {-80, 90});
+    Label(RectTransform::Create(&title->gameObject(), "Text", {0, 0}, {1, 1}, {0, 6}, {0, 0}), "Tallowick",
+          92, Color::White());
+    auto* subtitle =
+        RectTransform::Create(&panel->gameObject(), "Subtitle", {0, 1}, {1, 1}, {0, -180}, {-80, 90});
     Label(subtitle, "Pick a level <color=#E8772E><b>and pull the screws!</b></color>", 46, INK);
 
-    auto* view = Rect(&panel->gameObject(), "Scroll View", {0, 0}, {1, 1}, {0, -70}, {-80, -400});
+    auto* view =
+        RectTransform::Create(&panel->gameObject(), "Scroll View", {0, 0}, {1, 1}, {0, -70}, {-80, -400});
     Panel(view, Color::FromHex(0xF3DFC2), Image::Shape::Rounded, 40, false)->raycastTarget = true;
     view->gameObject().AddComponent<RectMask2D>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-    auto* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* content =
+        RectTransform::Create(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* v = content->gameObject().AddComponent<VerticalLayoutGroup>();
     v->SetPadding({24, 24, 24, 24});
     v->SetSpacing(20);
@@ -266,31 +256,37 @@ GameObject* UiDemoScene::Build(TextureLibrary& textures, bool openPopup) {
         ContentSizeFitter::FitMode::PreferredSize);
     scroll->content = content;
     for (int i = 1; i <= 12; ++i) {
-        auto* row = Rect(&content->gameObject(), "Row", {0, 1}, {0, 1}, {}, {0, 150});
+        auto* row = RectTransform::Create(&content->gameObject(), "Row", {0, 1}, {0, 1}, {}, {0, 150});
         row->gameObject().AddComponent<LayoutElement>()->SetPreferredHeight(150);
         Panel(row, Color::White(), Image::Shape::Rounded, 36, false);
-        auto* badge = Rect(&row->gameObject(), "Badge", {0, 0.5f}, {0, 0.5f}, {24, 0}, {104, 104}, {0, 0.5f});
+        auto* badge = RectTransform::Create(&row->gameObject(), "Badge", {0, 0.5f}, {0, 0.5f}, {24, 0},
+                                            {104, 104}, {0, 0.5f});
         Panel(badge, i <= 4 ? GREEN : Color::FromHex(0xD8C4A6), Image::Shape::Circle, 0, false);
-        Label(Rect(&badge->gameObject(), "N", {0, 0}, {1, 1}, {0, 3}, {0, 0}), std::to_string(i), 50,
-              Color::White());
+        Label(RectTransform::Create(&badge->gameObject(), "N", {0, 0}, {1, 1}, {0, 3}, {0, 0}),
+              std::to_string(i), 50, Color::White());
         const std::string stars =
             i <= 4 ? fmt::format("Level {}  <sprite name=\"star\"><sprite name=\"star\">", i)
                    : fmt::format("Level {}", i);
-        Label(Rect(&row->gameObject(), "Name", {0, 0}, {1, 1}, {160, 0}, {-400, 0}, {0, 0.5f}), stars, 48,
-              INK, TextAnchor::MiddleLeft);
-        auto* play = Rect(&row->gameObject(), "Play", {1, 0.5f}, {1, 0.5f}, {-24, 0}, {210, 100}, {1, 0.5f});
+        Label(
+            RectTransform::Create(&row->gameObject(), "Name", {0, 0}, {1, 1}, {160, 0}, {-400, 0}, {0, 0.5f}),
+            stars, 48, INK, TextAnchor::MiddleLeft);
+        auto* play = RectTransform::Create(&row->gameObject(), "Play", {1, 0.5f}, {1, 0.5f}, {-24, 0},
+                                           {210, 100}, {1, 0.5f});
         MakeButton(play, i <= 5 ? "Play" : "Locked", i <= 5 ? ORANGE : Color::FromHex(0xC9B59A), 42);
     }
 
     // Bottom buttons.
-    auto* bar = Rect(pageObject, "Buttons", {0, 0}, {1, 0}, {0, 90}, {-80, 180}, {0.5f, 0});
+    auto* bar = RectTransform::Create(pageObject, "Buttons", {0, 0}, {1, 0}, {0, 90}, {-80, 180}, {0.5f, 0});
     auto* h = bar->gameObject().AddComponent<HorizontalLayoutGroup>();
     h->SetSpacing(30);
     h->SetChildForceExpand(true, true);
-    Button* settings = MakeButton(Rect(&bar->gameObject(), "Settings", {}, {}, {}, {}), "Settings", BLUE, 50);
-    Button* playButton = MakeButton(Rect(&bar->gameObject(), "Play", {}, {}, {}, {}), "Play!", GREEN, 70);
+    Button* settings = MakeButton(RectTransform::Create(&bar->gameObject(), "Settings", {}, {}, {}, {}),
+                                  "Settings", BLUE, 50);
+    Button* playButton =
+        MakeButton(RectTransform::Create(&bar->gameObject(), "Play", {}, {}, {}, {}), "Play!", GREEN, 70);
     playButton->gameObject().AddComponent<LayoutElement>()->SetFlexibleWidth(1.6f);
-    Button* message = MakeButton(Rect(&bar->gameObject(), "Message", {}, {}, {}, {}), "Hint", ORANGE, 50);
+    Button* message =
+        MakeButton(RectTransform::Create(&bar->gameObject(), "Message", {}, {}, {}, {}), "Hint", ORANGE, 50);
 
     BuildPopup(pageObject, page);
     settings->onClick.AddListener([page] { page->popup->Open(); });

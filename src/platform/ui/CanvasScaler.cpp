@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -13,6 +16,17 @@ void CanvasScaler::SetMatchWidthOrHeight(float m) {
         match_ = m;
         RectTransform::MarkLayoutDirty();
     }
+}
+
+GameObject* CanvasScaler::CreateScreenCanvas(const char* name, Vector2 referenceResolution) {
+    GameObject* root = GameObject::Create(name);
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+    auto* scaler = root->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = referenceResolution;
+    root->AddComponent<GraphicRaycaster>();
+    return root;
 }
 
 float CanvasScaler::ScaleFor(float w, float h) const {

@@ -6,6 +6,8 @@
 
 namespace Platform {
 
+class GameObject;
+
 class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -19,6 +21,9 @@ public:
     // 0 matches the width, 1 the height; blended logarithmically in between.
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m);
+
+    // A top-level screen-space canvas scaled to this reference resolution, taking presses.
+    static GameObject* CreateScreenCanvas(const char* name, Vector2 referenceResolution);
 
     // The canvas-unit to pixel factor for a screen of this size.
     float ScaleFor(float screenWidth, float screenHeight) const;

@@ -8,6 +8,18 @@
 
 namespace Platform {
 
+RectTransform* RectTransform::Create(GameObject* parent, std::string name, Vector2 anchorMin,
+                                     Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta,
+                                     Vector2 pivot) {
+    GameObject* o = GameObject::Create(std::move(name), parent ? &parent->transform() : nullptr);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchors(anchorMin, anchorMax);
+    r->SetPivot(pivot);
+    r->SetAnchoredPosition(anchoredPosition);
+    r->SetSizeDelta(sizeDelta);
+    return r;
+}
+
 void RectTransform::Stretch() {
     SetAnchors({0, 0}, {1, 1});
     SetSizeDelta({0, 0});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -34,6 +35,9 @@ public:
     void SetAnchoredPosition(Vector2 v) { Set(anchoredPosition_, Vector3{v.x, v.y, anchoredPosition_.z}); }
     void SetAnchoredPosition3D(Vector3 v) { Set(anchoredPosition_, v); }
     void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
+    // A new object under parent holding only this rectangle, placed in one call.
+    static RectTransform* Create(GameObject* parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
+                                 Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 pivot = {0.5f, 0.5f});
     // Anchors 0,0 to 1,1, no offsets: covers the parent.
     void Stretch();
     void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "powerups/PUUIController.h"
+#include "ui/UIPalette.h"
 #include "ui/game/CurrencyUIPanelSimple.h"
 #include "ui/game/GamePageArt.h"
 #include "ui/game/StageCompletePopup.h"
@@ -26,29 +27,14 @@ using namespace Platform;
 
 namespace {
 
-constexpr Color INK = Color::FromHex(0x5A3A22);
-constexpr Color CREAM = Color::FromHex(0xFFF7EA);
-constexpr Color ORANGE = Color::FromHex(0xFF9F43);
-constexpr Color ORANGE_DARK = Color::FromHex(0xE07B1F);
-constexpr Color BLUE = Color::FromHex(0x4DA3FF);
+using namespace UIPalette;
+
 constexpr Color ICE = Color::FromHex(0xA8E4FF);
-constexpr Color GREEN = Color::FromHex(0x5CCB5F);
 constexpr Color DOT_IDLE = Color::FromHex(0xE4D3BC);
 constexpr Color SHADOW{0.25f, 0.12f, 0.05f, 0.3f};
 
-RectTransform* Rect(GameObject& parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos,
-                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* o = GameObject::Create(name, &parent.transform());
-    auto* r = o->AddComponent<RectTransform>();
-    r->SetAnchors(amin, amax);
-    r->SetPivot(pivot);
-    r->SetAnchoredPosition(pos);
-    r->SetSizeDelta(size);
-    return r;
-}
-
 RectTransform* Fill(GameObject& parent, const char* name, Vector2 inset = {}) {
-    return Rect(parent, name, {0, 0}, {1, 1}, {}, {-2 * inset.x, -2 * inset.y});
+    return RectTransform::Create(&parent, name, {0, 0}, {1, 1}, {}, {-2 * inset.x, -2 * inset.y});
 }
 
 Image* Shape(RectTransform* r, Color c, Image::Shape shape, float radius = 30, bool shadow = true) {
@@ -86,7 +72,7 @@ Text* Label(RectTransform* r, const std::string& text, int size, Color c,
 // A round button with a white rim; the fade group lets the page fade it in and out.
 Button* RoundButton(GameObject& parent, const char* name, Vector2 amin, Vector2 pos, Color face,
                     CanvasGroup*& group) {
-    RectTransform* r = Rect(parent, name, amin, amin, pos, {128, 128}, amin);
+    RectTransform* r = RectTransform::Create(&parent, name, amin, amin, pos, {128, 128}, amin);
     Image* rim = Shape(r, Color::White(), Image::Shape::Circle);
     rim->raycastTarget = true;
     Shape(Fill(r->gameObject(), "Face", {9, 9}), face, Image::Shape::Circle, 0, false);
@@ -130,26 +116,29 @@ Template SpacerTemplate() {
 }
 
 void BuildTopBar(GameObject& area, UIGame& page) {
-    RectTransform* bar = Rect(area, "Top Bar", {0, 1}, {1, 1}, {0, -28}, {0, 128}, {0.5f, 1});
+    RectTransform* bar =
+        RectTransform::Create(&area, "Top Bar", {0, 1}, {1, 1}, {0, -28}, {0, 128}, {0.5f, 1});
 
-    RectTransform* coins =
-        Rect(bar->gameObject(), "Coins", {0, 0.5f}, {0, 0.5f}, {56, 0}, {262, 96}, {0, 0.5f});
+    RectTransform* coins = RectTransform::Create(&bar->gameObject(), "Coins", {0, 0.5f}, {0, 0.5f}, {56, 0},
+                                                 {262, 96}, {0, 0.5f});
     Shape(coins, CREAM, Image::Shape::Pill);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-    panel->iconImage =
-        Icon(Rect(coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-22, 4}, {116, 116}, {0, 0.5f}),
-             GamePageArt::Coin());
+    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f},
+                                                  {-22, 4}, {116, 116}, {0, 0.5f}),
+                            GamePageArt::Coin());
     panel->amountText =
-        Label(Rect(coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54, INK);
+        Label(RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0",
+              54, INK);
     page.coinsPanel = panel;
 
-    RectTransform* badge =
-        Rect(bar->gameObject(), "Level Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 112});
+    RectTransform* badge = RectTransform::Create(&bar->gameObject(), "Level Badge", {0.5f, 0.5f},
+                                                 {0.5f, 0.5f}, {0, 0}, {330, 112});
     Shape(badge, ORANGE, Image::Shape::Pill);
-    Shape(Rect(badge->gameObject(), "Rim", {0, 0}, {1, 1}, {0, 5}, {-24, -24}), ORANGE_DARK,
+    Shape(RectTransform::Create(&badge->gameObject(), "Rim", {0, 0}, {1, 1}, {0, 5}, {-24, -24}), ORANGE_DARK,
           Image::Shape::Pill, 0, false)
         ->SetColor({1, 1, 1, 0.16f});
-    RectTransform* labelRect = Rect(badge->gameObject(), "Label", {0, 0}, {1, 1}, {0, 3}, {0, 0});
+    RectTransform* labelRect =
+        RectTransform::Create(&badge->gameObject(), "Label", {0, 0}, {1, 1}, {0, 3}, {0, 0});
     Label(labelRect, "LEVEL 1", 60, Color::White());
     auto* label = labelRect->gameObject().AddComponent<UILevelNumberText>();
     label->uIScalableObject.rect = badge;
@@ -160,14 +149,15 @@ void BuildTopBar(GameObject& area, UIGame& page) {
     page.exitButtonFadeAnimation.fadeCanvasGroup = group;
     // Pause bars: the button's own look, not an icon file.
     GameObject& exit = page.exitButton->gameObject();
-    Shape(Rect(exit, "Bar L", {0.5f, 0.5f}, {0.5f, 0.5f}, {-13, 0}, {18, 48}), Color::White(),
-          Image::Shape::Pill, 0, false);
-    Shape(Rect(exit, "Bar R", {0.5f, 0.5f}, {0.5f, 0.5f}, {13, 0}, {18, 48}), Color::White(),
-          Image::Shape::Pill, 0, false);
+    Shape(RectTransform::Create(&exit, "Bar L", {0.5f, 0.5f}, {0.5f, 0.5f}, {-13, 0}, {18, 48}),
+          Color::White(), Image::Shape::Pill, 0, false);
+    Shape(RectTransform::Create(&exit, "Bar R", {0.5f, 0.5f}, {0.5f, 0.5f}, {13, 0}, {18, 48}),
+          Color::White(), Image::Shape::Pill, 0, false);
 }
 
 void BuildStatus(GameObject& area, UIGame& page) {
-    RectTransform* row = Rect(area, "Stages", {0.5f, 1}, {0.5f, 1}, {0, -176}, {560, 64}, {0.5f, 1});
+    RectTransform* row =
+        RectTransform::Create(&area, "Stages", {0.5f, 1}, {0.5f, 1}, {0, -176}, {560, 64}, {0.5f, 1});
     auto* h = row->gameObject().AddComponent<HorizontalLayoutGroup>();
     h->SetSpacing(10);
     h->SetChildForceExpand(false, false);
@@ -176,32 +166,37 @@ void BuildStatus(GameObject& area, UIGame& page) {
     page.stagePanel.stageTemplate = StageTemplate();
     page.stagePanel.spacerTemplate = SpacerTemplate();
 
-    RectTransform* timer = Rect(area, "Timer", {0, 1}, {0, 1}, {56, -172}, {240, 84}, {0, 1});
+    RectTransform* timer =
+        RectTransform::Create(&area, "Timer", {0, 1}, {0, 1}, {56, -172}, {240, 84}, {0, 1});
     Shape(timer, CREAM, Image::Shape::Pill);
     auto* visualiser = timer->gameObject().AddComponent<TimerVisualiser>();
-    RectTransform* fill =
-        Rect(timer->gameObject(), "Freeze Fill", {0, 0.5f}, {0, 0.5f}, {4, 0}, {86, 86}, {0, 0.5f});
+    RectTransform* fill = RectTransform::Create(&timer->gameObject(), "Freeze Fill", {0, 0.5f}, {0, 0.5f},
+                                                {4, 0}, {86, 86}, {0, 0.5f});
     Image* freeze = Shape(fill, ICE, Image::Shape::Circle, 0, false);
     freeze->type = Image::Type::Filled;
     freeze->SetFillAmount(0);
     freeze->SetEnabled(false);
     visualiser->fillImage = freeze;
-    Icon(Rect(timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2}, {74, 74}, {0, 0.5f}),
+    Icon(RectTransform::Create(&timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2}, {74, 74},
+                               {0, 0.5f}),
          GamePageArt::Clock());
     visualiser->timerText =
-        Label(Rect(timer->gameObject(), "Time", {0, 0}, {1, 1}, {40, 2}, {-90, 0}), "00:00", 50, INK);
+        Label(RectTransform::Create(&timer->gameObject(), "Time", {0, 0}, {1, 1}, {40, 2}, {-90, 0}), "00:00",
+              50, INK);
     page.gameplayTimer = visualiser;
     timer->gameObject().SetActive(false);
 
     CanvasGroup* group = nullptr;
     page.replayButton = RoundButton(area, "Replay Button", {1, 1}, {-40, -168}, BLUE, group);
     page.replayButtonFadeAnimation.fadeCanvasGroup = group;
-    Icon(Rect(page.replayButton->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {84, 84}),
+    Icon(RectTransform::Create(&page.replayButton->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                               {84, 84}),
          GamePageArt::ReplayArrow());
 }
 
 void BuildBottom(GameObject& area, UIGame& page) {
-    RectTransform* row = Rect(area, "Power Ups", {0, 0}, {1, 0}, {0, 70}, {-100, 210}, {0.5f, 0});
+    RectTransform* row =
+        RectTransform::Create(&area, "Power Ups", {0, 0}, {1, 0}, {0, 70}, {-100, 210}, {0.5f, 0});
     auto* h = row->gameObject().AddComponent<HorizontalLayoutGroup>();
     h->SetSpacing(36);
     h->SetChildForceExpand(false, false);
@@ -210,12 +205,13 @@ void BuildBottom(GameObject& area, UIGame& page) {
     powerUps->containerTransform = row;
     page.powerUpsUIController = powerUps;
 
-    RectTransform* card = Rect(area, "No More Moves", {0.5f, 0}, {0.5f, 0}, {0, 330}, {760, 176}, {0.5f, 0});
+    RectTransform* card =
+        RectTransform::Create(&area, "No More Moves", {0.5f, 0}, {0.5f, 0}, {0, 330}, {760, 176}, {0.5f, 0});
     Shape(card, Color::FromHex(0xFF6B5B), Image::Shape::Rounded, 52);
-    Label(Rect(card->gameObject(), "Title", {0, 0.45f}, {1, 1}, {0, -4}, {-40, 0}), "No more moves!", 66,
-          Color::White());
-    Label(Rect(card->gameObject(), "Hint", {0, 0}, {1, 0.45f}, {0, 12}, {-40, 0}), "Tap replay to try again",
-          42, {1, 1, 1, 0.9f});
+    Label(RectTransform::Create(&card->gameObject(), "Title", {0, 0.45f}, {1, 1}, {0, -4}, {-40, 0}),
+          "No more moves!", 66, Color::White());
+    Label(RectTransform::Create(&card->gameObject(), "Hint", {0, 0}, {1, 0.45f}, {0, 12}, {-40, 0}),
+          "Tap replay to try again", 42, {1, 1, 1, 0.9f});
     auto* group = card->gameObject().AddComponent<CanvasGroup>();
     group->SetAlpha(0);
     group->SetBlocksRaycasts(false);
@@ -224,16 +220,19 @@ void BuildBottom(GameObject& area, UIGame& page) {
 }
 
 void BuildMessageBox(GameObject& area, UIGame& page) {
-    RectTransform* box = Rect(area, "Message Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {900, 220});
+    RectTransform* box =
+        RectTransform::Create(&area, "Message Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {900, 220});
     Shape(box, CREAM, Image::Shape::Rounded, 48);
     page.messageBox.rectTransform = box;
-    Text* text = Label(Rect(box->gameObject(), "Text", {0, 0}, {1, 1}, {0, 0}, {-80, -40}), "", 50, INK);
+    Text* text = Label(RectTransform::Create(&box->gameObject(), "Text", {0, 0}, {1, 1}, {0, 0}, {-80, -40}),
+                       "", 50, INK);
     text->SetWrap(true);
     page.messageBox.messageText = text;
 }
 
 void BuildDevPanel(GameObject& area, UIGame& page) {
-    RectTransform* panel = Rect(area, "Dev Overlay", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-100, 150});
+    RectTransform* panel =
+        RectTransform::Create(&area, "Dev Overlay", {0, 0.5f}, {1, 0.5f}, {0, 0}, {-100, 150});
     Shape(panel, {0, 0, 0, 0.6f}, Image::Shape::Rounded, 30, false);
     auto* h = panel->gameObject().AddComponent<HorizontalLayoutGroup>();
     h->SetPadding({20, 20, 20, 20});
@@ -246,7 +245,7 @@ void BuildDevPanel(GameObject& area, UIGame& page) {
                    {"Next", &UIGame::NextLevelDev},
                    {"Hide", &UIGame::HideDev}};
     for (const Action& a : actions) {
-        RectTransform* r = Rect(panel->gameObject(), a.name, {}, {}, {}, {});
+        RectTransform* r = RectTransform::Create(&panel->gameObject(), a.name, {}, {}, {}, {});
         Shape(r, Color::FromHex(0x6B6B6B), Image::Shape::Rounded, 20, false)->raycastTarget = true;
         Label(Fill(r->gameObject(), "Label"), a.name, 40, Color::White());
         auto run = a.run;
@@ -259,9 +258,11 @@ void BuildStageCover(GameObject& pageObject, UIGame& page) {
     RectTransform* cover = Fill(pageObject, "Stage Complete");
     Image* back = Shape(cover, Color::FromHex(0xFFF1DC), Image::Shape::Rectangle, 0, false);
     back->raycastTarget = true;  // nothing on the page reacts while the board changes beneath
-    Icon(Rect(cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {260, 260}),
-         GamePageArt::Star());
-    Label(Rect(cover->gameObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {900, 140}),
+    Icon(
+        RectTransform::Create(&cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {260, 260}),
+        GamePageArt::Star());
+    Label(RectTransform::Create(&cover->gameObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70},
+                                {900, 140}),
           "Stage clear!", 96, ORANGE_DARK);
     auto* popup = cover->gameObject().AddComponent<StageCompletePopup>();
     popup->canvasGroup = cover->gameObject().AddComponent<CanvasGroup>();

@@ -69,13 +69,7 @@ protected:
     }
     static RectTransform* MakeRect(GameObject* parent, const char* name, Vector2 amin, Vector2 amax,
                                    Vector2 pos, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-        GameObject* o = GameObject::Create(name, &parent->transform());
-        auto* r = o->AddComponent<RectTransform>();
-        r->SetAnchors(amin, amax);
-        r->SetPivot(pivot);
-        r->SetAnchoredPosition(pos);
-        r->SetSizeDelta(size);
-        return r;
+        return RectTransform::Create(parent, name, amin, amax, pos, size, pivot);
     }
     // A button of size w x h centred at (x, y) pixels from the bottom-left of the parent canvas.
     static Button* MakeButton(GameObject* parent, const char* name, Vector2 centre, Vector2 size) {
