@@ -6,6 +6,10 @@
 namespace Tallowick {
 
 class PlanksCatcherBehavior : public Platform::Component {
+public:
+    // A trigger strip wider than any board, centred at height y (below what the camera shows).
+    static PlanksCatcherBehavior* Create(float y);
+
 protected:
     void OnTriggerEnter2D(Platform::Collider2D& other) override { Catch(other); }
     void OnTriggerExit2D(Platform::Collider2D& other) override { Catch(other); }

@@ -10,7 +10,6 @@
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Log.h"
@@ -72,13 +71,7 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     controller->camera_ = camera;
 
     // Wide and far enough below the widest view that a plank is caught only once it left the screen.
-    GameObject* catcher = GameObject::Create("Planks Catcher");
-    catcher->SetLayer(BoardLayers::CATCHER);
-    catcher->transform().SetPosition({0, -camera->orthographicSize() - 3, 0});
-    auto* box = catcher->AddComponent<BoxCollider2D>();
-    box->SetSize({60, 4});
-    box->SetTrigger(true);
-    catcher->AddComponent<PlanksCatcherBehavior>();
+    PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
     // Initialisation order of the scene's services. Seams, in their places: the page manager, particles,
     // floating text and the music source come first; skin selection, the skin store and power-ups before

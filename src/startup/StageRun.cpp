@@ -14,7 +14,6 @@
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Log.h"
@@ -82,13 +81,7 @@ bool StageRun::Start(App& app, const LaunchOptions& options) {
     camera->SetOrthographicSize(std::max(board.y / 2 + margin, (board.x / 2 + margin) / aspect));
     camera->SetBackgroundColor(DefaultSkin::PaletteOf(settings).background);
 
-    GameObject* catcher = GameObject::Create("Planks Catcher");
-    catcher->SetLayer(BoardLayers::CATCHER);
-    catcher->transform().SetPosition({0, -camera->orthographicSize() - 3, 0});
-    auto* box = catcher->AddComponent<BoxCollider2D>();
-    box->SetSize({60, 4});
-    box->SetTrigger(true);
-    catcher->AddComponent<PlanksCatcherBehavior>();
+    PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
     skins_ = std::make_unique<SkinsManager>();
     skins_->LoadSkin(DefaultSkin::Build(settings));

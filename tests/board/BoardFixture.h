@@ -95,13 +95,7 @@ protected:
         camera->SetOrthographicSize(7);
         camera->SetTargetSize(720, 1280);
 
-        GameObject* c = GameObject::Create("Planks Catcher");
-        c->SetLayer(BoardLayers::CATCHER);
-        c->transform().SetPosition({0, -12, 0});
-        catcher = c->AddComponent<BoxCollider2D>();
-        catcher->SetSize({60, 4});
-        catcher->SetTrigger(true);
-        c->AddComponent<PlanksCatcherBehavior>();
+        catcher = PlanksCatcherBehavior::Create(-12)->gameObject().GetComponent<BoxCollider2D>();
 
         skins = std::make_unique<SkinsManager>();
         skins->LoadSkin(SharedSkin());

@@ -23,7 +23,6 @@
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
-#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -109,13 +108,7 @@ struct BoardSim::Impl {
         camera->SetOrthographicSize(8);
         camera->SetTargetSize(720, 1280);
 
-        GameObject* c = GameObject::Create("Planks Catcher");
-        c->SetLayer(BoardLayers::CATCHER);
-        c->transform().SetPosition({0, -camera->orthographicSize() - 3, 0});
-        auto* box = c->AddComponent<BoxCollider2D>();
-        box->SetSize({60, 4});
-        box->SetTrigger(true);
-        c->AddComponent<PlanksCatcherBehavior>();
+        PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
         skins = std::make_unique<SkinsManager>();
         skins->LoadSkin(Skin());
