@@ -185,6 +185,29 @@ TEST(LevelGen, AHoleUnderAPlankWithoutAHoleThereStartsFreeAndBlocked) {
         }
 }
 
+TEST(LevelGen, TheSecondHalfOfTheSetPlansTightBoardsAndLongerSolutions) {
+    const std::vector<LevelPlan> plans = PlanLevelSet(100, 1);
+    ASSERT_EQ(plans.size(), 99u);
+    int lastMinMoves = 0;
+    for (const LevelPlan& plan : plans) {
+        SCOPED_TRACE("level " + std::to_string(plan.number));
+        EXPECT_GE(plan.stages.size(), 1u);
+        EXPECT_LE(plan.stages.size(), 3u);
+        EXPECT_EQ(plan.timer.has_value(), plan.number % 7 == 0);
+        EXPECT_EQ(!plan.powerUp.empty(), plan.number % 10 == 0);
+        if (plan.number <= 50) continue;
+        // No spare or parking hole to fall back on: the free holes are the covered ones.
+        for (const StageRequest& r : plan.stages) {
+            EXPECT_EQ(r.screws.spare, 0);
+            EXPECT_EQ(r.screws.parking, 0);
+        }
+        EXPECT_GE(plan.difficulty.minMoves, lastMinMoves);
+        lastMinMoves = plan.difficulty.minMoves;
+        EXPECT_EQ(plan.difficulty.minDeadEnds > 0, plan.number > 70);
+    }
+    EXPECT_GE(lastMinMoves, plans[49].difficulty.minMoves + 4);  // 51 against 100
+}
+
 TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {
     const std::filesystem::path root = TW_SOURCE_DIR;
     std::ifstream in(root / "content" / "levels.json");

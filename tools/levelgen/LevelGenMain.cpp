@@ -306,7 +306,12 @@ int main(int argc, char** argv) {
                 auto result = GenerateStage(r, plan.difficulty, validator, attempts);
                 // A layout the solver cannot clear in time gives way to plainer ones, so no level goes
                 // missing.
-                for (const char* fallback : {"fan", "twins", "pinwheel"}) {
+                // Without spare holes a small fan is trivial, so the harder levels fall back on twins.
+                const bool hard = r.screws.spare == 0 && r.screws.parking == 0 && plan.number > setSize / 2;
+                const std::vector<const char*> fallbacks =
+                    hard ? std::vector<const char*>{"twins", "pinwheel", "fan"}
+                         : std::vector<const char*>{"fan", "twins", "pinwheel"};
+                for (const char* fallback : fallbacks) {
                     if (result.stage) break;
                     std::cerr << fmt::format(
                         "level {}: no stage from {} ({} layouts laid, {} tried), trying {}\n", plan.number,

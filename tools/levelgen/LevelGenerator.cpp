@@ -156,9 +156,26 @@ std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
          {"lattice", 2, 3, 2, {T::Custom_shape_Star}},
          {"twins", 3, 3, 2, {T::Custom_size_Donut, T::Custom_shape_E, T::Custom_shape_Rhombus}}},
     };
+    // From the middle of the set on, stages get no spare or parking holes: the free holes are the ones
+    // planks cover until they leave, so the order of moves matters. Only layouts that stay searchable
+    // without spare holes are drawn there.
+    const std::vector<std::vector<Config>> hardTiers{
+        {{"twins", 2, 3, 2, {T::Custom_shape_Square_small, T::Custom_shape_Rect}},
+         {"pinwheel", 4, 2, 2, {T::Custom_size_C}},
+         {"twins", 2, 3, 2, {T::Custom_shape_Rhombus, T::Custom_shape_Plus}},
+         {"fan", 4, 4, 2, {}},
+         {"twins", 2, 4, 2, {T::Custom_shape_E, T::Custom_shape_Dot}},
+         {"pinwheel", 4, 2, 2, {T::Custom_shape_U}},
+         {"twins", 2, 3, 2, {T::Custom_shape_Triangle, T::Custom_size_Donut}}},
+        {{"twins", 3, 3, 2, {T::Custom_size_Circle, T::Custom_size_C, T::Custom_shape_Star}},
+         {"twins", 3, 4, 2, {T::Custom_shape_U, T::Custom_shape_Triangle, T::Custom_shape_Square_small}},
+         {"pinwheel", 4, 3, 2, {T::Custom_shape_Rect}},
+         {"twins", 3, 3, 2, {T::Custom_size_Donut, T::Custom_shape_E, T::Custom_shape_Rhombus}},
+         {"twins", 3, 4, 2, {T::Custom_shape_Plus, T::Custom_shape_Dot, T::Custom_shape_Square_big}}},
+    };
     const std::vector<std::string> rewards{"DestroyPlank", "AddExtraHole", "RemoveScrew", "Timer"};
     std::vector<LevelPlan> plans;
-    std::vector<size_t> turn(tiers.size(), 0);
+    std::vector<size_t> turn(tiers.size(), 0), hardTurn(2, 0);
     for (int number = 2; number <= levels; ++number) {
         double t = levels > 2 ? static_cast<double>(number - 2) / (levels - 2) : 0;
         LevelPlan plan;
@@ -174,20 +191,28 @@ std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
             size_t tier =
                 std::min(tiers.size() - 1, static_cast<size_t>(u * static_cast<double>(tiers.size())));
             if (number < 12) tier = std::min<size_t>(tier, s == 0 ? 0 : 1);
-            const Config& c = tiers[tier][turn[tier]++ % tiers[tier].size()];
+            const bool hard = number > levels / 2;
+            size_t hardTier = u < 0.7 ? 0 : 1;
+            const Config& c = hard ? hardTiers[hardTier][hardTurn[hardTier]++ % hardTiers[hardTier].size()]
+                                   : tiers[tier][turn[tier]++ % tiers[tier].size()];
             StageRequest r;
             r.pattern = c.pattern;
             r.params.count = c.count;
             r.params.layers = c.layers;
             r.params.spacing = c.spacing;
             r.params.shapes = c.shapes;
-            r.screws.parking = u < 0.5 ? 2 : 0;
-            r.screws.spare = u < 0.15 ? 2 : u < 0.6 ? 1 : number % 2;
+            r.screws.parking = u < 0.5 && !hard ? 2 : 0;
+            r.screws.spare = hard ? 0 : u < 0.15 ? 2 : u < 0.6 ? 1 : number % 2;
             r.seed = Mix(seed, static_cast<uint64_t>(number * 8 + s));
             plan.stages.push_back(std::move(r));
         }
         int lo = 3 + static_cast<int>(t * 5), hi = 6 + static_cast<int>(t * 10);
         plan.difficulty = Difficulty{lo, hi, 0, t < 0.3 ? 0.3 : 1};
+        if (number > levels / 2) {
+            // Every tenth of the set asks for longer solutions; the last ones for real traps too.
+            int step = (number - levels / 2 - 1) * 10 / std::max(1, levels);
+            plan.difficulty = Difficulty{6 + step + (step >= 3), 1000, t < 0.7 ? 0 : 0.01, 1};
+        }
         if (number % 7 == 0) plan.timer = static_cast<float>(60 + 15 * (number % 3));
         if (number % 10 == 0) plan.powerUp = rewards[static_cast<size_t>(number / 10) % rewards.size()];
         plans.push_back(std::move(plan));
