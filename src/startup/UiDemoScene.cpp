@@ -83,14 +83,8 @@ Image* Panel(RectTransform* r, Color c, Image::Shape shape, float radius = 36, b
 }
 
 Text* Label(RectTransform* r, const std::string& text, int size, Color c,
-            TextAnchor a = TextAnchor::MiddleCenter) {
-    auto* t = r->gameObject().AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(c);
-    t->alignment = a;
-    t->raycastTarget = false;
-    return t;
+            TextAnchor anchor = TextAnchor::MiddleCenter) {
+    return Text::AddLabel(*r, text, size, c, anchor);
 }
 
 Button* MakeButton(RectTransform* r, const std::string& label, Color color, int fontSize = 56) {

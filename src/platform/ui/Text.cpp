@@ -5,11 +5,22 @@
 #include <map>
 #include <set>
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Font.h"
 #include "platform/ui/UIPainter.h"
 #include "platform/util/Log.h"
 
 namespace Platform {
+
+Text* Text::AddLabel(RectTransform& r, const std::string& text, int size, Color colour, TextAnchor anchor) {
+    auto* t = r.gameObject().AddComponent<Text>();
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetColor(colour);
+    t->alignment = anchor;
+    t->raycastTarget = false;
+    return t;
+}
 
 namespace {
 

@@ -18,6 +18,10 @@ class Text : public Graphic {
 public:
     using Anchor = TextAnchor;
 
+    // A label on r that lets presses through to what lies under it.
+    static Text* AddLabel(RectTransform& r, const std::string& text, int size, Color colour,
+                          TextAnchor anchor = TextAnchor::MiddleCenter);
+
     const std::string& text() const { return text_; }
     void SetText(std::string t);
     int fontSize() const { return fontSize_; }

@@ -60,13 +60,7 @@ Image* Icon(RectTransform* r, Sprite sprite) {
 
 Text* Label(RectTransform* r, const std::string& text, int size, Color c,
             TextAnchor anchor = TextAnchor::MiddleCenter) {
-    auto* t = r->gameObject().AddComponent<Text>();
-    t->SetText(text);
-    t->SetFontSize(size);
-    t->SetColor(c);
-    t->alignment = anchor;
-    t->raycastTarget = false;
-    return t;
+    return Text::AddLabel(*r, text, size, c, anchor);
 }
 
 // A round button with a white rim; the fade group lets the page fade it in and out.
