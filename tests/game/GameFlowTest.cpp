@@ -33,7 +33,9 @@
 #include "platform/storage/Storage.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
+#include "startup/GameSceneUI.h"
 #include "startup/ReplayRunner.h"
+#include "ui/game/UIGame.h"
 
 using namespace Tallowick;
 namespace fs = std::filesystem;
@@ -293,6 +295,40 @@ TEST_F(GameFlowTest, ProgressSurvivesARestart) {
     EXPECT_EQ(events["level-loaded 2"], 1);
     EXPECT_EQ(LevelController::DisplayedLevelIndex(), 1);
     EXPECT_EQ(LevelController::MaxReachedLevelIndex(), 1);
+}
+
+TEST_F(GameFlowTest, TheDeveloperLevelSwitcherStaysWithinTheLevels) {
+    Start(0);
+    UIGame* page = GameSceneUI::Build();
+    ASSERT_TRUE(page);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int index;
+    };
+    const std::vector<Step> steps{
+        {"typed 2", [page] { page->OnLevelInputUpdatedDev("2"); }, 1},
+        {"typed past the last level", [page] { page->OnLevelInputUpdatedDev("99"); }, 2},
+        {"next at the last level", [page] { page->NextLevelDev(); }, 2},
+        {"typed 0", [page] { page->OnLevelInputUpdatedDev("0"); }, 0},
+        {"previous at the first level", [page] { page->PrevLevelDev(); }, 0},
+        {"typed a negative number", [page] { page->OnLevelInputUpdatedDev("-5"); }, 0},
+        {"next", [page] { page->NextLevelDev(); }, 1},
+        {"typed what is no number", [page] { page->OnLevelInputUpdatedDev("3x"); }, 1},
+        {"typed nothing", [page] { page->OnLevelInputUpdatedDev(""); }, 1},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        app_->Step(DT);
+        EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, step.index) << step.what;
+        EXPECT_EQ(LevelSave::Get()->RealLevelIndex, step.index) << step.what;
+        EXPECT_EQ(LevelController::DisplayedLevelIndex(), step.index) << step.what;
+        EXPECT_TRUE(GameController::IsGameActive()) << step.what;
+    }
+    // A switch replays the level it lands on, even one held at an end; text that is no number loads nothing.
+    EXPECT_EQ(events["level-loaded 1"], 4);
+    EXPECT_EQ(events["level-loaded 2"], 2);
+    EXPECT_EQ(events["level-loaded 3"], 2);
 }
 
 // Records what the flow asks of the game page, and holds the stage transition until told to cover.
