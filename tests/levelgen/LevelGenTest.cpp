@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "LevelGenerator.h"
 #include "LevelJson.h"
 #include "PatternCatalogue.h"
+#include "SetRepair.h"
 #include "framework/content/Content.h"
 #include "game/level/LevelDatabase.h"
 #include "skins/art/PlankShapes.h"
@@ -206,6 +208,161 @@ TEST(LevelGen, TheSecondHalfOfTheSetPlansTightBoardsAndLongerSolutions) {
         EXPECT_EQ(plan.difficulty.minDeadEnds > 0, plan.number > 70);
     }
     EXPECT_GE(lastMinMoves, plans[49].difficulty.minMoves + 4);  // 51 against 100
+}
+
+TEST(LevelGen, ALayoutKeyTellsBoardsApartByWhatThePlayerSees) {
+    StageData base;
+    base.holePositions = {HoleData({-1, 0, 0}, true), HoleData({1, 0, 0}, false), HoleData({0, 2, 0}, true)};
+    PlankLevelData bar;
+    bar.position = {0, 0, 0};
+    bar.rotation = {0, 0, 0};
+    bar.screwsPositions = {{-1, 0, 0}, {1, 0, 0}};
+    base.planksData = {bar};
+    struct Case {
+        const char* what;
+        std::function<void(StageData&)> change;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {"screws in other holes",
+         [](StageData& s) { std::swap(s.holePositions[0].hasScrew, s.holePositions[1].hasScrew); }, true},
+        {"holes listed in another order",
+         [](StageData& s) { std::swap(s.holePositions[0], s.holePositions[2]); }, true},
+        {"a plank turned a whole turn on", [](StageData& s) { s.planksData[0].rotation.z = 360; }, true},
+        {"float noise", [](StageData& s) { s.planksData[0].position.x = 0.0004f; }, true},
+        {"a plank moved", [](StageData& s) { s.planksData[0].position.y = 0.5f; }, false},
+        {"a plank turned", [](StageData& s) { s.planksData[0].rotation.z = 90; }, false},
+        {"another shape", [](StageData& s) { s.planksData[0].plankType = PlankType::Normal_size_3; }, false},
+        {"another layer", [](StageData& s) { s.planksData[0].plankLayer = 1; }, false},
+        {"one hole more",
+         [](StageData& s) {
+             s.holePositions.push_back(HoleData({0, -2, 0}, false));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        StageData changed = base;
+        c.change(changed);
+        EXPECT_EQ(LayoutKey(changed) == LayoutKey(base), c.same) << c.what;
+    }
+}
+
+TEST(LevelGen, AFreshStageNeverRepeatsAKnownBoard) {
+    // A small ladder has almost no free choice: its own seeds soon give known boards only, and the
+    // generator has to vary the request to get away from them.
+    const StageRequest r = Request("ladder", 2, 2);
+    std::set<std::string> seen;
+    int made = 0;
+    for (; made < 12; ++made) {
+        auto fresh = GenerateFreshStage(r, {}, {}, 6, seen);
+        if (!fresh.stage) break;
+        ASSERT_TRUE(seen.insert(LayoutKey(fresh.stage->stage)).second) << "board " << made << " is a repeat";
+        if (made > 0) {
+            EXPECT_GT(fresh.repeats, 0);
+        }
+    }
+    EXPECT_GE(made, 3);
+}
+
+TEST(LevelGen, RepairingASetReplacesOnlyTheRepeatedBoards) {
+    // Levels 2 and 3 of a small set share a board; level 3's copy carries its own timer.
+    const std::vector<LevelPlan> plans = PlanLevelSet(3, 1);
+    auto laid = GenerateStage(plans[0].stages[0], {}, {}, 12);
+    ASSERT_TRUE(laid.stage);
+    StageData timed = laid.stage->stage;
+    timed.timerOverride.enabled = true;
+    timed.timerOverride.newValue = 75;
+    auto level = [](const StageData& stage, const std::string& comment) {
+        return LevelGen::Json{{"comment", comment},
+                              {"stages", LevelGen::Json::array({StageToJson(stage, "ladder: as laid")})}};
+    };
+    LevelGen::Json root{
+        {"comment", "fixture"},
+        {"levels", LevelGen::Json::array({level(laid.stage->stage, "one"), level(laid.stage->stage, "two"),
+                                          level(timed, "three")})}};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tw_levelgen_repair.json";
+    std::ofstream(path) << FormatJson(root);
+
+    RepairRequest request{path.string(), 3, 1, {}, 12};
+    std::string error;
+    auto repaired = ReplaceRepeatedBoards(request, {}, {}, error);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(repaired) << error;
+    EXPECT_EQ(repaired->replaced, 2);
+    EXPECT_EQ(repaired->left, 0);
+    LevelDatabase db = ReadBack(FormatJson(repaired->levels));
+    ASSERT_EQ(db.AmountOfLevels(), 3);
+    EXPECT_EQ(LayoutKey(db.Levels()[0].stages[0]), LayoutKey(laid.stage->stage));
+    std::set<std::string> boards;
+    for (const LevelData& l : db.Levels())
+        EXPECT_TRUE(boards.insert(LayoutKey(l.stages[0])).second);
+    EXPECT_EQ(repaired->levels["levels"][0]["comment"], "one");
+    EXPECT_TRUE(db.Levels()[2].stages[0].TimerOverrideEnabled());
+    EXPECT_FLOAT_EQ(db.Levels()[2].stages[0].TimerOverride(), 75);
+}
+
+TEST(LevelGen, TheDifficultyOrderRisesAndKeepsFirstLevelsForOneStage) {
+    struct Case {
+        const char* what;
+        std::vector<LevelRank> levels;
+        int fixed, singleStageUntil;
+        std::vector<int> order;
+    };
+    const std::vector<Case> cases{
+        {"rising scores", {{1, 2}, {1, 9}, {1, 5}, {2, 7}}, 1, 0, {0, 2, 3, 1}},
+        {"the fixed level stays though it is hardest", {{1, 20}, {1, 9}, {1, 5}}, 1, 0, {0, 2, 1}},
+        {"equal scores keep their order", {{1, 2}, {2, 5}, {1, 5}, {1, 5}}, 1, 0, {0, 1, 2, 3}},
+        {"early places go to one-stage levels",
+         {{1, 2}, {2, 3}, {3, 4}, {1, 8}, {1, 9}},
+         1,
+         3,
+         {0, 3, 4, 1, 2}},
+        {"no one-stage level left: by score", {{1, 2}, {2, 5}, {3, 4}}, 1, 3, {0, 2, 1}},
+        {"nothing fixed", {{1, 3}, {1, 1}}, 0, 0, {1, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DifficultyOrder(c.levels, c.fixed, c.singleStageUntil), c.order) << c.what;
+    EXPECT_DOUBLE_EQ(LevelScore({10}), 10);
+    EXPECT_DOUBLE_EQ(LevelScore({10, 20, 10}), 23);
+}
+
+TEST(LevelGen, ReorderingASetMovesBoardsAndScriptsButNotTheRewardSchedule) {
+    // The flow fixture with its levels 2 and 3 swapped: the three-stage level sits at place 2.
+    const std::filesystem::path flow = std::filesystem::path(TW_SOURCE_DIR) / "tests" / "data" / "flow";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tw_levelgen_reorder";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    LevelGen::Json levels = LevelGen::Json::parse(read(flow / "levels.json"));
+    std::swap(levels["levels"][1]["stages"], levels["levels"][2]["stages"]);
+    std::ofstream(dir / "levels.json") << levels.dump();
+    std::ofstream(dir / "level1.tap") << "level 1\n";
+    std::ofstream(dir / "level2.tap") << replace(read(flow / "level3.tap"), "\nlevel 3\n", "\nlevel 2\n");
+    std::ofstream(dir / "level3.tap") << replace(read(flow / "level2.tap"), "\nlevel 2\n", "\nlevel 3\n");
+
+    std::string error;
+    auto result = ReorderByDifficulty({(dir / "levels.json").string(), dir.string(), 1, 2, 1}, error);
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(result) << error;
+    EXPECT_EQ(result->from, (std::vector<int>{1, 3, 2}));
+    const LevelGen::Json& out = result->levels["levels"];
+    EXPECT_EQ(out[1]["stages"].size(), 1u);
+    EXPECT_EQ(out[2]["stages"].size(), 3u);
+    EXPECT_EQ(out[1]["powerUpsReward"], levels["levels"][1]["powerUpsReward"]);
+    EXPECT_EQ(out[2]["powerUpsReward"], levels["levels"][2]["powerUpsReward"]);
+    ASSERT_EQ(result->scripts.size(), 3u);
+    // The one-stage level's own script, now under number 2.
+    EXPECT_EQ(result->scripts[1].first, 2);
+    EXPECT_EQ(result->scripts[1].second, read(flow / "level2.tap"));
+    EXPECT_NE(result->scripts[2].second.find("\nlevel 3\n"), std::string::npos);
 }
 
 TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "LevelGenerator.h"
+#include "SetRepair.h"
 #include "SolverCheck.h"
 #include "platform/util/Log.h"
 #include "skins/art/PlankShapes.h"
@@ -34,6 +35,12 @@ constexpr const char* USAGE = R"(usage: tallowick-levelgen [options]
     --levels A-B               only the levels A..B of the plan (to make parts side by side)
     --set-scripts DIR          write DIR/levelN.tap (N: the plan's number) from the solutions found
   --join FILE...               put parts made with --set --levels together, in the order given
+  --order FILE                 the levels of FILE by rising difficulty (level 1 stays, 2-4 take one-stage
+                               levels); their scripts in --replays DIR are renumbered with them
+    --jobs N                   solver processes side by side (default 1)
+  --dedupe FILE                with --set N: a new board, from the plan of its level, for every stage of
+                               FILE that repeats an earlier board; writes FILE's levels (with --levels,
+                               only those: A-B or a list such as 3,7-9)
   --seed N                     seed of the layouts (default 1)
   --attempts N                 layouts tried per stage (default 12)
   --difficulty easy|medium|hard|expert, or --min-moves N --max-moves N --min-dead-ends F --max-dead-ends F
@@ -78,6 +85,26 @@ Json LevelJson(const std::string& comment, const std::vector<GeneratedStage>& st
     return level;
 }
 
+bool ParseRange(const std::string& range, int& first, int& last) {
+    if (range.empty()) return true;
+    if (std::sscanf(range.c_str(), "%d-%d", &first, &last) < 1) return false;
+    if (range.find('-') == std::string::npos) last = first;
+    return true;
+}
+
+// "3,7-9" -> {3, 7, 8, 9}; "" -> {}.
+bool ParseLevelList(const std::string& text, std::set<int>& out) {
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        int first = 0, last = 0;
+        if (!ParseRange(part, first, last) || first < 1 || last < first) return false;
+        for (int n = first; n <= last; ++n)
+            out.insert(n);
+    }
+    return true;
+}
+
 bool WriteOut(const std::string& path, const std::string& text) {
     if (path.empty()) {
         std::cout << text;
@@ -95,11 +122,11 @@ int main(int argc, char** argv) {
     std::string a, pattern, out, keep, difficultyName;
     StageRequest request;
     request.params.shapes.clear();
-    int stages = 1, setSize = 0, attempts = 12, solverSeeds = 5, maxStates = 6000;
+    int stages = 1, setSize = 0, attempts = 12, solverSeeds = 5, maxStates = 6000, jobs = 1;
     double solverSeconds = 40;
     bool verbose = false;
     bool stageFile = false, solve = true, list = false;
-    std::string scripts, replays = "content/replays", range;
+    std::string scripts, replays = "content/replays", range, dedupe, reorder;
     std::vector<std::string> join;
     std::string scriptsDir;
     Difficulty difficulty;
@@ -158,6 +185,12 @@ int main(int argc, char** argv) {
             ok = args.Next(scriptsDir);
         else if (a == "--levels")
             ok = args.Next(range);
+        else if (a == "--dedupe")
+            ok = args.Next(dedupe);
+        else if (a == "--order")
+            ok = args.Next(reorder);
+        else if (a == "--jobs")
+            ok = number(jobs);
         else if (a == "--join") {
             std::string part;
             while (args.i < args.list.size() && args.list[args.i].rfind("--", 0) != 0 && args.Next(part))
@@ -210,9 +243,7 @@ int main(int argc, char** argv) {
 
     if (!scripts.empty()) {
         int first = 1, last = 0;
-        if (!range.empty() && std::sscanf(range.c_str(), "%d-%d", &first, &last) < 1)
-            return Fail("--levels wants A-B");
-        if (range.find('-') == std::string::npos) last = first;
+        if (!ParseRange(range, first, last)) return Fail("--levels wants A-B");
         std::string error;
         if (!WriteSolutionScripts(scripts, replays, first, last, settings, error)) return Fail(error);
         return 0;
@@ -275,6 +306,36 @@ int main(int argc, char** argv) {
         return WriteOut(out, FormatJson(root)) ? 0 : 1;
     }
 
+    if (!reorder.empty()) {
+        if (out.empty()) return Fail("--order needs --out FILE");
+        std::string error;
+        auto result = ReorderByDifficulty({reorder, replays, 1, 4, std::max(1, jobs)}, error);
+        if (!result) return Fail(error);
+        for (size_t i = 0; i < result->from.size(); ++i)
+            std::cerr << fmt::format("level {:3} <- {:3}  {:5.1f}\n", i + 1, result->from[i],
+                                     result->score[i]);
+        if (!WriteOut(out, FormatJson(result->levels))) return Fail("cannot write " + out);
+        for (const auto& [number, text] : result->scripts)
+            if (!WriteOut(fmt::format("{}/level{}.tap", replays, number), text))
+                return Fail(fmt::format("cannot write the script of level {}", number));
+        return 0;
+    }
+
+    if (!dedupe.empty()) {
+        if (setSize <= 0) return Fail("--dedupe needs --set N, the plan the new boards follow");
+        RepairRequest repair{dedupe, setSize, request.seed, {}, attempts};
+        if (!ParseLevelList(range, repair.levels)) return Fail("--levels wants A-B or a list such as 3,7-9");
+        auto save = [&out](const Json& root) {
+            if (!out.empty()) WriteOut(out, FormatJson(root));
+        };
+        std::string error;
+        auto result = ReplaceRepeatedBoards(repair, validator, save, error);
+        if (!result) return Fail(error);
+        std::cerr << fmt::format("tallowick-levelgen: {} boards replaced, {} repeats left\n",
+                                 result->replaced, result->left);
+        return WriteOut(out, FormatJson(result->levels)) && result->left == 0 ? 0 : 1;
+    }
+
     if (setSize > 0) {
         Json root{{"comment",
                    "The level database. Format and rules: docs/levels.md. Levels from "
@@ -293,38 +354,23 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kept; ++i)
                 root["levels"].push_back(old["levels"][static_cast<size_t>(i)]);
         }
+        std::set<std::string> seen;
+        if (kept > 0) {
+            std::string error;
+            if (!BoardsOfFile(keep.substr(0, keep.rfind(':')), kept, seen, error)) return Fail(error);
+        }
         std::set<PlankType> used;
         int first = 1, last = setSize;
-        if (!range.empty() && std::sscanf(range.c_str(), "%d-%d", &first, &last) < 1)
-            return Fail("--levels wants A-B");
-        if (range.find('-') == std::string::npos && !range.empty()) last = first;
+        if (!ParseRange(range, first, last)) return Fail("--levels wants A-B");
         for (const LevelPlan& plan : PlanLevelSet(setSize, request.seed)) {
             if (plan.number <= kept || plan.number < first || plan.number > last) continue;
             std::vector<GeneratedStage> made;
             std::vector<std::string> patternsUsed;
             for (StageRequest r : plan.stages) {
-                auto result = GenerateStage(r, plan.difficulty, validator, attempts);
-                // A layout the solver cannot clear in time gives way to plainer ones, so no level goes
-                // missing.
-                // Without spare holes a small fan is trivial, so the harder levels fall back on twins.
-                const bool hard = r.screws.spare == 0 && r.screws.parking == 0 && plan.number > setSize / 2;
-                const std::vector<const char*> fallbacks =
-                    hard ? std::vector<const char*>{"twins", "pinwheel", "fan"}
-                         : std::vector<const char*>{"fan", "twins", "pinwheel"};
-                for (const char* fallback : fallbacks) {
-                    if (result.stage) break;
-                    std::cerr << fmt::format(
-                        "level {}: no stage from {} ({} layouts laid, {} tried), trying {}\n", plan.number,
-                        r.pattern, result.layouts, result.tried, fallback);
-                    StageRequest easier = r;
-                    easier.pattern = fallback;
-                    easier.params.count = std::min(easier.params.count, 3);
-                    easier.params.shapes.clear();
-                    result = GenerateStage(easier, plan.difficulty, validator, attempts);
-                    if (result.stage) r = easier;
-                }
+                auto result = GenerateForPlan(plan, setSize, r, validator, attempts, seen);
                 if (!result.stage) continue;
                 made.push_back(*result.stage);
+                seen.insert(LayoutKey(result.stage->stage));
                 patternsUsed.push_back(r.pattern);
                 for (const auto& p : result.stage->stage.planksData)
                     used.insert(p.plankType);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <random>
 
 #include <fmt/format.h>
+
+#include "skins/art/PlankType.h"
 
 namespace Tallowick::LevelGen {
 
@@ -52,7 +55,8 @@ std::optional<StageData> LayStage(const StageRequest& request, uint64_t seed, st
 }
 
 GenerateResult GenerateStage(const StageRequest& request, const Difficulty& difficulty,
-                             const Validator& validator, int attempts) {
+                             const Validator& validator, int attempts,
+                             const std::function<bool(const StageData&)>& fresh) {
     GenerateResult result;
     int bestDistance = 1 << 30;
     for (int i = 0; i < attempts; ++i) {
@@ -64,6 +68,10 @@ GenerateResult GenerateStage(const StageRequest& request, const Difficulty& diff
             continue;
         }
         ++result.layouts;
+        if (fresh && !fresh(*stage)) {
+            ++result.repeats;
+            continue;
+        }
         GeneratedStage g{*stage, {}, seed, {}};
         if (!validator) {
             g.verdict.solved = true;
@@ -88,6 +96,62 @@ GenerateResult GenerateStage(const StageRequest& request, const Difficulty& diff
         }
     }
     return result;
+}
+
+std::string LayoutKey(const StageData& stage) {
+    // Rounded to a hundredth so that float noise from rotations does not hide a repeat.
+    auto r = [](float v) { return static_cast<long>(std::lround(v * 100)); };
+    std::vector<std::string> holes, planks;
+    for (const HoleData& h : stage.holePositions)
+        holes.push_back(fmt::format("{},{}", r(h.position.x), r(h.position.y)));
+    for (const PlankLevelData& p : stage.planksData) {
+        long angle = ((r(p.rotation.z) % 36000) + 36000) % 36000;
+        planks.push_back(fmt::format("{}@{}:{},{},{}", ToString(p.plankType), p.plankLayer, r(p.position.x),
+                                     r(p.position.y), angle));
+    }
+    std::sort(holes.begin(), holes.end());
+    std::sort(planks.begin(), planks.end());
+    std::string key;
+    for (const std::string& h : holes)
+        key += h + ";";
+    key += "|";
+    for (const std::string& p : planks)
+        key += p + ";";
+    return key;
+}
+
+GenerateResult GenerateFreshStage(const StageRequest& request, const Difficulty& difficulty,
+                                  const Validator& validator, int attempts,
+                                  const std::set<std::string>& seen) {
+    auto fresh = [&seen](const StageData& stage) { return !seen.count(LayoutKey(stage)); };
+    std::vector<StageRequest> variants{request};
+    auto vary = [&](auto change) {
+        StageRequest v = request;
+        change(v);
+        v.seed = Mix(request.seed, 0xF00D + variants.size());
+        variants.push_back(v);
+    };
+    vary([](StageRequest& v) { v.params.spacing += 1; });
+    vary([](StageRequest& v) { v.params.count += 1; });
+    vary([](StageRequest& v) { v.params.spacing = std::max(1, v.params.spacing - 1); });
+    vary([](StageRequest& v) { v.params.layers += 1; });
+    vary([](StageRequest& v) { v.params.shapes.clear(); });
+    GenerateResult total;  // counts over every variant tried
+    for (const StageRequest& v : variants) {
+        GenerateResult r = GenerateStage(v, difficulty, validator, attempts, fresh);
+        total.layouts += r.layouts;
+        total.tried += r.tried;
+        total.repeats += r.repeats;
+        if (!r.lastProblem.empty()) total.lastProblem = r.lastProblem;
+        const bool metRepeats = r.repeats > 0;
+        if (r.stage && (r.inBand || !total.stage)) {
+            total.stage = std::move(r.stage);
+            total.inBand = r.inBand;
+        }
+        // Variants are there to get away from known boards, not to chase the band.
+        if (total.inBand || (total.stage && !metRepeats)) break;
+    }
+    return total;
 }
 
 std::string Describe(const StageRequest& request, const GeneratedStage& stage) {
@@ -218,6 +282,28 @@ std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed) {
         plans.push_back(std::move(plan));
     }
     return plans;
+}
+
+GenerateResult GenerateForPlan(const LevelPlan& plan, int setSize, StageRequest& request,
+                               const Validator& validator, int attempts, const std::set<std::string>& seen) {
+    auto result = GenerateFreshStage(request, plan.difficulty, validator, attempts, seen);
+    // Without spare holes a small fan is trivial, so the harder levels fall back on twins.
+    const bool hard = request.screws.spare == 0 && request.screws.parking == 0 && plan.number > setSize / 2;
+    const std::vector<const char*> fallbacks = hard ? std::vector<const char*>{"twins", "pinwheel", "fan"}
+                                                    : std::vector<const char*>{"fan", "twins", "pinwheel"};
+    for (const char* fallback : fallbacks) {
+        if (result.stage) break;
+        std::cerr << fmt::format(
+            "level {}: no stage from {} ({} layouts laid, {} known, {} tried), trying {}\n", plan.number,
+            request.pattern, result.layouts, result.repeats, result.tried, fallback);
+        StageRequest easier = request;
+        easier.pattern = fallback;
+        easier.params.count = std::min(easier.params.count, 3);
+        easier.params.shapes.clear();
+        result = GenerateFreshStage(easier, plan.difficulty, validator, attempts, seen);
+        if (result.stage) request = easier;
+    }
+    return result;
 }
 
 }  // namespace Tallowick::LevelGen

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,23 @@ struct GenerateResult {
     bool inBand = false;
     int layouts = 0;          // layouts that could be laid
     int tried = 0;            // layouts given to the validator
+    int repeats = 0;          // layouts refused because the set has them already
     std::string lastProblem;  // why the last layout that could not be laid failed
 };
+// `fresh`, when given, refuses layouts before they reach the validator.
 GenerateResult GenerateStage(const StageRequest& request, const Difficulty& difficulty,
-                             const Validator& validator, int attempts);
+                             const Validator& validator, int attempts,
+                             const std::function<bool(const StageData&)>& fresh = {});
+
+// What a player sees of a stage at its start: holes and planks, rounded and in a fixed order, screws left
+// out. Two stages with one key would look like the same board.
+std::string LayoutKey(const StageData& stage);
+
+// Like GenerateStage, but never lays a board whose key is in `seen`. A request whose seeds give only known
+// boards is varied a little (spacing, count, layers, shape mix) before it gives up.
+GenerateResult GenerateFreshStage(const StageRequest& request, const Difficulty& difficulty,
+                                  const Validator& validator, int attempts,
+                                  const std::set<std::string>& seen);
 
 std::string Describe(const StageRequest& request, const GeneratedStage& stage);
 
@@ -78,5 +92,11 @@ struct LevelPlan {
     std::string powerUp;         // a first-completion reward, "" for none
 };
 std::vector<LevelPlan> PlanLevelSet(int levels, uint64_t seed);
+
+// A stage for one request of a set's plan that repeats none of the boards in `seen`. A layout the solver
+// cannot clear in time gives way to plainer patterns, so no level goes missing; `request` ends up as the
+// request that made the stage.
+GenerateResult GenerateForPlan(const LevelPlan& plan, int setSize, StageRequest& request,
+                               const Validator& validator, int attempts, const std::set<std::string>& seen);
 
 }  // namespace Tallowick::LevelGen
