@@ -365,7 +365,7 @@ TEST(LevelGen, ReorderingASetMovesBoardsAndScriptsButNotTheRewardSchedule) {
     EXPECT_NE(result->scripts[2].second.find("\nlevel 3\n"), std::string::npos);
 }
 
-TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {
+TEST(ShippedLevels, UseEveryPlankShapeNeverRepeatABoardAndHaveASolutionScriptEach) {
     const std::filesystem::path root = TW_SOURCE_DIR;
     std::ifstream in(root / "content" / "levels.json");
     ASSERT_TRUE(in);
@@ -378,6 +378,15 @@ TEST(ShippedLevels, UseEveryPlankShapeAndHaveASolutionScriptEach) {
                 used.insert(p.plankType);
     for (PlankType t : AllPlankTypes())
         EXPECT_TRUE(used.count(t)) << ToString(t) << " appears in no shipped level";
+    // A board met twice reads as the game running out of ideas.
+    std::map<std::string, std::string> boards;
+    for (int n = 1; n <= db.AmountOfLevels(); ++n)
+        for (size_t s = 0; s < db.Levels()[static_cast<size_t>(n - 1)].stages.size(); ++s) {
+            std::string where = "level " + std::to_string(n) + " stage " + std::to_string(s + 1);
+            auto [first, fresh] =
+                boards.emplace(LayoutKey(db.Levels()[static_cast<size_t>(n - 1)].stages[s]), where);
+            EXPECT_TRUE(fresh) << where << " repeats the board of " << first->second;
+        }
     for (int n = 1; n <= db.AmountOfLevels(); ++n)
         EXPECT_TRUE(
             std::filesystem::exists(root / "content" / "replays" / ("level" + std::to_string(n) + ".tap")))
