@@ -309,7 +309,8 @@ int main(int argc, char** argv) {
     if (!reorder.empty()) {
         if (out.empty()) return Fail("--order needs --out FILE");
         std::string error;
-        auto result = ReorderByDifficulty({reorder, replays, 1, 4, std::max(1, jobs)}, error);
+        auto result =
+            ReorderByDifficulty({reorder, replays, 1, 4, std::max(1, jobs), maxStates, solverSeconds}, error);
         if (!result) return Fail(error);
         for (size_t i = 0; i < result->from.size(); ++i)
             std::cerr << fmt::format("level {:3} <- {:3}  {:5.1f}\n", i + 1, result->from[i],

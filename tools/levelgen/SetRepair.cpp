@@ -161,14 +161,17 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
     if (!ReadSet(request.file, file, db, error)) return std::nullopt;
     CheckOptions options;
     options.levelsFile = request.file;
-    options.solve.maxSeconds = 30;
+    options.solve.maxStates = request.maxStates;
+    options.solve.maxSeconds = request.maxSeconds;
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, request.jobs, true);
     std::vector<LevelRank> ranks;
     for (const LevelOutcome& o : outcomes) {
         std::vector<double> difficulties;
         for (const SolveResult& stage : o.stages) {
             if (!stage.solved) {
-                error = fmt::format("level {}: a stage the solver does not clear cannot be ranked", o.level);
+                error = fmt::format(
+                    "level {}: a stage the solver does not clear within its bounds cannot be ranked",
+                    o.level);
                 return std::nullopt;
             }
             difficulties.push_back(LevelCheck::Difficulty(stage));

@@ -54,6 +54,8 @@ struct ReorderRequest {
     int fixed = 1;
     int singleStageUntil = 4;
     int jobs = 1;
+    int maxStates = 6000;  // the solver's bounds per stage when measuring
+    double maxSeconds = 40;
 };
 struct ReorderResult {
     Json levels;            // the file's root, levels in the new order
