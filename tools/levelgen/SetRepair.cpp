@@ -51,15 +51,19 @@ std::string Renumber(const std::string& text, int from, int to) {
     return out;
 }
 
+void AddBoards(const LevelDatabase& db, int levels, std::set<std::string>& out) {
+    if (levels < 0 || levels > db.AmountOfLevels()) levels = db.AmountOfLevels();
+    for (int i = 0; i < levels; ++i)
+        for (const StageData& stage : db.GetLevel(i)->Stages())
+            out.insert(LayoutKey(stage));
+}
+
 }  // namespace
 
 bool BoardsOfFile(const std::string& path, int levels, std::set<std::string>& out, std::string& error) {
     LevelDatabase db;
     if (!LevelFile::Load(path, db, error)) return false;
-    if (levels < 0 || levels > db.AmountOfLevels()) levels = db.AmountOfLevels();
-    for (int i = 0; i < levels; ++i)
-        for (const StageData& stage : db.GetLevel(i)->Stages())
-            out.insert(LayoutKey(stage));
+    AddBoards(db, levels, out);
     return true;
 }
 
@@ -70,7 +74,7 @@ std::optional<RepairResult> ReplaceRepeatedBoards(const RepairRequest& request, 
     LevelDatabase db;
     if (!ReadSet(request.file, file, db, error)) return std::nullopt;
     std::set<std::string> seen;
-    BoardsOfFile(request.file, -1, seen, error);
+    AddBoards(db, -1, seen);
     std::map<int, LevelPlan> plans;
     for (LevelPlan& plan : PlanLevelSet(request.setSize, request.seed))
         plans.emplace(plan.number, std::move(plan));
