@@ -35,7 +35,7 @@ namespace {
 
 using namespace UIPalette;
 
-constexpr Color SHADOW{0.25f, 0.12f, 0.05f, 0.35f};
+constexpr Color DEEP_SHADOW{0.25f, 0.12f, 0.05f, 0.35f};  // the demo's panels float higher
 
 Sprite Coin() {
     SvgBuilder svg(64, 64);
@@ -70,16 +70,7 @@ Sprite Heart() {
 }
 
 Image* Panel(RectTransform* r, Color c, Image::Shape shape, float radius = 36, bool shadow = true) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetColor(c);
-    img->shape = shape;
-    img->cornerRadius = radius;
-    img->raycastTarget = false;
-    if (shadow) {
-        img->shadowColor = SHADOW;
-        img->shadowOffset = {0, -10};
-    }
-    return img;
+    return UIPalette::AddShape(*r, c, shape, radius, shadow ? 10 : 0, DEEP_SHADOW);
 }
 
 Text* Label(RectTransform* r, const std::string& text, int size, Color c,

@@ -31,23 +31,13 @@ using namespace UIPalette;
 
 constexpr Color ICE = Color::FromHex(0xA8E4FF);
 constexpr Color DOT_IDLE = Color::FromHex(0xE4D3BC);
-constexpr Color SHADOW{0.25f, 0.12f, 0.05f, 0.3f};
 
 RectTransform* Fill(GameObject& parent, const char* name, Vector2 inset = {}) {
     return RectTransform::Create(&parent, name, {0, 0}, {1, 1}, {}, {-2 * inset.x, -2 * inset.y});
 }
 
 Image* Shape(RectTransform* r, Color c, Image::Shape shape, float radius = 30, bool shadow = true) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetColor(c);
-    img->shape = shape;
-    img->cornerRadius = radius;
-    img->raycastTarget = false;
-    if (shadow) {
-        img->shadowColor = SHADOW;
-        img->shadowOffset = {0, -8};
-    }
-    return img;
+    return UIPalette::AddShape(*r, c, shape, radius, shadow ? 8 : 0);
 }
 
 Image* Icon(RectTransform* r, Sprite sprite) {
