@@ -289,10 +289,7 @@ int main(int argc, char** argv) {
         std::set<PlankType> used;
         for (size_t i = 0; i < root["levels"].size(); ++i) {
             Json& level = root["levels"][i];
-            std::string comment = level.value("comment", "");
-            size_t colon = comment.find(':');
-            if (comment.rfind("Level ", 0) == 0 && colon != std::string::npos)
-                level["comment"] = fmt::format("Level {}{}", i + 1, comment.substr(colon));
+            RenumberLevelComment(level, static_cast<int>(i) + 1);
             for (const Json& stage : level["stages"])
                 for (const Json& plank : stage["planksData"]) {
                     PlankType t{};

@@ -125,6 +125,13 @@ std::optional<RepairResult> ReplaceRepeatedBoards(const RepairRequest& request, 
     return result;
 }
 
+void RenumberLevelComment(Json& level, int number) {
+    const std::string comment = level.value("comment", "");
+    const size_t colon = comment.find(':');
+    if (comment.rfind("Level ", 0) == 0 && colon != std::string::npos)
+        level["comment"] = fmt::format("Level {}{}", number, comment.substr(colon));
+}
+
 double LevelScore(const std::vector<double>& stageDifficulties) {
     if (stageDifficulties.empty()) return 0;
     const double hardest = *std::max_element(stageDifficulties.begin(), stageDifficulties.end());
@@ -194,9 +201,7 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
         Json level = old[from];
         level.erase("powerUpsReward");
         if (old[to].contains("powerUpsReward")) level["powerUpsReward"] = old[to]["powerUpsReward"];
-        const std::string comment = level.value("comment", "");
-        if (comment.rfind("Level ", 0) == 0 && comment.find(':') != std::string::npos)
-            level["comment"] = fmt::format("Level {}{}", toNumber, comment.substr(comment.find(':')));
+        RenumberLevelComment(level, toNumber);
         // Keep the keys in their usual order: the comment first, the stages last.
         Json tidy = Json::object();
         for (const char* key : {"comment", "useInRandomizer", "powerUpsReward", "stages"})

@@ -35,6 +35,9 @@ std::optional<RepairResult> ReplaceRepeatedBoards(const RepairRequest& request, 
                                                   const std::function<void(const Json&)>& progress,
                                                   std::string& error);
 
+// A level's comment "Level N: ..." as the comment of level `number`; other comments stay as they are.
+void RenumberLevelComment(Json& level, int number);
+
 // How hard a level feels: its hardest stage, plus a little for every other stage it makes the player clear.
 double LevelScore(const std::vector<double>& stageDifficulties);
 
