@@ -78,7 +78,7 @@ void UIController::HidePage(UIPage* page, TweenCase::Callback onPageClosed) {
     if (page->IsPageDisplayed()) {
         S().localPageClosedCallback = std::move(onPageClosed);
         if (auto* r = page->GraphicRaycaster()) r->SetEnabled(false);
-        page->PlayHideAnimation();
+        page->Hide();
     } else if (onPageClosed) {
         onPageClosed();
     }

@@ -27,16 +27,21 @@ public:
         ++shows;
         UIController::OnPageOpened(this);
     }
-    void PlayHideAnimation() override {
+    void PlayHideAnimation(TweenCase::Callback onHidden) override {
         ++hides;
-        if (closeAtOnce) UIController::OnPageClosed(this);
+        hidden = std::move(onHidden);
+        if (closeAtOnce) FinishHide();
     }
+    void FinishHide() {
+        if (hidden) hidden();
+    }
+    TweenCase::Callback hidden;
 };
 class PageB : public PageA {};
 class NotAPage : public UIPage {
     void Init() override {}
     void PlayShowAnimation() override {}
-    void PlayHideAnimation() override {}
+    void PlayHideAnimation(TweenCase::Callback) override {}
 };
 
 class UIControllerTest : public UiFixture {
@@ -121,7 +126,7 @@ TEST_F(UIControllerTest, PagesStartHiddenAndFollowTheStateTable) {
     UIController::ShowPage<PageA>();
     EXPECT_EQ(a->shows, 1);
     EXPECT_FALSE(done);
-    UIController::OnPageClosed(a);
+    a->FinishHide();
     EXPECT_TRUE(done);
     EXPECT_FALSE(a->IsPageDisplayed());
     EXPECT_FALSE(a->Canvas()->enabled());
@@ -166,8 +171,8 @@ TEST_F(UIControllerTest, ASecondHideReplacesTheFirstCallback) {
     std::vector<char> ran;
     UIController::HidePage<PageA>([&] { ran.push_back('a'); });
     UIController::HidePage<PageB>([&] { ran.push_back('b'); });
-    UIController::OnPageClosed(a);
-    UIController::OnPageClosed(b);
+    a->FinishHide();
+    b->FinishHide();
     EXPECT_EQ(ran, std::vector<char>{'b'});
 }
 
