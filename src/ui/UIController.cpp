@@ -68,7 +68,7 @@ UIPage* UIController::Find(const std::type_info& type) {
 
 void UIController::ShowPage(UIPage* page) {
     if (!page || page->IsPageDisplayed()) return;
-    page->PlayShowAnimation();
+    page->Show();
     page->EnableCanvas();
     if (auto* r = page->GraphicRaycaster()) r->SetEnabled(true);
 }

@@ -23,6 +23,11 @@ void UIPage::DisableCanvas() {
     if (canvas_) canvas_->SetEnabled(false);
 }
 
+void UIPage::Show() {
+    ++hideSerial_;
+    PlayShowAnimation();
+}
+
 void UIPage::Hide() {
     const uint64_t serial = ++hideSerial_;
     Platform::Handle<UIPage> self(this);

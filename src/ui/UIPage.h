@@ -25,8 +25,9 @@ public:
     virtual void PlayHideAnimation(TweenCase::Callback onHidden) = 0;
     virtual void Unload();
 
-    // How the page manager hides a page: the hide animation, then the close reported once. A completion
-    // that comes late (the page was closed another way, or hidden again since) is ignored.
+    // How the page manager shows and hides a page. A hide ends with the close reported once; a completion
+    // that comes late (the page was closed another way, shown or hidden again since) is ignored.
+    void Show();
     void Hide();
 
     void CacheComponents();

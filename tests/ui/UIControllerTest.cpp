@@ -210,6 +210,15 @@ TEST_F(UIControllerTest, TheBaseReportsEachHideOnceAndIgnoresStaleCompletions) {
     EXPECT_EQ(closed, 3);
     EXPECT_EQ(callbacks, 2);
 
+    // A page that counts as hidden as soon as its hide starts, shown again before the hide ends.
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>();
+    a->SetPageDisplayed(false);
+    UIController::ShowPage<PageA>();
+    a->FinishHide();
+    EXPECT_EQ(closed, 3);
+    EXPECT_TRUE(a->Canvas()->enabled());
+
     // A page gone before its animation ends.
     UIController::ShowPage<PageA>();
     UIController::HidePage<PageA>();
