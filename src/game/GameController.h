@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "framework/utils/Callbacks.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/level/LevelDatabase.h"
 #include "platform/core/Component.h"
 

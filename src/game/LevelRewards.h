@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelSave.h"
 

@@ -24,7 +24,7 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenHost.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/GameData.h"
-#include "game/level/StageData.h"
+#include "leveldata/GameData.h"
+#include "leveldata/StageData.h"
 #include "game/timer/LevelTimer.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"

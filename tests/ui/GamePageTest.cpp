@@ -5,7 +5,7 @@
 #include "../platform/ui/UiFixture.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/tween/TweenExtensions.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/timer/GameplayTimer.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"

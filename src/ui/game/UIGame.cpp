@@ -8,7 +8,7 @@
 #include "framework/tween/TweenExtensions.h"
 #include "framework/tween/UITweenCases.h"
 #include "game/GameController.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSave.h"
