@@ -32,8 +32,8 @@ public:
     virtual Platform::Color GetLayerPlankColor(int layerId) const = 0;
     // The plank's picture with its holes open; false leaves `out` alone (a skin without plank art).
     // `holes` are in the plank's own unscaled frame, `scale` is the plank's.
-    virtual bool PlankSprite(PlankType type, std::span<const Platform::Vector2> holes, Platform::Vector2 scale,
-                             Platform::Sprite& out) = 0;
+    virtual bool PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
+                             Platform::Vector2 scale, Platform::Sprite& out) = 0;
 };
 
 }  // namespace Tallowick

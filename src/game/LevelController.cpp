@@ -17,18 +17,18 @@
 #include "framework/tween/Tween.h"
 #include "framework/utils/Events.h"
 #include "game/GameController.h"
-#include "leveldata/GameData.h"
 #include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelRewards.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSave.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
+#include "leveldata/PUPrice.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
 #include "platform/util/Log.h"
-#include "leveldata/PUPrice.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
@@ -96,8 +96,8 @@ void AttachToBoard() {
     RaycastController::AddInterceptor(s.gate, TapOrder::LevelFlow);
     RaycastController::SetMoveHandler(LevelController::ProcessClick);
     if (!s.plankLeftToken)
-        s.plankLeftToken =
-            Events<BoardEvent::PlankLeft>::Subscribe([](const auto&) { LevelController::UpdateDestroyedPlanks(); });
+        s.plankLeftToken = Events<BoardEvent::PlankLeft>::Subscribe(
+            [](const auto&) { LevelController::UpdateDestroyedPlanks(); });
 }
 
 const StageData* TimerHost::TimedStage() const {

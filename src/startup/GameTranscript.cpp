@@ -33,9 +33,8 @@ void Attach() {
     On<BoardEvent::ScrewSelected>([](const auto& e) {
         return fmt::format("screw-selected {:.2f} {:.2f}", e.position.x, e.position.y);
     });
-    On<BoardEvent::ScrewMoved>([](const auto& e) {
-        return fmt::format("screw-moved {:.2f} {:.2f}", e.position.x, e.position.y);
-    });
+    On<BoardEvent::ScrewMoved>(
+        [](const auto& e) { return fmt::format("screw-moved {:.2f} {:.2f}", e.position.x, e.position.y); });
     On<GameEvent::LevelLoaded>([](const auto& e) { return fmt::format("level-loaded {}", e.level); });
     On<GameEvent::PlankRemoved>([](const auto&) { return std::string("plank-removed"); });
     On<GameEvent::StageCompleted>([](const auto& e) { return fmt::format("stage-complete {}", e.stage); });

@@ -8,8 +8,8 @@
 
 #include "framework/utils/Callbacks.h"
 #include "game/replay/ReplayScript.h"
-#include "startup/GameTranscript.h"
 #include "platform/core/Component.h"
+#include "startup/GameTranscript.h"
 
 namespace Platform {
 class App;

@@ -19,11 +19,23 @@ TEST(GameTranscript, EveryEventHasItsLineAndNothingListensWhileNobodyReads) {
     };
     const Case cases[] = {
         {[] { Events<GameEvent::LevelLoaded>::Raise({12}); }, "level-loaded 12"},
-        {[] { Events<BoardEvent::ScrewSelected>::Raise({nullptr, {-3.004f, 5.5f, 0.2f}}); }, "screw-selected -3.00 5.50"},
-        {[] { Events<BoardEvent::ScrewMoved>::Raise({nullptr, {0.126f, -4.5f, 0}}); }, "screw-moved 0.13 -4.50"},
-        {[] { Events<GameEvent::PlankRemoved>::Raise({1, 3}); }, "plank-removed"},
+        {[] {
+             Events<BoardEvent::ScrewSelected>::Raise({nullptr, {-3.004f, 5.5f, 0.2f}});
+         },
+         "screw-selected -3.00 5.50"},
+        {[] {
+             Events<BoardEvent::ScrewMoved>::Raise({nullptr, {0.126f, -4.5f, 0}});
+         },
+         "screw-moved 0.13 -4.50"},
+        {[] {
+             Events<GameEvent::PlankRemoved>::Raise({1, 3});
+         },
+         "plank-removed"},
         {[] { Events<GameEvent::StageCompleted>::Raise({2}); }, "stage-complete 2"},
-        {[] { Events<GameEvent::LevelCompleted>::Raise({12, true, {}}); }, "level-complete 12"},
+        {[] {
+             Events<GameEvent::LevelCompleted>::Raise({12, true, {}});
+         },
+         "level-complete 12"},
         {[] { Events<GameEvent::LevelFailed>::Raise({7}); }, "level-failed 7"},
     };
     ASSERT_FALSE(Events<GameEvent::LevelLoaded>::HasListeners());

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/utils/ToggleType.h"
-#include "leveldata/StageData.h"
 #include "leveldata/PUPrice.h"
+#include "leveldata/StageData.h"
 
 namespace Tallowick {
 
