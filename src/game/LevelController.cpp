@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
@@ -61,6 +62,8 @@ struct State {
     StageData stage;  // a copy: the build sorts its planks
     bool hasStage = false;
     bool firstTimeCompleted = false;
+    // Lost on time: planks may still fall and are counted, but only a revive moves the level on.
+    bool failed = false;
 
     std::unique_ptr<SkinsManager> skins;
     std::unique_ptr<StageLoader> ownLoader;
@@ -83,6 +86,7 @@ const StageData* TimerHost::TimedStage() const {
     return S().hasStage ? &S().stage : nullptr;
 }
 void TimerHost::OnGameplayTimerFinished() {
+    S().failed = true;
     LevelController::SetRaycastEnabled(false);
     GameEvents::Raise(fmt::format("level-failed {}", S().levelIndex + 1));
     GameController::OnLevelFailed();
@@ -147,6 +151,16 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     s.database = &database;
     s.levelSave = LevelSave::Get();
     if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
+    if (s.levelSave) {
+        int32_t& reached = s.levelSave->MaxReachedLevelIndex;
+        if (reached < 0 || reached > MAX_LEVEL_INDEX) {
+            const int clamped = std::clamp(reached, 0, MAX_LEVEL_INDEX);
+            Log::Warning("[Level]: the saved highest level index {} lies outside 0 to {}; {} is kept.", reached,
+                         MAX_LEVEL_INDEX, clamped);
+            reached = clamped;
+            SaveController::MarkAsSaveIsRequired();
+        }
+    }
     owner.AddComponent<RaycastController>()->Init();
     owner.AddComponent<LevelTicker>();
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
@@ -180,6 +194,12 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         Log::Error("[Level]: LoadLevel before Init.");
         return;
     }
+    if (levelIndex < 0 || levelIndex > MAX_LEVEL_INDEX) {
+        const int clamped = std::clamp(levelIndex, 0, MAX_LEVEL_INDEX);
+        Log::Warning("[Level]: level index {} lies outside 0 to {}; playing level {}.", levelIndex,
+                     MAX_LEVEL_INDEX, clamped + 1);
+        levelIndex = clamped;
+    }
     const int real = s.database->ChooseLevel(*s.levelSave, levelIndex);
     const LevelData* level = s.database->GetLevel(real);
     if (!level || level->StagesCount() == 0) {
@@ -187,7 +207,9 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         return;
     }
     s.levelSave->DisplayLevelIndex = levelIndex;
+    SaveController::MarkAsSaveIsRequired();
     s.levelIndex = levelIndex;
+    s.failed = false;
     s.firstTimeCompleted = false;
     s.stageId = 0;
     s.level = level;
@@ -232,6 +254,7 @@ void LevelController::ReloadStage() {
     s.stage = s.level->Stages()[static_cast<size_t>(s.stageId)];
     s.hasStage = true;
     s.destroyedPlanks = 0;
+    s.failed = false;
     ++s.generation;
     Tween::NextFrame([generation = s.generation] { BuildStageAndStartTimer(generation); });
 }
@@ -240,7 +263,25 @@ void LevelController::UpdateDestroyedPlanks() {
     State& s = S();
     ++s.destroyedPlanks;
     GameEvents::Raise("plank-removed");
-    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks()) return;
+    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks() || s.failed) return;
+    CompleteStage();
+}
+
+void LevelController::Revive() {
+    State& s = S();
+    if (!s.failed) return;
+    s.failed = false;
+    // The last plank may have left while the level stood failed.
+    if (s.loader && s.loader->StageLoaded() && s.destroyedPlanks == s.loader->AmountOfPlanks())
+        CompleteStage();
+}
+
+bool LevelController::IsLevelFailed() {
+    return S().failed;
+}
+
+void LevelController::CompleteStage() {
+    State& s = S();
     s.stageCompleted.Invoke();
     // A stage opened on its own (no level) ends here.
     if (!s.level) return;
@@ -270,6 +311,7 @@ void LevelController::UpdateDestroyedPlanks() {
             s.firstTimeCompleted = true;
             save.MaxReachedLevelIndex = save.DisplayLevelIndex;
         }
+        SaveController::MarkAsSaveIsRequired();
     }
     for (const PUPrice& reward : GetPUReward())
         PUController::AddPowerUp(reward.powerUpType, reward.amount);
@@ -438,6 +480,7 @@ void LevelController::Reset() {
     s.page = nullptr;
     s.stageId = 0;
     s.firstTimeCompleted = false;
+    s.failed = false;
 }
 
 }  // namespace Tallowick
