@@ -357,8 +357,9 @@ std::span<const PUPrice> LevelController::GetPUReward() {
 }
 void LevelController::ClampMaxReachedLevel() {
     State& s = S();
-    if (s.levelSave && s.database)
-        LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    if (!s.levelSave || !s.database) return;
+    LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    SaveController::MarkAsSaveIsRequired();
 }
 void LevelController::PlaceAdditionalBaseHole(Vector2 position) {
     if (S().loader) S().loader->PlaceAdditionalBaseHole(position);
