@@ -237,6 +237,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 void LevelController::UnloadLevel() {
     State& s = S();
     ++s.generation;
+    s.failed = false;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
     // Seam: the power-up behaviours are reset here once they exist.
