@@ -127,6 +127,16 @@ void BuildStageAndStartTimer(int generation) {
     LevelController::InitTimer();
 }
 
+// Level indices may come from a damaged save; the clamped one is what the save keeps from now on.
+int ClampedLevelIndex(int index, const char* what) {
+    if (index >= 0 && index <= LevelController::MAX_LEVEL_INDEX) return index;
+    const int clamped = std::clamp(index, 0, LevelController::MAX_LEVEL_INDEX);
+    Log::Warning("[Level]: {} {} lies outside 0 to {}; {} is used instead.", what, index,
+                 LevelController::MAX_LEVEL_INDEX, clamped);
+    SaveController::MarkAsSaveIsRequired();
+    return clamped;
+}
+
 Routine ObstructedHolesCheck() {
     int failing = 0;
     for (;;) {
@@ -151,16 +161,9 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     s.database = &database;
     s.levelSave = LevelSave::Get();
     if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
-    if (s.levelSave) {
-        int32_t& reached = s.levelSave->MaxReachedLevelIndex;
-        if (reached < 0 || reached > MAX_LEVEL_INDEX) {
-            const int clamped = std::clamp(reached, 0, MAX_LEVEL_INDEX);
-            Log::Warning("[Level]: the saved highest level index {} lies outside 0 to {}; {} is kept.", reached,
-                         MAX_LEVEL_INDEX, clamped);
-            reached = clamped;
-            SaveController::MarkAsSaveIsRequired();
-        }
-    }
+    if (s.levelSave)
+        s.levelSave->MaxReachedLevelIndex =
+            ClampedLevelIndex(s.levelSave->MaxReachedLevelIndex, "the highest reached level index");
     owner.AddComponent<RaycastController>()->Init();
     owner.AddComponent<LevelTicker>();
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
@@ -194,12 +197,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         Log::Error("[Level]: LoadLevel before Init.");
         return;
     }
-    if (levelIndex < 0 || levelIndex > MAX_LEVEL_INDEX) {
-        const int clamped = std::clamp(levelIndex, 0, MAX_LEVEL_INDEX);
-        Log::Warning("[Level]: level index {} lies outside 0 to {}; playing level {}.", levelIndex,
-                     MAX_LEVEL_INDEX, clamped + 1);
-        levelIndex = clamped;
-    }
+    levelIndex = ClampedLevelIndex(levelIndex, "the level index");
     const int real = s.database->ChooseLevel(*s.levelSave, levelIndex);
     const LevelData* level = s.database->GetLevel(real);
     if (!level || level->StagesCount() == 0) {
