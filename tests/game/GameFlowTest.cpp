@@ -271,7 +271,7 @@ TEST_F(GameFlowTest, AFailedLevelStandsStillUntilARevive) {
     const fs::path script = dir_ / "late.tap";
     std::ofstream(script) << "tap 0.2 0 -0.5\ntap 0.8 0 1.5\nwait 5\n";
     std::vector<std::string> order;
-    const auto token = GameEvents::OnEvent().Add([&order](const std::string& line) { order.push_back(line); });
+    auto token = GameTranscript::Listen([&order](const std::string& line) { order.push_back(line); });
     Start(0, script.string());
     std::string failure;
     EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
@@ -289,7 +289,7 @@ TEST_F(GameFlowTest, AFailedLevelStandsStillUntilARevive) {
     LevelController::Countdown()->Revive();
     GameController::Revive();
     StepSeconds(0.1f);
-    GameEvents::OnEvent().Remove(token);
+    GameTranscript::Stop(token);
     EXPECT_EQ(order, std::vector<std::string>{"stage-complete 1"});
     EXPECT_FALSE(LevelController::IsLevelFailed());
     EXPECT_EQ(LevelController::StageId(), 1);
