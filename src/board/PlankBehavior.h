@@ -38,6 +38,8 @@ public:
     static float DepthOfLayer(int layer) { return static_cast<float>(layer + 1) * LAYER_DEPTH; }
 
     void Init(const PlankLevelData& data, Platform::Color color, int id);
+    // Takes the factory's current look (picture and tint) while keeping position, motion and fade.
+    void Restyle(IPieceFactory& pieces);
     void SetHoles(std::span<const Platform::Vector3> holePositions, IPieceFactory& pieces);
 
     void EnableColliders();

@@ -113,9 +113,10 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
     auto skin = std::make_shared<PlanksSkinData>();
     const SkinPalette& palette = PaletteOf(s);
     const float ppu = s.pixelsPerUnit;
-    auto art = std::make_shared<PlankArtCache>(ppu);
+    auto art = std::make_shared<PlankArtCache>(ppu, palette.finish);
     skin->plankArt = art;
     skin->layerColors = palette.layerColors;
+    skin->background = palette.background;
 
     for (PlankType type : AllPlankTypes()) {
         const std::string name(ToString(type));

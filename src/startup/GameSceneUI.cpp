@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "skins/BoardSkins.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
@@ -18,6 +19,7 @@ using namespace Platform;
 
 void GameSceneUI::AddTo(GameSceneOptions& options) {
     options.initPageManager = [](GameObject&) { BuildPageManager(); };
+    options.initBeforeLevelController = [](GameObject&) { BoardSkins::Init(); };
     options.initAfterLevelController = [](GameObject&) { InitPages(); };
 }
 
