@@ -21,6 +21,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
+#include "skins/SkinsController.h"
 #include "startup/GameSceneUI.h"
 #include "startup/ReplayRunner.h"
 #include "startup/StageRun.h"
@@ -95,6 +96,12 @@ int main(int argc, char** argv) {
                 // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
                 Tallowick::GameSceneUI::AddTo(game);
+                if (!o.skin.empty())
+                    game.initBeforeLevelController = [before = game.initBeforeLevelController,
+                                                      skin = o.skin](Platform::GameObject& root) {
+                        if (before) before(root);
+                        if (auto* skins = Tallowick::SkinsController::Instance()) skins->UnlockSkin(skin, true);
+                    };
                 auto* controller = Tallowick::GameController::Create(app, std::move(game));
                 if (!controller) {
                     Tallowick::GameLoading::MarkAsReadyToHide();

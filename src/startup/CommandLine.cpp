@@ -136,6 +136,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             (name == "--replay" ? cl.options_.replay : cl.options_.record) = *v;
             continue;
         }
+        if (name == "--skin") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--skin' expects a board skin id");
+            cl.options_.skin = *v;
+            continue;
+        }
         if (name == "--seed") {
             auto v = value();
             if (!v) return fail("tallowick: '--seed' needs a value");
@@ -187,6 +193,7 @@ std::string CommandLine::Usage() {
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps as a tap script\n"
         "  --seed N           seed the shared random generator\n"
+        "  --skin ID          unlock and select a board skin (ids in skins/board_skins.json)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

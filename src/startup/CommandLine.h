@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
+    std::string skin;    // board skin id unlocked and selected before the first level
     std::optional<uint64_t> seed;
 };
 

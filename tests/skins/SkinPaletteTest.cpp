@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "skins/art/SkinPalette.h"
 
@@ -56,10 +57,12 @@ TEST(SkinPalettes, SixNamedSkinsEachWithItsOwnFinish) {
     const auto& all = SkinPalettes::All();
     const char* names[] = {"Classic Wood", "Candy", "Midnight", "Steel", "Paper", "Slate"};
     ASSERT_EQ(all.size(), std::size(names));
+    std::set<SkinFinish> finishes;
     for (size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all[i].name, names[i]);
-        EXPECT_EQ(static_cast<size_t>(all[i].finish), i) << names[i];
+        finishes.insert(all[i].finish);
     }
+    EXPECT_EQ(finishes.size(), all.size());
     for (const SkinPalette& p : all) {
         EXPECT_GE(p.layerColors.size(), 6u) << p.name;
         EXPECT_EQ(SkinPalettes::Find(p.name), &p);

@@ -41,7 +41,7 @@ std::vector<SkinPalette> Make() {
                    Hex(0xD8E0F0),
                    SkinFinish::Night});
     all.push_back({"Steel",
-                   {Hex(0xFFB000), Hex(0x6CC4F2), Hex(0xE0449A), Hex(0x9BDE6A), Hex(0xB9A8FF), Hex(0xFF6A1A)},
+                   {Hex(0xFFB000), Hex(0x4FC3F7), Hex(0xE0449A), Hex(0x9BDE6A), Hex(0x8C7DFF), Hex(0xFF6A1A)},
                    Hex(0x5A6470),
                    Hex(0x414953),
                    Hex(0x262B31),
@@ -60,7 +60,7 @@ std::vector<SkinPalette> Make() {
                    SkinFinish::Paper});
     // Our own: river stones on a slate board, warm tints so the cool board stays behind them.
     all.push_back({"Slate",
-                   {Hex(0xFFB000), Hex(0x56B4E9), Hex(0xF0E442), Hex(0xE6709E), Hex(0x9BDE6A), Hex(0xFF7F3A)},
+                   {Hex(0xFF6A1A), Hex(0x9BDE6A), Hex(0x4FC3F7), Hex(0xE0449A), Hex(0xFFE9B0), Hex(0x8C7DFF)},
                    Hex(0x3F4B4A),
                    Hex(0x2C3635),
                    Hex(0x1A2120),
