@@ -31,6 +31,12 @@
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
+#include "skins/BoardSkins.h"
+#include "skins/SkinsController.h"
+#include "skins/art/SkinPalette.h"
+#include "platform/render/SpriteRenderer.h"
+#include "board/PlankBehavior.h"
+#include "board/BaseBehavior.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
 #include "startup/GameSceneUI.h"
@@ -119,6 +125,7 @@ protected:
             o.startLevel = startLevel;
             o.autoContinueDelay = autoContinue;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
+            if (withSkins) o.initBeforeLevelController = [](Platform::GameObject&) { BoardSkins::Init(); };
             controller_ = GameController::Create(*app_, std::move(o));
             if (controller_ && script) {
                 runner_ = controller_->gameObject().AddComponent<ReplayRunner>();
@@ -169,6 +176,7 @@ protected:
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;
     float autoContinue = 0;
+    bool withSkins = false;
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
 };
 
@@ -204,6 +212,52 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     // A second report of the end opens nothing more.
     GameController::OnLevelCompleted();
     EXPECT_EQ(completedPages, 1);
+}
+
+// Switching skins mid-level restyles what is on the board without moving it, the level plays on to its
+// end, and the choice is there again after a restart.
+TEST_F(GameFlowTest, ASkinChosenMidLevelRestylesTheBoardInPlaceAndSurvivesARestart) {
+    withSkins = true;
+    Start(1, ShippedReplay("level2.tap"));
+    SkinsController* skins = SkinsController::Instance();
+    ASSERT_TRUE(skins);
+    EXPECT_TRUE(skins->IsSkinSelected("Skin Wood"));
+    StageLoader* loader = LevelController::GetStageLoader();
+    ASSERT_TRUE(loader && loader->BaseBoard());
+    auto boardTexture = [&] {
+        return loader->BaseBoard()->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture;
+    };
+    auto plankTexture = [](PlankBehavior* p) {
+        return p->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture;
+    };
+    const auto woodBoard = boardTexture();
+    const std::vector<PlankBehavior*> planks = loader->Planks();
+    ASSERT_FALSE(planks.empty());
+    std::vector<Platform::Vector3> places;
+    std::vector<std::shared_ptr<const Platform::Texture>> woodPlanks;
+    for (PlankBehavior* p : planks) {
+        places.push_back(p->transform().position());
+        woodPlanks.push_back(plankTexture(p));
+    }
+
+    skins->UnlockSkin("Skin Metal", true);
+    const SkinPalette& steel = *SkinPalettes::Find("Steel");
+    EXPECT_NE(boardTexture(), woodBoard);
+    EXPECT_EQ(loader->Planks(), planks);
+    for (std::size_t i = 0; i < planks.size(); ++i) {
+        EXPECT_EQ(planks[i]->transform().position(), places[i]);
+        EXPECT_NE(plankTexture(planks[i]), woodPlanks[i]);
+        Platform::Color want = steel.layerColors[static_cast<std::size_t>(planks[i]->Layer()) % steel.layerColors.size()];
+        EXPECT_EQ(planks[i]->Color(), want);
+    }
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+
+    Stop();
+    Start(1);
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinSelected("Skin Metal"));
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinUnlocked("Skin Wood"));
+    EXPECT_NE(LevelController::GetStageLoader()->BaseBoard()->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture, woodBoard);
 }
 
 TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
