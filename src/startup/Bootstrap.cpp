@@ -14,6 +14,7 @@
 #include "platform/ui/UIPainter.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
+#include "startup/AdServices.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "startup/LoadingGraphics.h"
@@ -74,6 +75,7 @@ void Bootstrap::Shutdown() {
     PUController::Reset();
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
+    AdServices::Shutdown();
     SaveController::Shutdown();
     GameLoading::Reset();
     Initializer::Reset();

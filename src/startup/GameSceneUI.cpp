@@ -9,6 +9,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "skins/BoardSkins.h"
+#include "startup/AdServices.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
@@ -19,7 +20,10 @@ using namespace Platform;
 
 void GameSceneUI::AddTo(GameSceneOptions& options) {
     options.initPageManager = [](GameObject&) { BuildPageManager(); };
-    options.initBeforeLevelController = [](GameObject&) { BoardSkins::Init(); };
+    options.initBeforeLevelController = [](GameObject&) {
+        BoardSkins::Init();
+        AdServices::Start();
+    };
     options.initAfterLevelController = [](GameObject&) { InitPages(); };
 }
 
