@@ -2,6 +2,8 @@
 
 #include "game/LevelController.h"
 
+#include "framework/audio/AudioController.h"
+#include "framework/haptic/Haptic.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
@@ -73,6 +75,8 @@ void Bootstrap::Shutdown() {
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
     SaveController::Shutdown();
+    AudioController::Reset();
+    Haptic::Reset();
     GameLoading::Reset();
     Initializer::Reset();
     InitModule::SetStartupObject(nullptr);
