@@ -4,6 +4,9 @@
 #include "board/BoardLayers.h"
 #include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
+#include "framework/audio/MusicSource.h"
+#include "framework/particles/GameEffects.h"
+#include "framework/particles/ParticlesController.h"
 #include "framework/tween/Tween.h"
 #include "game/CameraScaler.h"
 #include "game/IGamePage.h"
@@ -73,11 +76,18 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     // Wide and far enough below the widest view that a plank is caught only once it left the screen.
     PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
-    // Initialisation order of the scene's services. Seams, in their places: the page manager, particles,
-    // floating text and the music source come first; skin selection, the skin store and power-ups before
+    // Initialisation order of the scene's services. Seams, in their places: the page manager and floating
+    // text beside the particles and the music source; skin selection, the skin store and power-ups before
     // the level controller; tutorials and the UI pages after it; the music starts last.
+    auto* particles = root->AddComponent<ParticlesController>();
+    GameEffects::AddTo(*particles);
+    particles->Init();
+    auto* music = root->AddComponent<MusicSource>();
+    music->Init();
+    music->SetAsDefault();
     LevelController::Init(*root, controller->database_);
     if (auto* rc = root->GetComponent<RaycastController>()) rc->SetCamera(camera);
+    music->Activate();
     return controller;
 }
 
