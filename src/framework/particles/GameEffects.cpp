@@ -28,17 +28,17 @@ std::vector<ColorKey> FadeOutAtEnd(float from = 0.75f) {
 ParticleSettings Confetti() {
     ParticleSettings s;
     s.duration = 0.1f;
-    s.bursts = {{0, 70}};
-    s.maxParticles = 80;
+    s.bursts = {{0, 90}};
+    s.maxParticles = 100;
     s.shape = EmitShape::Cone;
     s.direction = 90;
     s.spreadAngle = 70;
     s.radius = 0.4f;
-    s.speed = {6, 12};
+    s.speed = {10, 17};
     s.lifetime = {1.6f, 2.4f};
     s.gravity = 9;
     s.drag = 1.3f;
-    s.size = {0.22f, 0.34f};
+    s.size = {0.3f, 0.45f};
     s.rotation = {0, 360};
     s.angularVelocity = {-400, 400};
     s.flutter = 1.6f;
