@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -97,12 +98,6 @@ public:
     bool HasSomethingToDraw() const override { return count_ > 0; }
     void Draw(Renderer& renderer, const Camera& camera) const override;
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update(float dt) override;
-
-private:
     struct Particle {
         Vector2 position;
         Vector2 velocity;
@@ -114,6 +109,15 @@ private:
         float phase;
         Color color;
     };
+    // The live particles.
+    std::span<const Particle> particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update(float dt) override;
+
+private:
     void Spawn(int n);
     void ForEachChild(void (*f)(ParticleSystem&, const void*), const void* arg) const;
 
