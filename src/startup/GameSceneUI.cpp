@@ -10,6 +10,9 @@
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
+#include "framework/tween/Tween.h"
+#include "ui/pages/settings/SettingsPageBuilder.h"
+#include "ui/pages/settings/UISettings.h"
 
 namespace Tallowick {
 
@@ -18,12 +21,20 @@ using namespace Platform;
 UIGame* GameSceneUI::Build() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
+    SettingsPageBuilder::Build(*uiRoot);
+    // Until the pause page exists its button opens the settings.
+    if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
 
     auto* ui = uiRoot->AddComponent<UIController>();
     ui->Init();
     ui->InitPages();
     LevelController::SetGamePage(page);
     return page;
+}
+
+void GameSceneUI::OpenSettingsSoon() {
+    // After the loading screen has gone.
+    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISettings>(); });
 }
 
 }  // namespace Tallowick

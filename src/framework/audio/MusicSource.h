@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "framework/audio/AudioController.h"
-#include "framework/tween/TweenRef.h"
+#include "framework/tween/TweenCase.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
@@ -14,7 +14,6 @@ class MusicTrack;
 
 namespace Tallowick {
 
-class TweenCase;
 
 class MusicSource : public Platform::Component {
 public:
