@@ -104,6 +104,7 @@ TEST_F(AudioTest, TheFifthSoundGrowsThePoolAndTurningSoundOffSilencesAllAtOnce) 
 }
 
 TEST_F(AudioTest, TheTuneLoopsWithoutAGap) {
+    Start();
     auto* track = AudioController::Music();
     ASSERT_NE(track, nullptr);
     ASSERT_TRUE(track->isMidi()) << "the sound font should be installed";
