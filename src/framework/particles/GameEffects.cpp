@@ -75,10 +75,10 @@ ParticleSettings TutorialBurst() {
     s.shape = EmitShape::Circle;
     s.fromEdge = true;
     s.radius = 0.3f;
-    s.speed = {3, 6};
+    s.speed = {4, 7.5f};
     s.drag = 2.5f;
     s.lifetime = {0.6f, 0.95f};
-    s.size = {0.3f, 0.5f};
+    s.size = {0.45f, 0.75f};
     s.rotation = {0, 360};
     s.angularVelocity = {-180, 180};
     s.sizeOverLifetime = AnimationCurve::EaseInOut(0, 1, 1, 0);
@@ -99,7 +99,7 @@ ParticleSettings DestroyPlank() {
     s.gravity = 3;
     s.drag = 1.5f;
     s.lifetime = {0.5f, 0.9f};
-    s.size = {0.12f, 0.26f};
+    s.size = {0.22f, 0.4f};
     s.sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.2f);
     s.colorOverLifetime = FadeOutAtEnd(0.5f);
     s.look = ParticleLook::Dot;
