@@ -134,7 +134,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         if (name == "--record-audio") {
             auto v = value();
-            if (!v) return fail("tallowick: option '--record-audio' needs a file");
+            if (!v || v->empty()) return fail("tallowick: '--record-audio' expects a WAV file");
             cl.options_.recordAudio = *v;
             continue;
         }
