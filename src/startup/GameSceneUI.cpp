@@ -11,6 +11,9 @@
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
+#include "framework/tween/Tween.h"
+#include "ui/pages/settings/SettingsPageBuilder.h"
+#include "ui/pages/settings/UISettings.h"
 
 namespace Tallowick {
 
@@ -24,6 +27,9 @@ void GameSceneUI::AddTo(GameSceneOptions& options) {
 UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
+    SettingsPageBuilder::Build(*uiRoot);
+    // Until the pause page exists its button opens the settings.
+    if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
     uiRoot->AddComponent<UIController>()->Init();
     LevelController::SetGamePage(page);
     return page;
@@ -37,6 +43,11 @@ UIGame* GameSceneUI::Build() {
     UIGame* page = BuildPageManager();
     InitPages();
     return page;
+}
+
+void GameSceneUI::OpenSettingsSoon() {
+    // After the loading screen has gone.
+    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISettings>(); });
 }
 
 }  // namespace Tallowick
