@@ -60,19 +60,17 @@ void UISettings::PlayShowAnimation() {
     });
 }
 
-void UISettings::PlayHideAnimation() {
+void UISettings::PlayHideAnimation(TweenCase::Callback onHidden) {
     TweenExtensions::KillActive(slide_);
     TweenExtensions::KillActive(fade_);
     if (panelRectTransform)
         slide_ = RectTransformTweenCases::DOAnchoredPosition(*panelRectTransform, Vector2{0, -2000}, SLIDE_DURATION)
                      ->SetEasing(Ease::Type::SineIn);
     if (!backgroundImage) {
-        UIController::OnPageClosed(this);
+        onHidden();
         return;
     }
-    fade_ = GraphicTweenCases::DOFade(*backgroundImage, 0, SLIDE_DURATION)->OnComplete([this] {
-        UIController::OnPageClosed(this);
-    });
+    fade_ = GraphicTweenCases::DOFade(*backgroundImage, 0, SLIDE_DURATION)->OnComplete(std::move(onHidden));
 }
 
 void UISettings::OnCloseButtonClicked() {

@@ -26,7 +26,7 @@ public:
 
     void Init() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation() override;
+    void PlayHideAnimation(TweenCase::Callback onHidden) override;
     void RecalculatePanelSize();
     void OnCloseButtonClicked();
     void OnBackgroundClicked();
