@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
-                // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
+                // Until the game-over page exists the windowed game replays a failed level by itself.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
                 auto* controller = Tallowick::GameController::Create(app, std::move(game));
                 if (!controller) {
@@ -99,7 +99,12 @@ int main(int argc, char** argv) {
                     return;
                 }
                 Tallowick::UIGame* page = Tallowick::GameSceneUI::Build();
-                if (o.uiDemoGame && page) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
+                if (!page) {
+                    Tallowick::GameLoading::MarkAsReadyToHide();
+                    app.Quit();
+                    return;
+                }
+                if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics3D.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "powerups/PUController.h"
 #include "ui/UIController.h"
 
@@ -114,7 +115,8 @@ void RaycastController::ApplyPUOrClick(IClickableObject* clickableObject, Vector
 
 void RaycastController::Update(float /*dt*/) {
     if (!S().isActive || !LevelController::IsRaycastEnabled() || !LevelController::IsLevelLoaded()) return;
-    if (!Input::GetPointerDown() || isPopupOpened_) return;
+    // A press that a button on the page took is not also a tap on the board beneath it.
+    if (!Input::GetPointerDown() || isPopupOpened_ || EventSystem::pressConsumedThisFrame()) return;
     RoutePress(Input::pointerDownPosition());
 }
 

@@ -27,7 +27,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
 #include "platform/util/Log.h"
-#include "powerups/PUController.h"
 #include "powerups/PUPrice.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
@@ -50,6 +49,7 @@ struct State {
     StageLoader* loader = nullptr;
     int destroyedPlanks = 0;
     SimpleCallback stageCompleted, levelLoadedEvent, levelLeft;
+    MulticastCallback<const PUPrice&> powerUpRewarded;
     std::vector<HoleBehavior*> holes;
     std::vector<IClickableObject*> overlap;
 
@@ -217,10 +217,13 @@ void LevelController::UnloadLevel() {
     ++s.generation;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
-    // Seam: the power-up behaviours are reset here once they exist.
+    // The power-ups go back to idle on LevelLeft.
     if (s.obstructedCheck && Tween::Host()) Tween::StopRoutine(s.obstructedCheck);
     s.obstructedCheck = {};
-    if (s.timer) s.timer->Timer().Reset();
+    if (s.timer) {
+        s.timer->Timer().Reset();
+        s.timer->ClearHolders();
+    }
     s.levelLeft.Invoke();
 }
 
@@ -272,7 +275,7 @@ void LevelController::UpdateDestroyedPlanks() {
         }
     }
     for (const PUPrice& reward : GetPUReward())
-        PUController::AddPowerUp(reward.powerUpType, reward.amount);
+        s.powerUpRewarded.Invoke(reward);
     s.raycastEnabled = false;
     GameEvents::Raise(fmt::format("level-complete {}", s.levelIndex + 1));
     GameController::OnLevelCompleted();
@@ -393,6 +396,9 @@ SimpleCallback& LevelController::LevelLoaded() {
 SimpleCallback& LevelController::LevelLeft() {
     return S().levelLeft;
 }
+MulticastCallback<const PUPrice&>& LevelController::PowerUpRewarded() {
+    return S().powerUpRewarded;
+}
 
 bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
                                      std::vector<HoleBehavior*>& holes) {
@@ -433,6 +439,7 @@ void LevelController::Reset() {
     s.stageCompleted.Clear();
     s.levelLoadedEvent.Clear();
     s.levelLeft.Clear();
+    s.powerUpRewarded.Clear();
     s.holes.clear();
     s.levelSave = nullptr;
     s.page = nullptr;

@@ -73,6 +73,8 @@ public:
     static SimpleCallback& StageCompleted();
     static SimpleCallback& LevelLoaded();
     static SimpleCallback& LevelLeft();
+    // Raised once per power-up reward of a first completion; the power-ups credit it.
+    static MulticastCallback<const PUPrice&>& PowerUpRewarded();
 
     // The move test: the base hole plus exactly one lined-up hole of every plank over it.
     static void ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D);

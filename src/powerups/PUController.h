@@ -1,34 +1,64 @@
-// The power-up service as the tap routing sees it. Seam: the power-up issue fills in selection and the
-// behaviours; until then nothing is ever selected and no tap is handed over.
+// The power-ups: stock, purchase, selection and use, in database order. The board hands a tap to the
+// selected power-up; the stock is consumed only when the tap hit something the power-up acts on.
 #pragma once
 
-#include <array>
-#include <optional>
+#include <memory>
+#include <vector>
 
+#include "framework/utils/Callbacks.h"
 #include "platform/core/Math.h"
-#include "powerups/PUType.h"
+#include "powerups/PUBehavior.h"
+#include "powerups/PUSettings.h"
 
 namespace Tallowick {
 
 class IClickableObject;
+class PUUIController;
+
+using PowerUpCallback = MulticastCallback<PUType>;
 
 class PUController {
 public:
-    // The selected power-up, if any.
-    static std::optional<PUType> SelectedPU() { return std::nullopt; }
-    // Hands a tapped piece to the selected power-up; false when none took it.
-    static bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) {
-        return false;
+    // Attaches the saved records and makes one behaviour per entry; the panel, when given, gets its buttons.
+    // Subscribes to the level flow's start and end.
+    static void Init(PUDatabase database, PUUIController* panel = nullptr);
+    static bool IsInitialised();
+
+    static bool PurchasePowerUp(PUType type);
+    static void AddPowerUp(PUType type, int amount);
+    static void SetPowerUpAmount(PUType type, int amount);
+    static bool SelectPowerUp(PUType type);
+    static void UnselectPowerUp();
+    // The board's tap routing calls these two; they need nothing linked, so the board and the tools built
+    // on it do not depend on the power-ups.
+    static PUBehavior* SelectedPU() { return selected_; }
+    static void ApplyToElement(IClickableObject* clickableObject, Platform::Vector3 clickPosition) {
+        if (applyHook_) applyHook_(clickableObject, clickPosition);
     }
-    // Adds to the stock of one power-up. Until the stock is saved, the grants are only counted.
-    static void AddPowerUp(PUType type, int amount) {
-        if (amount > 0) granted_[static_cast<int>(type)] += amount;
-    }
-    static int Granted(PUType type) { return granted_[static_cast<int>(type)]; }
-    static void Reset() { granted_ = {}; }
+    static bool UsePowerUp(PUType type);
+    static void ResetPowerUp(PUType type);
+    static void ResetPowerUps();
+    static void UnlockPowerUp(PUType type);
+    // Null (with the warning) for a type that is not registered.
+    static PUBehavior* GetPowerUpBehavior(PUType type);
+    static void ResetBehaviors();
+    static int Amount(PUType type);
+
+    static const std::vector<std::unique_ptr<PUBehavior>>& ActivePowerUps();
+    static PUUIController* PowerUpsUIController();
+
+    static PowerUpCallback& Used();
+    static PowerUpCallback& Unlocked();
+    // Raised with the new stock after every change (the replay transcript's "powerup-stock TYPE N").
+    static MulticastCallback<PUType, int>& StockChanged();
+
+    // Forgets everything (end of process, tests).
+    static void Reset();
 
 private:
-    static inline std::array<int, 4> granted_{};
+    static void Apply(IClickableObject* clickableObject, Platform::Vector3 clickPosition);
+    static inline PUBehavior* selected_ = nullptr;
+    static inline void (*applyHook_)(IClickableObject*, Platform::Vector3) = nullptr;
 };
 
 }  // namespace Tallowick

@@ -13,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPainter.h"
 #include "platform/util/Log.h"
+#include "economy/CurrenciesController.h"
+#include "economy/FloatingCloud.h"
 #include "powerups/PUController.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
@@ -69,9 +71,12 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
+    FloatingCloud::Clear();
     PUController::Reset();
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
+    // The balances point into the save records: they go first.
+    CurrenciesController::Shutdown();
     SaveController::Shutdown();
     GameLoading::Reset();
     Initializer::Reset();

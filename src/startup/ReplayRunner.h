@@ -35,6 +35,7 @@ protected:
 
 private:
     void Finish();
+    void Fail(const std::string& why);
 
     Platform::App* app_ = nullptr;
     ReplayScript script_;
@@ -45,6 +46,7 @@ private:
     bool started_ = false;
     float startTime_ = 0;
     std::size_t nextTap_ = 0;
+    std::size_t nextPress_ = 0;
     Result result_ = Result::Running;
     std::string failure_;
 };

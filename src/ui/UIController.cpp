@@ -68,6 +68,7 @@ UIPage* UIController::Find(const std::type_info& type) {
 
 void UIController::ShowPage(UIPage* page) {
     if (!page || page->IsPageDisplayed()) return;
+    PageShown.Invoke(page, std::type_index(typeid(*page)));
     page->PlayShowAnimation();
     page->EnableCanvas();
     if (auto* r = page->GraphicRaycaster()) r->SetEnabled(true);
@@ -156,6 +157,7 @@ void UIController::OnDestroy() {
 
 void UIController::Reset() {
     S() = State{};
+    PageShown.Clear();
     PageOpened.Clear();
     PageClosed.Clear();
     PopupOpened.Clear();

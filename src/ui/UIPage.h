@@ -22,6 +22,8 @@ public:
     // Must end with UIController::OnPageClosed(this), at the end of its animation or at once.
     virtual void PlayHideAnimation() = 0;
     virtual void Unload();
+    // The name the replay transcript gives the page ("page-shown game").
+    virtual std::string PageName() const { return defaultName_; }
 
     void CacheComponents();
     void EnableCanvas();

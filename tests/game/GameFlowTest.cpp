@@ -335,7 +335,10 @@ TEST_F(GameFlowTest, TheDeveloperLevelSwitcherStaysWithinTheLevels) {
 struct RecordingPage final : IGamePage {
     void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
     void ShowGamePage() override { ++pageShown; }
-    void HideGamePage() override { ++pageHidden; }
+    void HideGamePage(std::function<void()> onHidden) override {
+        ++pageHidden;
+        if (onHidden) onHidden();
+    }
     void UpdateLevelNumber(int number) override { levelNumber = number; }
     void SpawnLevelStages(int count) override { stageCount = count; }
     void SetActiveStage(int index) override { activeStages.push_back(index); }
