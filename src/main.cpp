@@ -26,6 +26,7 @@
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
 #include "startup/UiDemoScene.h"
+#include "ui/UIId.h"
 
 int main(int argc, char** argv) {
     using namespace Platform;
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
             if (run.frames == 0 && run.seconds == 0)
                 run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
             HeadlessRunner(app, &render).Run(run, &ok);
+            if (o.dumpUi) std::fputs(Tallowick::UIId::Dump().c_str(), stdout);
             app.Quit();  // the quit save point, as a closed window gives
         } else {
             WindowedRunner(app, render).Run(run, &ok);

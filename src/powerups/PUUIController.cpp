@@ -260,8 +260,9 @@ void PUUIController::RedrawPanels() {
 }
 
 void PUUIController::HidePanels() {
-    for (PUUIBehavior* ui : uiBehaviors_)
-        ui->gameObject().SetActive(false);
+    if (!containerTransform) return;
+    for (auto& child : containerTransform->gameObject().children())
+        child->SetActive(false);
 }
 
 void PUUIController::HidePanel(PUType type) {

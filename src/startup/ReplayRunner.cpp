@@ -71,6 +71,7 @@ void ReplayRunner::Update(float /*dt*/) {
     }
     while (nextPress_ < script_.presses.size() && next >= script_.presses[nextPress_].time) {
         const ReplayPress& press = script_.presses[nextPress_++];
+        if (skipPresses_) continue;
         UIId* element = UIId::Find(press.id);
         const UIId::Check check = element ? element->CheckPress() : UIId::Check{false, "no such element", {}};
         if (!check.pressable) {

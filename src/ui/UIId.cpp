@@ -1,5 +1,7 @@
 #include "ui/UIId.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -84,6 +86,23 @@ UIId::Check UIId::CheckPress() const {
         return out;
     }
     out.pressable = true;
+    return out;
+}
+
+std::string UIId::Dump() {
+    std::vector<std::string> lines;
+    for (UIId* c : Registry()) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        const Check check = c->CheckPress();
+        const auto* rect = c->gameObject().GetComponent<RectTransform>();
+        const Rect b = rect ? rect->ScreenBounds() : Rect{};
+        lines.push_back(fmt::format("{} {:.0f} {:.0f} {:.0f} {:.0f} {}", c->id, b.x, b.y, b.width, b.height,
+                                    check.pressable ? "pressable" : check.reason));
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
     return out;
 }
 

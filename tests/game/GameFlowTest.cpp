@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "powerups/PUController.h"
+#include "powerups/PUPrice.h"
 
 #include <unistd.h>
 
@@ -191,11 +192,13 @@ TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
     // Long enough for the script to end first.
     autoContinue = 5;
     Start(1, ShippedReplay("level2.tap"));
+    int granted = 0;
+    LevelController::PowerUpRewarded().Add([&granted](const PUPrice& reward) { granted += reward.amount; });
     std::string failure;
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
-    EXPECT_EQ(PUController::Granted(LevelController::GetPUReward()[0].PowerUpType()), 1) << "granted once";
+    EXPECT_EQ(granted, 1) << "granted once";
     EXPECT_EQ(events["level-loaded 3"], 0);
     StepSeconds(autoContinue);
     EXPECT_EQ(events["level-loaded 3"], 1);
