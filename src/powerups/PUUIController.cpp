@@ -139,7 +139,7 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         RectTransform* card = PopupCard(pageRoot, "Purchase Popup", p->powerUpPurchasePanel, {880, 1000});
         GameObject& c = card->gameObject();
         Text::AddLabel(*Centred(c, "Title", {0, 410}, {800, 100}), "Get more!", 72, ORANGE_DARK)->SetBold(true);
-        RectTransform* coins = Centred(c, "Balance", {0, 560}, {300, 96});
+        RectTransform* coins = Centred(c, "Balance", {0, 600}, {300, 96});
         AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
         p->currencyPanel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
         p->currencyPanel->iconImage =

@@ -94,6 +94,8 @@ std::string UIId::Dump() {
     for (UIId* c : Registry()) {
         if (!c->gameObject().activeInHierarchy()) continue;
         const Check check = c->CheckPress();
+        // Elements of pages that are not up are not on screen at all.
+        if (check.reason == "not shown on screen") continue;
         const auto* rect = c->gameObject().GetComponent<RectTransform>();
         const Rect b = rect ? rect->ScreenBounds() : Rect{};
         lines.push_back(fmt::format("{} {:.0f} {:.0f} {:.0f} {:.0f} {}", c->id, b.x, b.y, b.width, b.height,

@@ -34,7 +34,7 @@ public:
         Platform::Vector2 screen{};  // the centre, in screen pixels
     };
     Check CheckPress() const;
-    // One line per element shown: "ID x y w h STATE" (screen pixels, origin bottom-left; STATE is
+    // One line per element on screen: "ID x y w h STATE" (screen pixels, origin bottom-left; STATE is
     // "pressable" or why not), sorted by id.
     static std::string Dump();
 

@@ -3,6 +3,7 @@
 #include "ui/pages/UICompleteBuilder.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/SvgBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -44,6 +45,15 @@ Button* PillButton(GameObject& parent, const char* name, Vector2 pos, Vector2 si
     return r->gameObject().AddComponent<Button>();
 }
 
+// A white house: roof, walls and a door cut out.
+Sprite HouseIcon() {
+    SvgBuilder svg(128, 128);
+    const SvgStyle white = SvgStyle::Fill(Color::White());
+    svg.Polygon({{64, 14}, {118, 62}, {104, 62}, {104, 114}, {24, 114}, {24, 62}, {10, 62}}, white);
+    svg.RoundedRect(52, 76, 24, 38, 6, SvgStyle::Fill(ORANGE));
+    return Sprite::Create(svg.BuildTexture("complete/house"));
+}
+
 }  // namespace
 
 UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
@@ -54,7 +64,7 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     auto* page = pageObject->AddComponent<UIComplete>();
 
     RectTransform* back = RectTransform::Create(pageObject, "Background", {0, 0}, {1, 1}, {}, {});
-    AddShape(*back, Color{0.16f, 0.09f, 0.04f, 0.8f}, Image::Shape::Rectangle, 0, 0)->raycastTarget = true;
+    AddShape(*back, Color{0.16f, 0.09f, 0.04f, 0.88f}, Image::Shape::Rectangle, 0, 0)->raycastTarget = true;
     page->backgroundFade.fadeCanvasGroup = back->gameObject().AddComponent<CanvasGroup>();
 
     RectTransform* safe = RectTransform::Create(pageObject, "Safe Area", {0, 0}, {1, 1}, {}, {});
@@ -104,7 +114,7 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     page->nextLevelButtonScaleAnimation.rect = page->nextLevelButton->gameObject().GetComponent<RectTransform>();
     RectTransform* home = Centred(area, "Home", {-390, -600}, {150, 150});
     AddShape(*home, ORANGE, Image::Shape::Circle, 0, 10)->raycastTarget = true;
-    Text::AddLabel(*Centred(home->gameObject(), "Label", {0, 2}, {150, 150}), "Home", 40, Color::White())->SetBold(true);
+    Icon(Centred(home->gameObject(), "Icon", {0, 2}, {96, 96}), HouseIcon());
     UIId::Add(home->gameObject(), "complete/home");
     page->homeButton = home->gameObject().AddComponent<Button>();
     page->homeButtonScaleAnimation.rect = home;
