@@ -3,12 +3,16 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data")
 file(COPY "${SRC}/content/" DESTINATION "${WORK}/content")
-file(COPY "${DATA}/economy/powerups.json" "${DATA}/economy/currencies.json" "${DATA}/flow/levels.json"
-     DESTINATION "${WORK}/content")
+foreach(file economy/powerups.json economy/currencies.json flow/levels.json)
+  get_filename_component(name "${file}" NAME)
+  configure_file("${DATA}/${file}" "${WORK}/content/${name}" COPYONLY)
+endforeach()
 if(TIMER)
   file(WRITE "${WORK}/content/game.json" "{\"gameplayTimer\": {\"enabled\": true, \"newValue\": ${TIMER}}}")
 endif()
-foreach(script IN LISTS SCRIPTS)
+# SCRIPTS: names separated by commas.
+string(REPLACE "," ";" scripts "${SCRIPTS}")
+foreach(script IN LISTS scripts)
   execute_process(COMMAND "${EXE}" --headless --replay "${DATA}/economy/${script}" --data-dir "${WORK}/data"
                           --content "${WORK}/content"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -8,8 +8,10 @@
 #include <map>
 
 #include "economy/CurrenciesHelper.h"
+#include "economy/EconomyEvents.h"
 #include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
+#include "framework/utils/Events.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -45,6 +47,7 @@ void Change(Currency& c, int newAmount, int difference) {
     SaveController::MarkAsSaveIsRequired();
     c.InvokeChangeEvent(difference);
     S().changed.Invoke(c.Type(), newAmount);
+    if (c.Type() == CurrencyType::Coins) Events<EconomyEvent::CoinsChanged>::Raise({newAmount});
 }
 
 std::string RecordName(CurrencyType type) {

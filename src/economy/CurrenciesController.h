@@ -42,7 +42,7 @@ public:
     static void SettleAll();
     static bool IsOpen(int promiseId);
 
-    // Raised after every change of any currency, with the new balance (the replay transcript's "coins N").
+    // Raised after every change of any currency, with the new balance.
     static MulticastCallback<CurrencyType, int>& Changed();
     static std::vector<Currency>& Currencies();
 };

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/render/Sprite.h"
-#include "powerups/PUType.h"
+#include "leveldata/PUType.h"
 
 namespace Tallowick {
 

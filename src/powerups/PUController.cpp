@@ -5,13 +5,18 @@
 #include <map>
 
 #include "economy/CurrenciesController.h"
+#include "board/ITapInterceptor.h"
+#include "board/RaycastController.h"
 #include "framework/audio/AudioController.h"
+#include "framework/utils/Events.h"
+#include "game/GameEvents.h"
 #include "framework/save/SaveController.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/util/Log.h"
 #include "powerups/PUDestroyPlankBehavior.h"
-#include "powerups/PUPrice.h"
+#include "powerups/PUEvents.h"
+#include "leveldata/PUPrice.h"
 #include "powerups/PUExtraHoleBehavior.h"
 #include "powerups/PURemoveScrewBehavior.h"
 #include "powerups/PUTimerBehavior.h"
@@ -30,7 +35,9 @@ struct State {
     PUUIController* panel = nullptr;
     PowerUpCallback used, unlocked;
     MulticastCallback<PUType, int> stockChanged;
-    SimpleCallback::Token loaded = 0, left = 0, completed = 0, failed = 0, rewarded = 0;
+    PUBehavior* selected = nullptr;
+    Events<GameEvent::LevelCompleted>::Token rewarded = 0;
+    SimpleCallback::Token loaded = 0, left = 0, completed = 0, failed = 0;
     bool initialised = false;
 };
 State& S() {
@@ -39,6 +46,19 @@ State& S() {
 }
 
 const AudioClip ACTIVATE_SOUND{"powerUpActivate"};
+
+// A board tap goes to the selected power-up instead of the screw logic.
+struct TapTakerImpl final : ITapInterceptor {
+    bool TakeTap(IClickableObject& piece, Platform::Vector3 at) override {
+        if (!PUController::SelectedPU()) return false;
+        PUController::ApplyToElement(&piece, at);
+        return true;
+    }
+};
+ITapInterceptor& TapTaker() {
+    static TapTakerImpl taker;
+    return taker;
+}
 
 PUBehavior* Lookup(PUType type) {
     auto it = S().link.find(type);
@@ -71,6 +91,7 @@ void SetStock(PUBehavior& b, int amount) {
     b.SetDirty();
     SaveController::MarkAsSaveIsRequired();
     S().stockChanged.Invoke(b.Type(), amount);
+    Events<PowerUpEvent::StockChanged>::Raise({b.Type(), amount});
 }
 
 void Consumed(PUBehavior& b) {
@@ -78,6 +99,7 @@ void Consumed(PUBehavior& b) {
     SetStock(b, std::max(0, b.Settings().Amount() - 1));
     if (S().panel) S().panel->OnPowerUpUsed(b);
     S().used.Invoke(b.Type());
+    Events<PowerUpEvent::Used>::Raise({b.Type()});
 }
 
 }  // namespace
@@ -98,15 +120,18 @@ void PUController::Init(PUDatabase database, PUUIController* panel) {
         s.link[settings.type] = behavior.get();
         s.behaviors.push_back(std::move(behavior));
     }
-    applyHook_ = &Apply;
     s.panel = panel;
     if (panel) panel->Initialise();
     s.loaded = LevelController::LevelLoaded().Add([] {
         if (S().panel) S().panel->OnLevelStarted(LevelController::DisplayedLevelIndex() + 1);
     });
     s.left = LevelController::LevelLeft().Add([] { ResetBehaviors(); });
-    s.rewarded = LevelController::PowerUpRewarded().Add(
-        [](const PUPrice& reward) { AddPowerUp(reward.powerUpType, reward.amount); });
+    // A first completion's power-ups.
+    s.rewarded = Events<GameEvent::LevelCompleted>::Subscribe([](const GameEvent::LevelCompleted& e) {
+        for (const PUPrice& reward : e.powerUps)
+            AddPowerUp(reward.powerUpType, reward.amount);
+    });
+    RaycastController::AddInterceptor(TapTaker(), TapOrder::PowerUp);
     auto finished = [] {
         if (S().panel)
             S().panel->OnLevelFinished();
@@ -116,6 +141,11 @@ void PUController::Init(PUDatabase database, PUUIController* panel) {
     s.completed = GameController::LevelCompletedShown().Add(finished);
     s.failed = GameController::LevelFailedShown().Add(finished);
     s.initialised = true;
+}
+
+void PUController::AttachPanel(PUUIController* panel) {
+    S().panel = panel;
+    if (panel) panel->Initialise();
 }
 
 bool PUController::IsInitialised() {
@@ -149,32 +179,36 @@ void PUController::SetPowerUpAmount(PUType type, int amount) {
 bool PUController::SelectPowerUp(PUType type) {
     PUBehavior* b = Lookup(type);
     if (!b) return false;
-    if (selected_ == b) {
-        selected_ = nullptr;
+    if (S().selected == b) {
+        S().selected = nullptr;
         b->OnDeselected();
         return false;
     }
     if (b->IsBusy()) return false;
     UnselectPowerUp();
-    selected_ = b;
+    S().selected = b;
     b->OnSelected();
     return true;
 }
 
 void PUController::UnselectPowerUp() {
-    if (PUBehavior* b = selected_) {
-        selected_ = nullptr;
+    if (PUBehavior* b = S().selected) {
+        S().selected = nullptr;
         b->OnDeselected();
     }
 }
 
-void PUController::Apply(IClickableObject* clickableObject, Platform::Vector3 clickPosition) {
+PUBehavior* PUController::SelectedPU() {
+    return S().selected;
+}
+
+void PUController::ApplyToElement(IClickableObject* clickableObject, Platform::Vector3 clickPosition) {
     // Held locally: what the power-up sets off (a stage or level ending) may run anything in between.
-    PUBehavior* b = selected_;
+    PUBehavior* b = S().selected;
     if (!b) return;
     if (b->ApplyToElement(clickableObject, clickPosition)) Consumed(*b);
-    if (selected_ == b) {
-        selected_ = nullptr;
+    if (S().selected == b) {
+        S().selected = nullptr;
         b->OnDeselected();
     }
 }
@@ -241,14 +275,13 @@ void PUController::Reset() {
     State& s = S();
     LevelController::LevelLoaded().Remove(s.loaded);
     LevelController::LevelLeft().Remove(s.left);
-    LevelController::PowerUpRewarded().Remove(s.rewarded);
+    Events<GameEvent::LevelCompleted>::Unsubscribe(s.rewarded);
+    RaycastController::RemoveInterceptor(TapTaker());
     GameController::LevelCompletedShown().Remove(s.completed);
     GameController::LevelFailedShown().Remove(s.failed);
     for (auto& b : s.behaviors)
         b->ResetBehavior();
     s = State{};
-    selected_ = nullptr;
-    applyHook_ = nullptr;
 }
 
 }  // namespace Tallowick

@@ -23,18 +23,18 @@ public:
     // Subscribes to the level flow's start and end.
     static void Init(PUDatabase database, PUUIController* panel = nullptr);
     static bool IsInitialised();
+    // The game page's row: it gets one button per power-up and hears of every change from now on.
+    static void AttachPanel(PUUIController* panel);
 
     static bool PurchasePowerUp(PUType type);
     static void AddPowerUp(PUType type, int amount);
     static void SetPowerUpAmount(PUType type, int amount);
     static bool SelectPowerUp(PUType type);
     static void UnselectPowerUp();
-    // The board's tap routing calls these two; they need nothing linked, so the board and the tools built
-    // on it do not depend on the power-ups.
-    static PUBehavior* SelectedPU() { return selected_; }
-    static void ApplyToElement(IClickableObject* clickableObject, Platform::Vector3 clickPosition) {
-        if (applyHook_) applyHook_(clickableObject, clickPosition);
-    }
+    static PUBehavior* SelectedPU();
+    // A board tap for the selected power-up (the board hands it over through the power-up's tap
+    // interceptor); the selection ends whether it hit or not.
+    static void ApplyToElement(IClickableObject* clickableObject, Platform::Vector3 clickPosition);
     static bool UsePowerUp(PUType type);
     static void ResetPowerUp(PUType type);
     static void ResetPowerUps();
@@ -49,16 +49,11 @@ public:
 
     static PowerUpCallback& Used();
     static PowerUpCallback& Unlocked();
-    // Raised with the new stock after every change (the replay transcript's "powerup-stock TYPE N").
+    // Raised with the new stock after every change.
     static MulticastCallback<PUType, int>& StockChanged();
 
     // Forgets everything (end of process, tests).
     static void Reset();
-
-private:
-    static void Apply(IClickableObject* clickableObject, Platform::Vector3 clickPosition);
-    static inline PUBehavior* selected_ = nullptr;
-    static inline void (*applyHook_)(IClickableObject*, Platform::Vector3) = nullptr;
 };
 
 }  // namespace Tallowick

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
-#include "powerups/PUPrice.h"
+#include "leveldata/PUPrice.h"
 
 namespace Platform {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "economy/CurrencyType.h"
 #include "framework/save/ISaveObject.h"
 #include "platform/core/Math.h"
-#include "powerups/PUType.h"
+#include "leveldata/PUType.h"
 
 namespace Tallowick {
 

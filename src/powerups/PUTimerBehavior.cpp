@@ -1,6 +1,6 @@
 #include "powerups/PUTimerBehavior.h"
 
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "game/timer/LevelTimer.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "powerups/PUType.h"
+#include "leveldata/PUType.h"
 
 namespace Platform {
 class Text;

@@ -13,7 +13,6 @@
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
 #include "ui/UIController.h"
-#include "ui/UITranscript.h"
 #include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
@@ -25,14 +24,6 @@ namespace Tallowick {
 using namespace Platform;
 
 UIGame* GameSceneUI::Build() {
-    PUDatabase powerUps;
-    try {
-        powerUps = PUDatabase::Load(PUDatabase::FILE_NAME);
-    } catch (const ContentError& e) {
-        Log::Error("[Power Ups]: {}", e.what());
-        return nullptr;
-    }
-
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     UICompleteBuilder::Build(*uiRoot);
@@ -41,10 +32,9 @@ UIGame* GameSceneUI::Build() {
     ui->Init();
     ui->InitPages();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
-    PUController::Init(std::move(powerUps), page->PowerUpsUIController());
+    PUController::AttachPanel(page->PowerUpsUIController());
     LevelController::SetGamePage(page);
     GameController::SetLevelCompletePage([] { UIController::ShowPage<UIComplete>(); });
-    UITranscript::Attach();
     return page;
 }
 

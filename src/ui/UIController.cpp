@@ -1,5 +1,8 @@
 #include "ui/UIController.h"
 
+#include "board/ITapInterceptor.h"
+#include "board/RaycastController.h"
+#include "framework/utils/Events.h"
 #include "framework/utils/TypeName.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -8,6 +11,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/util/Log.h"
 #include "ui/Overlay.h"
+#include "ui/UIEvents.h"
 
 namespace Tallowick {
 
@@ -25,6 +29,16 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// Presses stay off the board while a popup is open. The last popup event wins; open popups are not counted.
+struct PopupTapBlocker final : ITapInterceptor {
+    bool open = false;
+    bool BlocksPress() override { return open; }
+};
+PopupTapBlocker& Blocker() {
+    static PopupTapBlocker blocker;
+    return blocker;
 }
 }  // namespace
 
@@ -69,6 +83,7 @@ UIPage* UIController::Find(const std::type_info& type) {
 void UIController::ShowPage(UIPage* page) {
     if (!page || page->IsPageDisplayed()) return;
     PageShown.Invoke(page, std::type_index(typeid(*page)));
+    if (Events<UIEvent::PageShown>::HasListeners()) Events<UIEvent::PageShown>::Raise({page->PageName()});
     page->PlayShowAnimation();
     page->EnableCanvas();
     if (auto* r = page->GraphicRaycaster()) r->SetEnabled(true);
@@ -99,6 +114,7 @@ void UIController::OnPageClosed(UIPage* page) {
     if (!page) return;
     page->DisableCanvas();
     PageClosed.Invoke(page, std::type_index(typeid(*page)));
+    if (Events<UIEvent::PageHidden>::HasListeners()) Events<UIEvent::PageHidden>::Raise({page->PageName()});
     auto& slot = S().localPageClosedCallback;
     if (slot) {
         // Emptied before it runs: the callback may hide the next page and store a new one.
@@ -109,9 +125,13 @@ void UIController::OnPageClosed(UIPage* page) {
 }
 
 void UIController::OnPopupWindowOpened(IPopupWindow* popupWindow) {
+    Blocker().open = true;
+    RaycastController::AddInterceptor(Blocker(), TapOrder::Popup);
     PopupOpened.Invoke(popupWindow, true);
+    Events<UIEvent::PopupShown>::Raise({popupWindow ? popupWindow->PopupName() : ""});
 }
 void UIController::OnPopupWindowClosed(IPopupWindow* popupWindow) {
+    Blocker().open = false;
     PopupClosed.Invoke(popupWindow, false);
 }
 
@@ -158,6 +178,8 @@ void UIController::OnDestroy() {
 void UIController::Reset() {
     S() = State{};
     PageShown.Clear();
+    Blocker().open = false;
+    RaycastController::RemoveInterceptor(Blocker());
     PageOpened.Clear();
     PageClosed.Clear();
     PopupOpened.Clear();

@@ -13,7 +13,7 @@
 #include "economy/CurrenciesHelper.h"
 #include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/timer/ITimerHost.h"
 #include "game/timer/LevelTimer.h"
 #include "platform/storage/Storage.h"

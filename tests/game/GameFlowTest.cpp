@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "powerups/PUController.h"
-#include "powerups/PUPrice.h"
+#include "leveldata/PUPrice.h"
 
 #include <unistd.h>
 
@@ -20,7 +20,6 @@
 #include "framework/content/Content.h"
 #include "game/CameraScaler.h"
 #include "game/GameController.h"
-#include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelController.h"
 #include "game/level/LevelSave.h"
@@ -35,6 +34,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
 #include "startup/GameSceneUI.h"
+#include "startup/GameTranscript.h"
 #include "startup/ReplayRunner.h"
 #include "ui/game/UIGame.h"
 
@@ -105,7 +105,7 @@ protected:
         }
         app_ = std::make_unique<Platform::App>();
         Platform::Input::AttachTo(*app_);
-        eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) { ++events[line]; });
+        eventToken_ = GameTranscript::Listen([this](const std::string& line) { ++events[line]; });
         completedToken_ = GameController::LevelCompletedShown().Add([this] { ++completedPages; });
         failedToken_ = GameController::LevelFailedShown().Add([this] { ++failedPages; });
         auto settings = Bootstrap::LoadSettings();
@@ -132,7 +132,7 @@ protected:
         if (!app_) return;
         app_->Quit();  // the quit save point
         Bootstrap::Shutdown();
-        GameEvents::OnEvent().Remove(eventToken_);
+        GameTranscript::Stop(eventToken_);
         GameController::LevelCompletedShown().Remove(completedToken_);
         GameController::LevelFailedShown().Remove(failedToken_);
         app_.reset();
@@ -192,13 +192,13 @@ TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
     // Long enough for the script to end first.
     autoContinue = 5;
     Start(1, ShippedReplay("level2.tap"));
-    int granted = 0;
-    LevelController::PowerUpRewarded().Add([&granted](const PUPrice& reward) { granted += reward.amount; });
+    const int before = PUController::Amount(PUType::DestroyPlank);
     std::string failure;
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
-    EXPECT_EQ(granted, 1) << "granted once";
+    EXPECT_EQ(LevelController::GetPUReward()[0].PowerUpType(), PUType::DestroyPlank);
+    EXPECT_EQ(PUController::Amount(PUType::DestroyPlank), before + 1) << "granted once";
     EXPECT_EQ(events["level-loaded 3"], 0);
     StepSeconds(autoContinue);
     EXPECT_EQ(events["level-loaded 3"], 1);

@@ -10,7 +10,7 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
 #include "game/GameController.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "game/level/LevelDatabase.h"
 #include "platform/core/GameObject.h"
