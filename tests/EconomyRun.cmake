@@ -10,6 +10,11 @@ endforeach()
 if(TIMER)
   file(WRITE "${WORK}/content/game.json" "{\"gameplayTimer\": {\"enabled\": true, \"newValue\": ${TIMER}}}")
 endif()
+# A finite list of one level.
+if(ONE_LEVEL)
+  configure_file("${DATA}/economy/one-level.json" "${WORK}/content/levels.json" COPYONLY)
+  file(WRITE "${WORK}/content/game.json" "{\"infiniteLevels\": false}")
+endif()
 # SCRIPTS: names separated by commas.
 string(REPLACE "," ";" scripts "${SCRIPTS}")
 foreach(script IN LISTS scripts)

@@ -158,16 +158,25 @@ void UIComplete::Leave(std::function<void()> then) {
 void UIComplete::NextLevelButton() {
     // After the last level of a finite list "next" leads where home does.
     if (ClampPastLastLevel()) {
-        HomeButton();
+        GoHome(true);
         return;
     }
     Leave([] { GameController::LoadNextLevel(); });
 }
 
 void UIComplete::HomeButton() {
-    ClampPastLastLevel();
-    // Seam: a life is added and the main menu opens here; until the menu exists the next level opens.
-    Leave([] { GameController::LoadNextLevel(); });
+    GoHome(ClampPastLastLevel());
+}
+
+void UIComplete::GoHome(bool clamped) {
+    // Seam: a life is added and the main menu opens here; until the menu exists the next level opens
+    // (the last one again after the end of a finite list).
+    Leave([clamped] {
+        if (clamped)
+            GameController::LoadLevel(LevelController::MaxReachedLevelIndex());
+        else
+            GameController::LoadNextLevel();
+    });
 }
 
 void UIComplete::PlayHideAnimation() {
