@@ -130,7 +130,8 @@ void CurrenciesController::Init(CurrenciesDatabase database) {
     for (size_t i = 0; i < s.currencies.size(); ++i) {
         Currency& c = s.currencies[i];
         if (s.link.count(c.Type())) {
-            Log::Error("[Currency Syste]: Currency with type {} added to database twice!", ToString(c.Type()));
+            Log::Error("[Currency Syste]: Currency with type {} added to database twice!",
+                       ToString(c.Type()));
         } else {
             s.link[c.Type()] = i;
         }

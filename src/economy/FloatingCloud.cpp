@@ -80,7 +80,8 @@ GameObject* TakeIcon(Case& c, GameObject& anchor) {
         o->SetActive(true);
         return o;
     }
-    auto* r = RectTransform::Create(&anchor, "FloatingCloud_" + c.name, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, c.size);
+    auto* r =
+        RectTransform::Create(&anchor, "FloatingCloud_" + c.name, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, c.size);
     auto* img = r->gameObject().AddComponent<Image>();
     img->SetSprite(c.icon);
     img->preserveAspect = true;
@@ -162,8 +163,8 @@ void FloatingCloud::SpawnCurrency(std::string_view name, RectTransform& start, R
     SpawnCurrency(NameHash(name), start, target, elementsAmount, std::move(onHit));
 }
 
-void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform& start, RectTransform& target, int elementsAmount,
-                                  std::function<void()> onHit) {
+void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform& start, RectTransform& target,
+                                  int elementsAmount, std::function<void()> onHit) {
     auto it = S().cases.find(hash);
     if (it == S().cases.end()) Log::Error("Cloud with hash {} isn't registered!", hash);
     RectTransform* layer = target.parentRect();
@@ -209,14 +210,14 @@ void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform& start, RectTransf
                     GameObject* o = h.Get();
                     if (!o || !burst->active) return;
                     auto* rr = o->GetComponent<RectTransform>();
+                    burst->tweens.push_back(TransformTweenCases::DOScale(rr->transform(), 0.3f, 0.5f, 0.1f)
+                                                ->SetEasing(Ease::Type::ExpoIn));
                     burst->tweens.push_back(
-                        TransformTweenCases::DOScale(rr->transform(), 0.3f, 0.5f, 0.1f)->SetEasing(Ease::Type::ExpoIn));
-                    burst->tweens.push_back(RectTransformTweenCases::DOAnchoredPosition(*rr, Vector2{0, 0}, 0.5f, 0.1f)
-                                                ->SetEasing(Ease::Type::SineIn)
-                                                ->OnComplete([burst, h] {
-                                                    if (GameObject* oo = h.Get(); oo && burst->active)
-                                                        Arrive(*burst, *oo);
-                                                }));
+                        RectTransformTweenCases::DOAnchoredPosition(*rr, Vector2{0, 0}, 0.5f, 0.1f)
+                            ->SetEasing(Ease::Type::SineIn)
+                            ->OnComplete([burst, h] {
+                                if (GameObject* oo = h.Get(); oo && burst->active) Arrive(*burst, *oo);
+                            }));
                 }));
     }
 }

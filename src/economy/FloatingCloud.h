@@ -26,7 +26,8 @@ public:
     // The icons start at `start`'s centre and fly into `target`; onHit runs once, when the first arrives.
     // An unknown case or no icons: logged, and onHit runs at once, so a credit that waits on it is paid.
     static void SpawnCurrency(std::string_view name, Platform::RectTransform& start,
-                              Platform::RectTransform& target, int elementsAmount, std::function<void()> onHit);
+                              Platform::RectTransform& target, int elementsAmount,
+                              std::function<void()> onHit);
     static void SpawnCurrency(int32_t hash, Platform::RectTransform& start, Platform::RectTransform& target,
                               int elementsAmount, std::function<void()> onHit);
     // Bursts still flying.

@@ -93,10 +93,14 @@ Sprite Freeze() {
 
 Sprite PUArt::Icon(PUType type) {
     switch (type) {
-        case PUType::DestroyPlank: return DestroyPlank();
-        case PUType::AddExtraHole: return ExtraHole();
-        case PUType::RemoveScrew: return RemoveScrew();
-        case PUType::Timer: return Freeze();
+        case PUType::DestroyPlank:
+            return DestroyPlank();
+        case PUType::AddExtraHole:
+            return ExtraHole();
+        case PUType::RemoveScrew:
+            return RemoveScrew();
+        case PUType::Timer:
+            return Freeze();
     }
     return {};
 }
@@ -106,7 +110,8 @@ Sprite PUArt::Lock() {
     SvgPath shackle;
     shackle.MoveTo(40, 62).LineTo(40, 42).QuadTo(40, 16, 64, 16).QuadTo(88, 16, 88, 42).LineTo(88, 62);
     svg.Path(shackle, SvgStyle::Fill(Color::Clear()).Stroke(Color::FromHex(0xC9CED4), 14));
-    svg.RoundedRect(24, 56, 80, 62, 14, SvgStyle::Fill(Color::FromHex(0xFFC928)).Stroke(Color::FromHex(0xC97A00), 6));
+    svg.RoundedRect(24, 56, 80, 62, 14,
+                    SvgStyle::Fill(Color::FromHex(0xFFC928)).Stroke(Color::FromHex(0xC97A00), 6));
     svg.Circle(64, 82, 9, SvgStyle::Fill(Color::FromHex(0x8A5A00)));
     svg.RoundedRect(60, 84, 8, 20, 3, SvgStyle::Fill(Color::FromHex(0x8A5A00)));
     return Make(svg, "pu/lock");

@@ -1,8 +1,8 @@
 // The power-up icons and the padlock, drawn once from vector shapes.
 #pragma once
 
-#include "platform/render/Sprite.h"
 #include "leveldata/PUType.h"
+#include "platform/render/Sprite.h"
 
 namespace Tallowick {
 

@@ -44,7 +44,9 @@ public:
     // Immediate use; true when it took effect.
     virtual bool Activate() { return false; }
     // Targeted use on a tapped piece (null: nothing was tapped); true when it took effect.
-    virtual bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) { return false; }
+    virtual bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) {
+        return false;
+    }
     virtual void OnSelected();
     virtual void OnDeselected();
     // Whether it takes part in the current game at all.

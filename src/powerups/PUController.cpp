@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <map>
 
-#include "economy/CurrenciesController.h"
 #include "board/ITapInterceptor.h"
 #include "board/RaycastController.h"
+#include "economy/CurrenciesController.h"
 #include "framework/audio/AudioController.h"
-#include "framework/utils/Events.h"
-#include "game/GameEvents.h"
 #include "framework/save/SaveController.h"
+#include "framework/utils/Events.h"
 #include "game/GameController.h"
+#include "game/GameEvents.h"
 #include "game/LevelController.h"
+#include "leveldata/PUPrice.h"
 #include "platform/util/Log.h"
 #include "powerups/PUDestroyPlankBehavior.h"
 #include "powerups/PUEvents.h"
-#include "leveldata/PUPrice.h"
 #include "powerups/PUExtraHoleBehavior.h"
 #include "powerups/PURemoveScrewBehavior.h"
 #include "powerups/PUTimerBehavior.h"
@@ -71,10 +71,14 @@ PUBehavior* Lookup(PUType type) {
 
 std::unique_ptr<PUBehavior> MakeBehavior(PUType type) {
     switch (type) {
-        case PUType::DestroyPlank: return std::make_unique<PUDestroyPlankBehavior>();
-        case PUType::AddExtraHole: return std::make_unique<PUExtraHoleBehavior>();
-        case PUType::RemoveScrew: return std::make_unique<PURemoveScrewBehavior>();
-        case PUType::Timer: return std::make_unique<PUTimerBehavior>();
+        case PUType::DestroyPlank:
+            return std::make_unique<PUDestroyPlankBehavior>();
+        case PUType::AddExtraHole:
+            return std::make_unique<PUExtraHoleBehavior>();
+        case PUType::RemoveScrew:
+            return std::make_unique<PURemoveScrewBehavior>();
+        case PUType::Timer:
+            return std::make_unique<PUTimerBehavior>();
     }
     return nullptr;
 }
@@ -110,7 +114,8 @@ void PUController::Init(PUDatabase database, PUUIController* panel) {
     s.database = std::move(database);
     for (PUSettings& settings : s.database.powerUps) {
         if (s.link.count(settings.type)) {
-            Log::Error("[Power Ups]: power up {} is listed twice; the first is kept.", ToString(settings.type));
+            Log::Error("[Power Ups]: power up {} is listed twice; the first is kept.",
+                       ToString(settings.type));
             continue;
         }
         settings.InitialiseSave();

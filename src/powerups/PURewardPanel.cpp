@@ -21,17 +21,18 @@ PURewardPanel::Row* PURewardPanel::TakeRow() {
             o->SetActive(true);
             return &row;
         }
-    auto* r = RectTransform::Create(&containerTransform->gameObject(), "Reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {},
-                                    {170, 200});
+    auto* r = RectTransform::Create(&containerTransform->gameObject(), "Reward", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                    {}, {170, 200});
     auto* e = r->gameObject().AddComponent<LayoutElement>();
     e->SetPreferredWidth(170);
     e->SetPreferredHeight(200);
-    auto* face = RectTransform::Create(&r->gameObject(), "Face", {0.5f, 1}, {0.5f, 1}, {0, 0}, {160, 160},
-                                       {0.5f, 1});
+    auto* face =
+        RectTransform::Create(&r->gameObject(), "Face", {0.5f, 1}, {0.5f, 1}, {0, 0}, {160, 160}, {0.5f, 1});
     UIPalette::AddShape(*face, Color::White(), Image::Shape::Rounded, 44, 8);
-    auto* icon = RectTransform::Create(&face->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {124, 124})
-                     ->gameObject()
-                     .AddComponent<Image>();
+    auto* icon =
+        RectTransform::Create(&face->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {124, 124})
+            ->gameObject()
+            .AddComponent<Image>();
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     auto* label = RectTransform::Create(&r->gameObject(), "Amount", {0.5f, 0}, {0.5f, 0}, {0, 24}, {170, 64});

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Object.h"
 #include "leveldata/PUPrice.h"
+#include "platform/core/Object.h"
 
 namespace Platform {
 class GameObject;

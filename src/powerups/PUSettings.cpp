@@ -18,7 +18,8 @@ void PUSettings::InitialiseSave() {
     const std::string name = fmt::format("powerUp_{}", ToString(type));
     save = SaveController::GetSaveObject<PUSave>(name);
     if (!save) {
-        Platform::Log::Error("[Power Ups]: the save record {} is not available; the stock is not kept.", name);
+        Platform::Log::Error("[Power Ups]: the save record {} is not available; the stock is not kept.",
+                             name);
         return;
     }
     if (save->Amount == -1) {
@@ -33,10 +34,11 @@ void PUSettings::InitialiseSave() {
 
 namespace {
 
-constexpr const char* KNOWN[] = {"type",          "defaultAmount",   "description",    "requiredLevel",
-                                 "visualiseActiveState", "backgroundColor", "purchaseOption", "currencyType",
-                                 "price",         "purchaseAmount",  "floatingMessage", "timeFreezeDuration",
-                                 "usePlankShape", "usePlankColor",   "comment"};
+constexpr const char* KNOWN[] = {"type",           "defaultAmount",        "description",
+                                 "requiredLevel",  "visualiseActiveState", "backgroundColor",
+                                 "purchaseOption", "currencyType",         "price",
+                                 "purchaseAmount", "floatingMessage",      "timeFreezeDuration",
+                                 "usePlankShape",  "usePlankColor",        "comment"};
 
 int NonNegative(const JsonNode& entry, std::string_view key, int fallback, int min = 0) {
     auto n = entry.Find(key);
@@ -49,8 +51,7 @@ int NonNegative(const JsonNode& entry, std::string_view key, int fallback, int m
 Platform::Color ReadColor(const JsonNode& n) {
     const std::string s = n.AsString();
     unsigned value = 0;
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
-        std::sscanf(s.c_str() + 1, "%x", &value) != 1)
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#' || std::sscanf(s.c_str() + 1, "%x", &value) != 1)
         n.Fail("should be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     if (s.size() == 7) value = (value << 8) | 0xFF;
     return {static_cast<float>((value >> 24) & 0xFF) / 255, static_cast<float>((value >> 16) & 0xFF) / 255,
@@ -73,7 +74,8 @@ PUDatabase PUDatabase::Load(const std::string& fileName) {
         }
         PUSettings s;
         const JsonNode type = entry["type"];
-        if (!TryParse(type.AsString(), s.type)) type.Fail(fmt::format("names no power-up: \"{}\"", type.AsString()));
+        if (!TryParse(type.AsString(), s.type))
+            type.Fail(fmt::format("names no power-up: \"{}\"", type.AsString()));
         for (const PUSettings& other : db.powerUps)
             if (other.type == s.type) type.Fail("is listed twice");
         s.defaultAmount = NonNegative(entry, "defaultAmount", 0);

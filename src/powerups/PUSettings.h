@@ -7,8 +7,8 @@
 
 #include "economy/CurrencyType.h"
 #include "framework/save/ISaveObject.h"
-#include "platform/core/Math.h"
 #include "leveldata/PUType.h"
+#include "platform/core/Math.h"
 
 namespace Tallowick {
 

@@ -1,8 +1,8 @@
 #include "powerups/PUTimerBehavior.h"
 
-#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
 
 namespace Tallowick {
 
@@ -14,7 +14,8 @@ bool PUTimerBehavior::Activate() {
     const float duration = Settings().timeFreezeDuration;
     if (!(duration > 0) || timer_) return false;
     SetBusy(true);
-    if (LevelTimer* countdown = LevelController::Countdown()) countdown->Hold(LevelTimer::PauseHolder::Freeze);
+    if (LevelTimer* countdown = LevelController::Countdown())
+        countdown->Hold(LevelTimer::PauseHolder::Freeze);
     timer_ = std::make_unique<PUTimer>(duration, [this] { EndFreeze(); });
     return true;
 }

@@ -29,8 +29,8 @@ constexpr Color DIM{0.12f, 0.07f, 0.03f, 0.6f};
 constexpr Color RED = Color::FromHex(0xFF6B5B);
 constexpr Color LOCK_GREY = Color::FromHex(0x9A8F86);
 
-RectTransform* Rect(GameObject& parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos, Vector2 size,
-                    Vector2 pivot = {0.5f, 0.5f}) {
+RectTransform* Rect(GameObject& parent, const char* name, Vector2 amin, Vector2 amax, Vector2 pos,
+                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     return RectTransform::Create(&parent, name, amin, amax, pos, size, pivot);
 }
 RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
@@ -73,11 +73,13 @@ PUUIBehavior* BuildButton(GameObject& row, PUBehavior& behavior, PUUIController&
 
     RectTransform* content = Centred(face->gameObject(), "Content", {0, 0}, {200, 200});
     ui->defaultElementsObject = &content->gameObject();
-    ui->iconImage = Icon(Centred(content->gameObject(), "Icon", {0, 6}, {150, 150}), PUArt::Icon(behavior.Type()));
+    ui->iconImage =
+        Icon(Centred(content->gameObject(), "Icon", {0, 6}, {150, 150}), PUArt::Icon(behavior.Type()));
 
     RectTransform* badge = Centred(content->gameObject(), "Amount", {76, 76}, {76, 76});
     AddShape(*badge, ORANGE, Image::Shape::Circle, 0, 4);
-    ui->amountText = Text::AddLabel(*Centred(badge->gameObject(), "Text", {0, 2}, {76, 76}), "0", 44, Color::White());
+    ui->amountText =
+        Text::AddLabel(*Centred(badge->gameObject(), "Text", {0, 2}, {76, 76}), "0", 44, Color::White());
     ui->amountContainerObject = &badge->gameObject();
 
     RectTransform* buy = Centred(content->gameObject(), "Buy", {76, 76}, {76, 76});
@@ -126,8 +128,8 @@ RectTransform* PopupCard(GameObject& pageRoot, const char* name, GameObject*& ro
 }  // namespace
 
 void PUUIController::BuildParts(GameObject& pageRoot) {
-    RectTransform* ft = RectTransform::Create(&pageRoot, "Floating Message", {0.5f, 0}, {0.5f, 0}, {0, 360},
-                                              {860, 90});
+    RectTransform* ft =
+        RectTransform::Create(&pageRoot, "Floating Message", {0.5f, 0}, {0.5f, 0}, {0, 360}, {860, 90});
     floatingText = Text::AddLabel(*ft, "", 56, Color::White());
     floatingText->SetBold(true);
     floatingText->raycastTarget = false;
@@ -138,7 +140,8 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         auto* p = pageRoot.AddComponent<PUUIPurchasePanel>();
         RectTransform* card = PopupCard(pageRoot, "Purchase Popup", p->powerUpPurchasePanel, {880, 1000});
         GameObject& c = card->gameObject();
-        Text::AddLabel(*Centred(c, "Title", {0, 410}, {800, 100}), "Get more!", 72, ORANGE_DARK)->SetBold(true);
+        Text::AddLabel(*Centred(c, "Title", {0, 410}, {800, 100}), "Get more!", 72, ORANGE_DARK)
+            ->SetBold(true);
         RectTransform* coins = Centred(c, "Balance", {0, 600}, {300, 96});
         AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
         p->currencyPanel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
@@ -149,24 +152,27 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
             *Rect(coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-100, 0}), "0", 54, INK);
         RectTransform* preview = Centred(c, "Preview", {0, 200}, {280, 280});
         AddShape(*preview, Color::White(), Image::Shape::Circle, 0, 6);
-        p->powerUpPurchasePreview = Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {220, 220}), Sprite{});
+        p->powerUpPurchasePreview =
+            Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {220, 220}), Sprite{});
         p->powerUpPurchaseAmountText =
             Text::AddLabel(*Centred(c, "Amount", {150, 90}, {160, 90}), "x1", 66, ORANGE_DARK);
         p->powerUpPurchaseAmountText->SetBold(true);
-        p->powerUpPurchaseDescriptionText = Text::AddLabel(*Centred(c, "Description", {0, -40}, {760, 170}), "", 46, INK);
+        p->powerUpPurchaseDescriptionText =
+            Text::AddLabel(*Centred(c, "Description", {0, -40}, {760, 170}), "", 46, INK);
         p->powerUpPurchaseDescriptionText->SetWrap(true);
         p->messageText = Text::AddLabel(*Centred(c, "Message", {0, -150}, {760, 60}), "", 40, RED);
 
         RectTransform* buy = Centred(c, "Buy", {0, -280}, {460, 140});
         p->purchaseButton = MakeButton(buy, GREEN, "popup/purchase/buy");
         Icon(Centred(buy->gameObject(), "Coin", {-90, 4}, {96, 96}), GamePageArt::Coin());
-        p->powerUpPurchasePriceText =
-            Text::AddLabel(*Centred(buy->gameObject(), "Price", {40, 2}, {240, 120}), "0", 68, Color::White());
+        p->powerUpPurchasePriceText = Text::AddLabel(
+            *Centred(buy->gameObject(), "Price", {40, 2}, {240, 120}), "0", 68, Color::White());
         p->powerUpPurchasePriceText->SetBold(true);
 
         RectTransform* video = Centred(c, "Video", {0, -280}, {460, 140});
         p->purchaseRVButton = MakeButton(video, BLUE, "popup/purchase/video");
-        Text::AddLabel(*Centred(video->gameObject(), "Label", {0, 2}, {440, 120}), "Watch video", 58, Color::White())
+        Text::AddLabel(*Centred(video->gameObject(), "Label", {0, 2}, {440, 120}), "Watch video", 58,
+                       Color::White())
             ->SetBold(true);
 
         RectTransform* close = Centred(c, "Close", {390, 450}, {110, 110});
@@ -174,7 +180,8 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         x->raycastTarget = true;
         UIId::Add(close->gameObject(), "popup/purchase/close");
         p->closeButton = close->gameObject().AddComponent<Button>();
-        Text::AddLabel(*Centred(close->gameObject(), "X", {0, 4}, {110, 110}), "X", 62, Color::White())->SetBold(true);
+        Text::AddLabel(*Centred(close->gameObject(), "X", {0, 4}, {110, 110}), "X", 62, Color::White())
+            ->SetBold(true);
         p->Init();
         powerUpPurchasePanel = p;
     }
@@ -182,11 +189,13 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         auto* u = pageRoot.AddComponent<PUUIUnlockPanel>();
         RectTransform* card = PopupCard(pageRoot, "Unlock Popup", u->powerUpPanel, {880, 900});
         GameObject& c = card->gameObject();
-        Text::AddLabel(*Centred(c, "Title", {0, 360}, {800, 100}), "New booster!", 76, ORANGE_DARK)->SetBold(true);
+        Text::AddLabel(*Centred(c, "Title", {0, 360}, {800, 100}), "New booster!", 76, ORANGE_DARK)
+            ->SetBold(true);
         RectTransform* preview = Centred(c, "Preview", {0, 130}, {300, 300});
         AddShape(*preview, Color::White(), Image::Shape::Circle, 0, 6);
         u->previewRect = preview;
-        u->powerUpPurchasePreview = Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {240, 240}), Sprite{});
+        u->powerUpPurchasePreview =
+            Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {240, 240}), Sprite{});
         u->powerUpPurchaseDescriptionText =
             Text::AddLabel(*Centred(c, "Description", {0, -110}, {760, 170}), "", 48, INK);
         u->powerUpPurchaseDescriptionText->SetWrap(true);
@@ -200,7 +209,8 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
 }
 
 void PUUIController::Initialise() {
-    if (floatingTextRectTransform) defaultFloatingTextPosition_ = floatingTextRectTransform->anchoredPosition();
+    if (floatingTextRectTransform)
+        defaultFloatingTextPosition_ = floatingTextRectTransform->anchoredPosition();
     if (!containerTransform) return;
     for (auto& behavior : PUController::ActivePowerUps())
         uiBehaviors_.push_back(BuildButton(containerTransform->gameObject(), *behavior, *this));
@@ -246,8 +256,8 @@ void PUUIController::SpawnFloatingText(const std::string& text) {
     floatingTextRectTransform->SetAnchoredPosition(defaultFloatingTextPosition_);
     Handle<GameObject> h(&o);
     floatingTextTweenCase_ =
-        RectTransformTweenCases::DOAnchoredPosition(*floatingTextRectTransform,
-                                                    defaultFloatingTextPosition_ + Vector2{0, 50}, floatingTextDelay)
+        RectTransformTweenCases::DOAnchoredPosition(
+            *floatingTextRectTransform, defaultFloatingTextPosition_ + Vector2{0, 50}, floatingTextDelay)
             ->SetEasing(Ease::Type::QuartOut)
             ->OnComplete([h] {
                 if (GameObject* g = h.Get()) g->SetActive(false);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "framework/tween/TweenCase.h"
+#include "leveldata/PUType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
-#include "leveldata/PUType.h"
 
 namespace Platform {
 class Text;

@@ -39,7 +39,8 @@ void PUUIPurchasePanel::Show(const PUSettings& settings) {
     if (powerUpPurchasePreview) powerUpPurchasePreview->SetSprite(PUArt::Icon(settings.type));
     if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->SetText(settings.description);
     if (powerUpPurchasePriceText) powerUpPurchasePriceText->SetText(std::to_string(settings.price));
-    if (powerUpPurchaseAmountText) powerUpPurchaseAmountText->SetText(fmt::format("x{}", settings.purchaseAmount));
+    if (powerUpPurchaseAmountText)
+        powerUpPurchaseAmountText->SetText(fmt::format("x{}", settings.purchaseAmount));
     if (messageText) messageText->SetText("");
     if (purchaseButton) purchaseButton->gameObject().SetActive(settings.IsCurrencyPurchaseType());
     if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!settings.IsCurrencyPurchaseType());
@@ -70,8 +71,9 @@ void PUUIPurchasePanel::PurchaseRVButton() {
         if (result == RewardedResult::Completed) {
             PUController::AddPowerUp(type, 1);
         } else if (self && self->messageText) {
-            self->messageText->SetText(result == RewardedResult::NotAvailable ? "Videos are not available right now"
-                                                                                : "Watch the whole video for the reward");
+            self->messageText->SetText(result == RewardedResult::NotAvailable
+                                           ? "Videos are not available right now"
+                                           : "Watch the whole video for the reward");
         }
     });
 }

@@ -30,7 +30,7 @@ public:
     // Whether a press at the element's centre would reach it now; otherwise why not.
     struct Check {
         bool pressable = false;
-        std::string reason;           // "hidden", "not interactable", "covered by NAME"
+        std::string reason;          // "hidden", "not interactable", "covered by NAME"
         Platform::Vector2 screen{};  // the centre, in screen pixels
     };
     Check CheckPress() const;

@@ -13,9 +13,9 @@
 #include "economy/CurrenciesHelper.h"
 #include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
-#include "leveldata/GameData.h"
 #include "game/timer/ITimerHost.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 
 TEST(CurrenciesHelper, FormatAcrossTheBoundaries) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"},         {-5, "-5"},        {999, "999"},       {1000, "1K"},       {1250, "1.25K"},
-        {1500, "1.5K"},   {10000, "10K"},    {10500, "10.5K"},   {12000, "12K"},     {100000, "100K"},
-        {123456, "123K"}, {999999, "999K"},  {1000000, "1M"},    {2500000, "2.5M"},  {INT_MAX, "2.15B"},
+        {0, "0"},         {-5, "-5"},       {999, "999"},     {1000, "1K"},      {1250, "1.25K"},
+        {1500, "1.5K"},   {10000, "10K"},   {10500, "10.5K"}, {12000, "12K"},    {100000, "100K"},
+        {123456, "123K"}, {999999, "999K"}, {1000000, "1M"},  {2500000, "2.5M"}, {INT_MAX, "2.15B"},
     };
     for (auto [value, text] : cases)
         EXPECT_EQ(CurrenciesHelper::Format(value), text) << value;
@@ -43,7 +43,8 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         static int counter = 0;
-        dir_ = fs::temp_directory_path() / ("tw_economy_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        dir_ = fs::temp_directory_path() /
+               ("tw_economy_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Platform::Storage::SetPersistentDataPath(dir_.string());
@@ -103,8 +104,9 @@ TEST_F(EconomyTest, FirstStartGivesTheDefaultAndASavedZeroStaysZero) {
 TEST_F(EconomyTest, BalanceNeverGoesBelowZeroNorPastTheLimit) {
     CurrenciesController::Init(Coins(50));
     std::vector<int> differences;
-    CurrenciesController::GetCurrency(CurrencyType::Coins)->OnCurrencyChanged().Add(
-        [&](Currency&, int d) { differences.push_back(d); });
+    CurrenciesController::GetCurrency(CurrencyType::Coins)->OnCurrencyChanged().Add([&](Currency&, int d) {
+        differences.push_back(d);
+    });
     EXPECT_FALSE(CurrenciesController::Substract(CurrencyType::Coins, 51));
     EXPECT_FALSE(CurrenciesController::Substract(CurrencyType::Coins, -10));
     EXPECT_EQ(Coins(), 50);
@@ -128,10 +130,12 @@ TEST_F(EconomyTest, OutOfRangeSavedValuesAreClampedWithAWarningNamingTheRecord) 
     EXPECT_EQ(Coins(), 0);
     EXPECT_EQ(PUController::Amount(PUType::Timer), 0);
     EXPECT_EQ(PUController::Amount(PUType::DestroyPlank), 1);
-    EXPECT_TRUE(log.Contains("[Currency]: the save record currency:0 held a negative balance (-40); it is set to 0.",
-                             Platform::LogLevel::Warning));
-    EXPECT_TRUE(log.Contains("[Power Ups]: the save record powerUp_Timer held a negative stock (-3); it is set to 0.",
-                             Platform::LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("[Currency]: the save record currency:0 held a negative balance (-40); it is set to 0.",
+                     Platform::LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("[Power Ups]: the save record powerUp_Timer held a negative stock (-3); it is set to 0.",
+                     Platform::LogLevel::Warning));
 }
 
 TEST_F(EconomyTest, APromisedCreditIsPaidOnceWhicheverComesFirst) {
@@ -155,7 +159,8 @@ TEST_F(EconomyTest, APurchaseNeedsThePriceAndTakesCoinsAndGrantsStockTogether) {
     CurrenciesController::Init(Coins(99));
     PUController::Init(PowerUps(0));
     std::vector<std::string> seen;
-    CurrenciesController::Changed().Add([&](CurrencyType, int n) { seen.push_back("coins " + std::to_string(n)); });
+    CurrenciesController::Changed().Add(
+        [&](CurrencyType, int n) { seen.push_back("coins " + std::to_string(n)); });
     PUController::StockChanged().Add([&](PUType, int n) { seen.push_back("stock " + std::to_string(n)); });
     EXPECT_FALSE(PUController::PurchasePowerUp(PUType::DestroyPlank)) << "one coin short";
     EXPECT_EQ(Coins(), 99);
@@ -301,12 +306,14 @@ TEST_F(EconomyTest, BrokenContentNamesFileEntryAndField) {
             EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
         }
     }
-    std::ofstream(dir_ / "currencies.json") << R"({"currencies": [{"currencyType": "Gems", "defaultAmount": 1}]})";
+    std::ofstream(dir_ / "currencies.json")
+        << R"({"currencies": [{"currencyType": "Gems", "defaultAmount": 1}]})";
     try {
         CurrenciesDatabase::Load("currencies.json");
         ADD_FAILURE() << "an unknown currency was accepted";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("currencies.json: currencies[0].currencyType"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("currencies.json: currencies[0].currencyType"),
+                  std::string::npos)
             << e.what();
     }
     ContentPaths::SetRoot(old);

@@ -7,7 +7,8 @@ using namespace Tallowick;
 TEST(ReplayScript, ParsesEveryCommandAndRoundTrips) {
     std::string error;
     auto s = ReplayScript::Parse(
-        "# level one\nseed 7\nlevel 2\ntap 0.5 -1 2.25\npress 1.0 game/powerups/Timer\n\ntap 1.5 0 0  # again\n"
+        "# level one\nseed 7\nlevel 2\ntap 0.5 -1 2.25\npress 1.0 game/powerups/Timer\n\ntap 1.5 0 0  # "
+        "again\n"
         "press 1.5 popup/purchase/buy\nwait 4\nexpect level-complete\nexpect plank-removed 3\n"
         "expect \"coins 150\" 1\n",
         "one.tap", error);

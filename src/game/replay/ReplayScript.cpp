@@ -98,7 +98,8 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             // A whole line in quotes ("coins 150") or the first word of lines (coins).
             if (auto q = line.find('"'); q != std::string_view::npos) {
                 const auto close = line.find('"', q + 1);
-                if (close == std::string_view::npos) return fail("the quoted event of 'expect' is not closed");
+                if (close == std::string_view::npos)
+                    return fail("the quoted event of 'expect' is not closed");
                 const std::string_view quoted = line.substr(q + 1, close - q - 1);
                 auto rest = Words(line.substr(close + 1));
                 w.resize(1);
@@ -158,7 +159,8 @@ std::string ReplayScript::ToText() const {
     if (endTime > 0) out += fmt::format("wait {:.3f}\n", endTime);
     for (auto& e : expectations) {
         const std::string event = e.event.find(' ') == std::string::npos ? e.event : "\"" + e.event + "\"";
-        out += e.count < 0 ? fmt::format("expect {}\n", event) : fmt::format("expect {} {}\n", event, e.count);
+        out +=
+            e.count < 0 ? fmt::format("expect {}\n", event) : fmt::format("expect {} {}\n", event, e.count);
     }
     return out;
 }

@@ -1,8 +1,8 @@
 // Following the coin balance.
 #include "ui/game/CurrencyUIPanelSimple.h"
 
-#include "platform/core/GameObject.h"
 #include "economy/CurrenciesHelper.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "ui/game/CoinsBalance.h"
 
@@ -38,7 +38,8 @@ void CurrencyUIPanelSimple::Disable() {
 }
 
 void CurrencyUIPanelSimple::Redraw(int amount) {
-    if (amountText) amountText->SetText(useFormattedAmount ? CurrenciesHelper::Format(amount) : FormatAmount(amount));
+    if (amountText)
+        amountText->SetText(useFormattedAmount ? CurrenciesHelper::Format(amount) : FormatAmount(amount));
 }
 
 void CurrencyUIPanelSimple::OnDestroy() {

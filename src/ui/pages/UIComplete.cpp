@@ -10,9 +10,9 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
 #include "game/GameController.h"
-#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "game/level/LevelDatabase.h"
+#include "leveldata/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -35,7 +35,8 @@ void SetInteractable(Button* b, bool on) {
 // Past the last level of a finite list the progress stays on the last level.
 bool ClampPastLastLevel() {
     const LevelDatabase* db = LevelController::Database();
-    if (!db || GameData::Current().InfiniteLevels() || LevelController::MaxReachedLevelIndex() < db->AmountOfLevels())
+    if (!db || GameData::Current().InfiniteLevels() ||
+        LevelController::MaxReachedLevelIndex() < db->AmountOfLevels())
         return false;
     LevelController::ClampMaxReachedLevel();
     return true;
@@ -114,7 +115,8 @@ void UIComplete::ShowRewardLabel(float rewardAmount, bool immediately, float dur
     if (rewardAmountText) rewardAmountText->SetText("+0");
     Handle<UIComplete> self(this);
     countCase_ = Tween::DoFloat(0, rewardAmount, duration, [self](float v) {
-        if (self && self->rewardAmountText) self->rewardAmountText->SetText(fmt::format("+{}", static_cast<int>(v)));
+        if (self && self->rewardAmountText)
+            self->rewardAmountText->SetText(fmt::format("+{}", static_cast<int>(v)));
     });
     if (countCase_) {
         countCase_->OnComplete(std::move(onCompleted));
@@ -135,8 +137,9 @@ void UIComplete::MultiplyRewardButton() {
             CurrenciesController::Add(CurrencyType::Coins, BONUS_COINS);
             if (self && self->multiplyRewardButton) self->multiplyRewardButton->gameObject().SetActive(false);
         } else if (self && self->messageText) {
-            self->messageText->SetText(result == RewardedResult::NotAvailable ? "Videos are not available right now"
-                                                                                : "Watch the whole video for the bonus");
+            self->messageText->SetText(result == RewardedResult::NotAvailable
+                                           ? "Videos are not available right now"
+                                           : "Watch the whole video for the bonus");
         }
     });
 }

@@ -46,7 +46,8 @@ public:
     void PlayHideAnimation() override;
     std::string PageName() const override { return "complete"; }
 
-    void ShowRewardLabel(float rewardAmount, bool immediately, float duration, TweenCase::Callback onCompleted);
+    void ShowRewardLabel(float rewardAmount, bool immediately, float duration,
+                         TweenCase::Callback onCompleted);
     void MultiplyRewardButton();
     void NextLevelButton();
     void HomeButton();

@@ -35,11 +35,12 @@ Image* Icon(RectTransform* r, Sprite s) {
     img->raycastTarget = false;
     return img;
 }
-Button* PillButton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face, const char* label,
-                   const char* id) {
+Button* PillButton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face,
+                   const char* label, const char* id) {
     RectTransform* r = Centred(parent, name, pos, size);
     AddShape(*r, face, Image::Shape::Pill, 0, 10)->raycastTarget = true;
-    Text::AddLabel(*Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), label, 66, Color::White())
+    Text::AddLabel(*Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), label, 66,
+                   Color::White())
         ->SetBold(true);
     UIId::Add(r->gameObject(), id);
     return r->gameObject().AddComponent<Button>();
@@ -74,11 +75,12 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     RectTransform* coins = RectTransform::Create(&area, "Coins", {0, 1}, {0, 1}, {56 + 131, -76}, {262, 96});
     AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-22, 4},
-                                                  {116, 116}, {0, 0.5f}),
+    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f},
+                                                  {-22, 4}, {116, 116}, {0, 0.5f}),
                             GamePageArt::Coin());
     panel->amountText = Text::AddLabel(
-        *RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54, INK);
+        *RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54,
+        INK);
     page->coinsPanelUI = panel;
     page->coinsPanelScalable.rect = coins;
 
@@ -104,14 +106,17 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     h->SetChildAlignment(TextAnchor::MiddleCenter);
     page->powerUpsRewardPanel.containerTransform = rewards;
 
-    page->multiplyRewardButton = PillButton(area, "Bonus", {0, -350}, {560, 140}, BLUE, "+300 coins",
-                                            "complete/bonus");
+    page->multiplyRewardButton =
+        PillButton(area, "Bonus", {0, -350}, {560, 140}, BLUE, "+300 coins", "complete/bonus");
     page->multiplyRewardButtonFade.fadeCanvasGroup =
         page->multiplyRewardButton->gameObject().AddComponent<CanvasGroup>();
-    page->messageText = Text::AddLabel(*Centred(area, "Message", {0, -450}, {900, 60}), "", 42, Color::White());
+    page->messageText =
+        Text::AddLabel(*Centred(area, "Message", {0, -450}, {900, 60}), "", 42, Color::White());
 
-    page->nextLevelButton = PillButton(area, "Next", {0, -600}, {560, 170}, GREEN, "Next level", "complete/next");
-    page->nextLevelButtonScaleAnimation.rect = page->nextLevelButton->gameObject().GetComponent<RectTransform>();
+    page->nextLevelButton =
+        PillButton(area, "Next", {0, -600}, {560, 170}, GREEN, "Next level", "complete/next");
+    page->nextLevelButtonScaleAnimation.rect =
+        page->nextLevelButton->gameObject().GetComponent<RectTransform>();
     RectTransform* home = Centred(area, "Home", {-390, -600}, {150, 150});
     AddShape(*home, ORANGE, Image::Shape::Circle, 0, 10)->raycastTarget = true;
     Icon(Centred(home->gameObject(), "Icon", {0, 2}, {96, 96}), HouseIcon());
