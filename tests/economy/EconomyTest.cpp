@@ -11,6 +11,7 @@
 #include "../platform/ui/UiFixture.h"
 #include "economy/CurrenciesController.h"
 #include "economy/CurrenciesHelper.h"
+#include "economy/UICurrencyButton.h"
 #include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
 #include "game/timer/ITimerHost.h"
@@ -317,6 +318,34 @@ TEST_F(EconomyTest, BrokenContentNamesFileEntryAndField) {
             << e.what();
     }
     ContentPaths::SetRoot(old);
+}
+
+}  // namespace UiTesting
+
+namespace UiTesting {
+
+TEST_F(EconomyTest, APricedButtonFollowsTheBalanceAndChargesOncePerPress) {
+    CurrenciesController::Init(Coins(100));
+    GameObject* canvas = MakeCanvas();
+    Button* b = MakeButton(canvas, "Buy", {540, 960}, {300, 120});
+    auto* priced = b->gameObject().AddComponent<UICurrencyButton>();
+    priced->button = b;
+    priced->buttonText = Text::AddLabel(*MakeRect(&b->gameObject(), "Price", {0, 0}, {1, 1}, {}, {}), "", 40,
+                                        Color::White());
+    int bought = 0;
+    priced->Purchased().Add([&] { ++bought; });
+    priced->Init(100, CurrencyType::Coins);
+    priced->Init(100, CurrencyType::Coins);  // a second set-up must not charge twice
+    EXPECT_EQ(priced->buttonText->text(), "100");
+    EXPECT_TRUE(b->interactable()) << "the price equals the balance";
+    Frames(1);
+    Tap({540, 960});
+    Frames(1);
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_EQ(bought, 1);
+    EXPECT_FALSE(b->interactable());
+    CurrenciesController::Add(CurrencyType::Coins, 150);
+    EXPECT_TRUE(b->interactable());
 }
 
 }  // namespace UiTesting
