@@ -36,7 +36,7 @@ PURewardPanel::Row* PURewardPanel::TakeRow() {
     icon->preserveAspect = true;
     icon->raycastTarget = false;
     auto* label = RectTransform::Create(&r->gameObject(), "Amount", {0.5f, 0}, {0.5f, 0}, {0, 24}, {170, 64});
-    Text* amount = Text::AddLabel(*label, "x1", 52, UIPalette::INK);
+    Text* amount = Text::AddLabel(*label, "x1", 52, Color::White());
     amount->SetBold(true);
     rows_.push_back({Handle<GameObject>(&r->gameObject()), icon, amount});
     return &rows_.back();

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -24,6 +25,14 @@ bool IsInside(GameObject* object, const GameObject& root) {
         if (o == &root) return true;
     return false;
 }
+// A page that is not up keeps its objects active and switches its canvas off.
+bool OnShownCanvas(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->isActiveAndEnabled()) return false;
+    return true;
+}
+
 }  // namespace
 
 UIId* UIId::Add(GameObject& object, std::string id) {
@@ -67,7 +76,7 @@ UIId::Check UIId::CheckPress() const {
         const Rect b = rect->ScreenBounds();
         out.screen = {b.x + b.width / 2, b.y + b.height / 2};
     }
-    if (!gameObject().activeInHierarchy() || !rect) {
+    if (!gameObject().activeInHierarchy() || !rect || !OnShownCanvas(gameObject())) {
         out.reason = "hidden";
         return out;
     }
@@ -95,7 +104,7 @@ std::string UIId::Dump() {
         if (!c->gameObject().activeInHierarchy()) continue;
         const Check check = c->CheckPress();
         // Elements of pages that are not up are not on screen at all.
-        if (check.reason == "not shown on screen") continue;
+        if (check.reason == "hidden" || check.reason == "not shown on screen") continue;
         const auto* rect = c->gameObject().GetComponent<RectTransform>();
         const Rect b = rect ? rect->ScreenBounds() : Rect{};
         lines.push_back(fmt::format("{} {:.0f} {:.0f} {:.0f} {:.0f} {}", c->id, b.x, b.y, b.width, b.height,
