@@ -161,6 +161,7 @@ void GameController::ReplayStage() {
 void GameController::Revive() {
     S().isGameActive = true;
     LevelController::SetRaycastEnabled(true);
+    LevelController::Revive();
 }
 
 void GameController::ReturnToMenu() {
