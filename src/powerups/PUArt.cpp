@@ -42,8 +42,8 @@ Sprite ExtraHole() {
     SvgBuilder svg(SIZE, SIZE);
     svg.Circle(56, 76, 36, SvgStyle::Fill(Color::FromHex(0xE9A65B)).Stroke(OUTLINE, 5));
     svg.Circle(56, 76, 17, SvgStyle::Fill(Color::FromHex(0x3B2414)));
-    // A plus badge: one more hole.
-    svg.Circle(94, 34, 26, SvgStyle::Fill(Color::FromHex(0x5CCB5F)).Stroke(WHITE, 5));
+    // A blue plus badge: one more hole (green plus badges mean "buy").
+    svg.Circle(94, 34, 26, SvgStyle::Fill(Color::FromHex(0x4DA3FF)).Stroke(WHITE, 5));
     svg.RoundedRect(81, 30, 26, 8, 3, SvgStyle::Fill(WHITE));
     svg.RoundedRect(90, 21, 8, 26, 3, SvgStyle::Fill(WHITE));
     return Make(svg, "pu/extra-hole");
