@@ -87,6 +87,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.headless = true;
             continue;
         }
+        if (name == "--dump-ui") {
+            if (!flagOnly()) return fail("tallowick: option '--dump-ui' takes no value");
+            cl.options_.dumpUi = true;
+            continue;
+        }
         if (name == "--ui-demo") {
             if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings")
                 return fail(fmt::format(
@@ -195,7 +200,8 @@ std::string CommandLine::Usage() {
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
-        "  --record FILE      write the player's taps as a tap script\n"
+        "  --record FILE      write the player's taps and presses as a tap script\n"
+        "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);

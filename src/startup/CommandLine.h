@@ -32,6 +32,7 @@ struct LaunchOptions {
     std::string recordAudio;  // a WAV file of the sound mix (headless runs keep to the wall clock)
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
+    bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };
 
