@@ -130,6 +130,15 @@ void AdManager::ShowRewardedAd(ResultCallback onResult, std::weak_ptr<const void
     network_->Show(settings_.rewardedPlacement, this);
 }
 
+void AdManager::ShowRewarded(RewardPurpose purpose, std::function<void(RewardedResult)> onResult) {
+    ShowRewardedAd(static_cast<int>(purpose), [onResult = std::move(onResult)](AdResult r) {
+        if (!onResult) return;
+        onResult(r == AdResult::Completed      ? RewardedResult::Completed
+                 : r == AdResult::ClosedEarly ? RewardedResult::ClosedEarly
+                                              : RewardedResult::NotAvailable);
+    });
+}
+
 void AdManager::ShowInterstitialAd() {
     if (pending_.active || interstitialShowing_) return;
     if (!interstitialLoaded_) {
@@ -172,10 +181,7 @@ void AdManager::OnShowComplete(const std::string& placement, AdCompletion state)
         return;
     }
     Log::Info("[Ads]: the rewarded advertisement was watched to its end");
-    if (const auto& grant = S().granters[static_cast<std::size_t>(done.index)])
-        grant();
-    else
-        Log::Error("[Ads]: nothing pays reward {}", done.index);
+    if (const auto& grant = S().granters[static_cast<std::size_t>(done.index)]) grant();
     Report(std::move(done), AdResult::Completed);
 }
 

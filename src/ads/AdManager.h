@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsSeam.h"
 #include "platform/services/IAdNetwork.h"
 
 namespace Tallowick {
@@ -23,7 +24,8 @@ struct AdSettings {
     static AdSettings Load(const std::string& path = FILE_NAME);
 };
 
-class AdManager final : public Platform::IAdInitListener,
+class AdManager final : public IRewardedAds,
+                        public Platform::IAdInitListener,
                         public Platform::IAdLoadListener,
                         public Platform::IAdShowListener {
 public:
@@ -41,7 +43,8 @@ public:
     static void Shutdown();
     static AdManager* Instance();
 
-    // Who pays each reward; resolved when the reward is due, so a granter set late still pays.
+    // Who pays each reward, when not the requester's own callback; resolved when the reward is due, so a
+    // granter set late still pays.
     static void SetRewardGranter(int index, std::function<void()> grant);
 
     int index = 0;
@@ -52,6 +55,8 @@ public:
     void ShowRewardedAd(ResultCallback onResult = {}, std::weak_ptr<const void> requester = {});
     void ShowRewardedAd(int rewardIndex, ResultCallback onResult = {}, std::weak_ptr<const void> requester = {});
     void ShowInterstitialAd();
+    // The pages' seam: the requester pays in its callback, which is told exactly once.
+    void ShowRewarded(RewardPurpose purpose, std::function<void(RewardedResult)> onResult) override;
 
     bool IsRewardedLoaded() const { return rewardedLoaded_; }
     bool IsInterstitialLoaded() const { return interstitialLoaded_; }

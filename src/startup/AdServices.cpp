@@ -45,11 +45,13 @@ void AdServices::Start() {
     host->AddComponent<AdServicesTicker>();
     S().host = host;
     AdManager::Init(S().network, AdSettings::Load());
+    AdsSeam::SetProvider(AdManager::Instance());
     S().appServicesInit = std::make_unique<AppServicesInit>(S().appServices);
     S().appServicesInit->InitializeServices();
 }
 
 void AdServices::Shutdown() {
+    AdsSeam::SetProvider(nullptr);
     AdManager::Shutdown();
     S().appServicesInit.reset();
     if (Platform::GameObject* host = S().host.Get()) Platform::GameObject::Destroy(host);

@@ -1,10 +1,18 @@
 #include "startup/ServiceModules.h"
 
+#include "framework/audio/AudioController.h"
+#include "framework/content/Content.h"
+#include "framework/haptic/Haptic.h"
+
 namespace Tallowick {
 
 std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<AudioInitModule>();
     m->audioSettings = settings.Get("audioSettings", "");
+    if (!m->audioSettings.empty()) {
+        const ContentFile file = ContentFile::Load(m->audioSettings);
+        m->clips = AudioClips::FromContent(file.Root());
+    }
     m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize);
     if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
     m->maxDistance = settings.Get("maxDistance", m->maxDistance);
@@ -13,10 +21,28 @@ std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& setting
     return m;
 }
 
+void AudioInitModule::CreateComponent() {
+    created = true;
+    AudioController::OverrideDefaultSettings(maxDistance, spread, rolloffCurve);
+    AudioController::Init(clips ? &*clips : nullptr, audioSourcesPoolSize);
+}
+
+void HapticInitModule::CreateComponent() {
+    created = true;
+    if (verboseLogging) Haptic::EnableVerboseLogging();
+    Haptic::Init();
+}
+
 std::unique_ptr<InitModule> CurrencyInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<CurrencyInitModule>();
-    m->currenciesDatabase = settings.Get("currenciesDatabase", "");
+    m->currenciesDatabase = settings.Get("currenciesDatabase", CurrenciesDatabase::FILE_NAME);
+    m->database = CurrenciesDatabase::Load(m->currenciesDatabase);
     return m;
+}
+
+void CurrencyInitModule::CreateComponent() {
+    CurrenciesController::Init(database);
+    created = true;
 }
 
 std::unique_ptr<InitModule> HapticInitModule::FromContent(const JsonNode& settings) {

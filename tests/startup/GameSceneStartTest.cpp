@@ -7,6 +7,7 @@
 
 #include "board/RaycastController.h"
 #include "framework/pool/PoolManager.h"
+#include "framework/tween/Tween.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
+#include "skins/SkinsController.h"
+#include "startup/AdServices.h"
 #include "startup/GameSceneUI.h"
 #include "ui/UIController.h"
 #include "ui/game/UIGame.h"
@@ -34,12 +37,17 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
     GameSceneUI::AddTo(o);
     auto pageManager = o.initPageManager;
     auto pages = o.initAfterLevelController;
-    ASSERT_TRUE(pageManager && pages && !o.initBeforeLevelController);
+    auto skins = o.initBeforeLevelController;
+    ASSERT_TRUE(pageManager && pages && skins);
     o.initPageManager = [&, pageManager](Platform::GameObject& root) {
         pageManager(root);
         note("page manager");
     };
-    o.initBeforeLevelController = [&](Platform::GameObject&) { note("skins and power-ups"); };
+    o.initBeforeLevelController = [&, skins](Platform::GameObject& root) {
+        note("skins and power-ups");
+        skins(root);
+        EXPECT_NE(SkinsController::Instance(), nullptr);
+    };
     o.initAfterLevelController = [&, pages](Platform::GameObject& root) {
         note("tutorials and pages");
         pages(root);
@@ -53,6 +61,7 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
                      }));
     EXPECT_NE(UIController::GetPage<UIGame>(), nullptr);
 
+    AdServices::Shutdown();
     app.reset();
     LevelController::Reset();
     RaycastController::Reset();
@@ -60,4 +69,5 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
     PoolManager::Reset();
     PUController::Reset();
     Platform::CanvasSystem::Reset();
+    Tween::Reset();  // the music's fade-in
 }
