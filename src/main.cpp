@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
                 }
                 if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (o.uiDemoSettings) Tallowick::GameSceneUI::OpenSettingsSoon();
+                if (o.uiDemoStore) Tallowick::GameSceneUI::OpenStoreSoon();
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

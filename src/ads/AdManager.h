@@ -34,7 +34,8 @@ public:
     static constexpr int REWARD_COINS = 1;        // the skin store's coins-for-advertisement amount
     static constexpr int REWARD_LEVEL_BONUS = 2;  // 300 coins on the level-complete page
     static constexpr int REWARD_DESTROY_PLANK = 3;
-    static constexpr int REWARD_KINDS = 4;
+    static constexpr int REWARD_SKIN_VIDEO = 4;  // one video towards a skin sold for videos
+    static constexpr int REWARD_KINDS = 5;
 
     using ResultCallback = std::function<void(AdResult)>;
 

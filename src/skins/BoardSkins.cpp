@@ -2,6 +2,7 @@
 
 #include "skins/PlanksSkinsDatabase.h"
 #include "skins/SkinsController.h"
+#include "skins/store/SkinStoreController.h"
 
 namespace Tallowick {
 
@@ -19,6 +20,7 @@ void BoardSkins::Init() {
 }
 
 void BoardSkins::Shutdown() {
+    SkinStoreController::Shutdown();
     SkinsController::Shutdown();
     Db().reset();
 }

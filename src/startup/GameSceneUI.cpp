@@ -13,6 +13,8 @@
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
 #include "skins/BoardSkins.h"
+#include "skins/SkinsController.h"
+#include "skins/store/SkinStoreController.h"
 #include "startup/AdServices.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageArt.h"
@@ -23,6 +25,7 @@
 #include "ui/pages/UICompleteBuilder.h"
 #include "ui/pages/settings/SettingsPageBuilder.h"
 #include "ui/pages/settings/UISettings.h"
+#include "ui/pages/store/UISkinStore.h"
 
 namespace Tallowick {
 
@@ -32,6 +35,8 @@ void GameSceneUI::AddTo(GameSceneOptions& options) {
     options.initPageManager = [](GameObject&) { BuildPageManager(); };
     options.initBeforeLevelController = [](GameObject&) {
         BoardSkins::Init();
+        if (SkinsController* skins = SkinsController::Instance())
+            SkinStoreController::Init(*skins, SkinStoreDatabase::Load());
         AdServices::Start();
     };
     options.initAfterLevelController = [](GameObject&) { InitPages(); };
@@ -42,6 +47,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     UICompleteBuilder::Build(*uiRoot);
     SettingsPageBuilder::Build(*uiRoot);
+    UISkinStore::Build(*uiRoot);
     // Until the pause page exists its button opens the settings.
     if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
     uiRoot->AddComponent<UIController>()->Init();
@@ -60,6 +66,10 @@ UIGame* GameSceneUI::Build() {
     UIGame* page = BuildPageManager();
     InitPages();
     return page;
+}
+
+void GameSceneUI::OpenStoreSoon() {
+    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISkinStore>(); });
 }
 
 void GameSceneUI::OpenSettingsSoon() {

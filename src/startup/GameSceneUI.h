@@ -19,6 +19,8 @@ public:
     static UIGame* Build();
     // Opens the settings page once the loading screen has gone (`--ui-demo=settings`).
     static void OpenSettingsSoon();
+    // The skin store over the game once the loading screen has gone (`--ui-demo=store`).
+    static void OpenStoreSoon();
 };
 
 }  // namespace Tallowick
