@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                 }
                 if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (o.uiDemoSettings) Tallowick::GameSceneUI::OpenSettingsSoon();
-                if (o.uiDemoStore) Tallowick::GameSceneUI::OpenStoreSoon();
+                if (o.uiDemoStore) Tallowick::GameSceneUI::OpenStoreSoon(o.uiDemoAd);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

@@ -94,15 +94,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         }
         if (name == "--ui-demo") {
             if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings" &&
-                *inlineValue != "store")
+                *inlineValue != "store" && *inlineValue != "ad")
                 return fail(fmt::format(
-                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings' or 'store', not '{}'",
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store' or 'ad', not '{}'",
                     *inlineValue));
             const bool game = inlineValue && *inlineValue == "game";
             const bool settings = inlineValue && *inlineValue == "settings";
-            const bool store = inlineValue && *inlineValue == "store";
+            const bool store = inlineValue && (*inlineValue == "store" || *inlineValue == "ad");
             cl.options_.uiDemo = !game && !settings && !store;
             cl.options_.uiDemoStore = store;
+            cl.options_.uiDemoAd = inlineValue && *inlineValue == "ad";
             cl.options_.uiDemoGame = game;
             cl.options_.uiDemoSettings = settings;
             cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
@@ -209,6 +210,7 @@ std::string CommandLine::Usage() {
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
+        "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"
         "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"

@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     bool uiDemoStore = false;  // the game with the skin store open
+    bool uiDemoAd = false;     // and its video for coins started
     bool uiDemoSettings = false;  // the game with its settings page open
     std::string recordAudio;  // a WAV file of the sound mix (headless runs keep to the wall clock)
     std::string replay;  // a tap script played against the game

@@ -68,8 +68,14 @@ UIGame* GameSceneUI::Build() {
     return page;
 }
 
-void GameSceneUI::OpenStoreSoon() {
-    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISkinStore>(); });
+void GameSceneUI::OpenStoreSoon(bool watchVideo) {
+    Tween::DelayedCall(2.5f, [watchVideo] {
+        UIController::ShowPage<UISkinStore>();
+        if (!watchVideo) return;
+        Tween::DelayedCall(0.8f, [] {
+            if (auto* store = UIController::GetPage<UISkinStore>()) store->GetCoinsForAdsButton();
+        });
+    });
 }
 
 void GameSceneUI::OpenSettingsSoon() {
