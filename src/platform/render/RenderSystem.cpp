@@ -98,6 +98,7 @@ void RenderSystem::SyncCameras() {
 
 void RenderSystem::Draw() {
     SyncCameras();
+    if (DrawnForms* forms = renderer_.textures().forms()) forms->NextFrame();
     Camera* camera = Camera::main();
     spritesDrawn_ = 0;
     if (camera) {

@@ -97,6 +97,9 @@ void Renderer::RefreshSize() {
     }
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    // Room for a few frames' worth of drawn forms: the board, the planks and the pieces, with space to spare.
+    if (DrawnForms* forms = textures_ ? textures_->forms() : nullptr)
+        forms->SetBudget(std::max<std::size_t>(8u << 20, static_cast<std::size_t>(width_) * height_ * 4 * 3));
 }
 
 void Renderer::Clear(Color c) {
@@ -111,6 +114,25 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!tex) return;
     // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
     // turned (the corners of the turned image are clear).
+    if (DrawnForms* forms = textures_->forms()) {
+        // Whole pixels the way SDL's own copy takes them (truncated), so unturned forms land exactly there.
+        const int w = static_cast<int>(d.size.x);
+        const int h = static_cast<int>(d.size.y);
+        if (w <= 0 || h <= 0) return;
+        int flip = SDL_FLIP_NONE;
+        if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (d.flipY) flip |= SDL_FLIP_VERTICAL;
+        const uint32_t rgba = static_cast<uint32_t>(ToByte(d.tint.r)) << 24 |
+                              static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
+                              static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | ToByte(d.tint.a);
+        const FormKey key{sprite.texture->serial(), sprite.rect.x, sprite.rect.y, sprite.rect.width,
+                          sprite.rect.height, w, h, DrawnForms::Turn(d.angle, w, h), rgba,
+                          static_cast<uint8_t>(flip)};
+        if (const DrawnForm* form = forms->Get(key, tex, device.opaque)) {
+            DrawForm(*form, sprite, d, w, h);
+            return;
+        }
+    }
     const bool copy = device.opaque && d.tint.a >= 1 && d.angle == 0;
     SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
@@ -126,6 +148,46 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (d.flipY) flip |= SDL_FLIP_VERTICAL;
     // SDL turns clockwise on a y-down screen; ours is counter-clockwise on a y-up one.
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h) {
+    // The pivot, from the picture's centre in y-up pixels, turned with the form: where the centre lands.
+    const float px = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) - 0.5f;
+    const float py = (d.flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y) - 0.5f;
+    if (form.angle == 0) {
+        const float left = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
+        const float top = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
+        DrawFormAt(form, static_cast<int>(d.position.x - left), static_cast<int>((height_ - d.position.y) - top));
+        return;
+    }
+    const float a = form.angle * DEG2RAD;
+    const float ox = px * w, oy = py * h;
+    const float cx = d.position.x - (ox * std::cos(a) - oy * std::sin(a));
+    const float cy = (height_ - d.position.y) + (ox * std::sin(a) + oy * std::cos(a));
+    DrawFormAt(form, static_cast<int>(std::lround(cx - form.width * 0.5f)),
+               static_cast<int>(std::lround(cy - form.height * 0.5f)));
+}
+
+void Renderer::DrawFormAt(const DrawnForm& form, int x, int y) {
+    if (form.innerW <= 0) {
+        const SDL_Rect dst{x, y, form.width, form.height};
+        SDL_RenderCopy(renderer_, form.texture, nullptr, &dst);
+        return;
+    }
+    // The opaque middle is copied; only the rim around it is blended.
+    const auto part = [&](int sx, int sy, int sw, int sh, SDL_BlendMode mode) {
+        if (sw <= 0 || sh <= 0) return;
+        SDL_SetTextureBlendMode(form.texture, mode);
+        const SDL_Rect src{sx, sy, sw, sh};
+        const SDL_Rect dst{x + sx, y + sy, sw, sh};
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
+    };
+    const int ix = form.innerX, iy = form.innerY, iw = form.innerW, ih = form.innerH;
+    part(ix, iy, iw, ih, SDL_BLENDMODE_NONE);
+    part(0, 0, form.width, iy, SDL_BLENDMODE_BLEND);
+    part(0, iy + ih, form.width, form.height - iy - ih, SDL_BLENDMODE_BLEND);
+    part(0, iy, ix, ih, SDL_BLENDMODE_BLEND);
+    part(ix + iw, iy, form.width - ix - iw, ih, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {

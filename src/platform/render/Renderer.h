@@ -79,6 +79,8 @@ public:
 private:
     Renderer() = default;
     bool Finish();  // shared tail of the two factories
+    void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h);
+    void DrawFormAt(const DrawnForm& form, int x, int y);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

@@ -13,6 +13,7 @@ namespace Platform {
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) forms_ = std::make_unique<DrawnForms>(renderer);
 }
 
 TextureCache::~TextureCache() {
@@ -20,6 +21,7 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
+    if (forms_) forms_->Clear();
     for (Tint& t : tints_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         t = Tint{};
@@ -32,6 +34,7 @@ void TextureCache::Clear() {
 void TextureCache::PurgeUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {
+            if (forms_) forms_->Forget(it->first);
             if (it->second.device.texture) SDL_DestroyTexture(it->second.device.texture);
             it = entries_.erase(it);
         } else {
