@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/FormRaster.h"
+
 namespace Platform {
 
 namespace {
@@ -75,13 +77,13 @@ void DrawnForms::Evict(std::size_t needed) {
     }
 }
 
-const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque) {
+const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead) {
     if (auto it = forms_.find(key); it != forms_.end()) {
         it->second.lastUse = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
     auto last = lastMade_.find(key.serial);
-    if (last != lastMade_.end() && last->second != frame_ && frame_ - last->second < ANIMATION_FRAMES)
+    if (!ahead && last != lastMade_.end() && last->second != frame_ && frame_ - last->second < ANIMATION_FRAMES)
         return nullptr;
     DrawnForm form;
     const bool ok = Make(key, device, deviceOpaque, form);
@@ -111,6 +113,45 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
     const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
     // One picture must not crowd out the rest; the direct draw stays for it.
     if (bytes > budget_ / 2) return false;
+    const bool made = MakeFromPixels(key, device, w, h, angle, out) || MakeWithRenderer(key, device, w, h, angle, out);
+    if (!made) return false;
+    out.opaque = deviceOpaque && key.turn == 0 && (key.rgba & 0xFF) == 0xFF;
+    out.bytes = bytes;
+    SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// Our own resampler, several times quicker than the renderer's scale-then-turn; needs the device pixels.
+bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                                DrawnForm& out) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(device, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
+    std::vector<uint32_t> form(static_cast<std::size_t>(w) * h);
+    const FormSource source{static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW,
+                            key.srcH};
+    const FormShape shape{key.width, key.height, angle, (key.flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (key.flip & SDL_FLIP_VERTICAL) != 0, key.rgba};
+    RasteriseForm(source, shape, form.data(), w, h);
+    SDL_UnlockTexture(device);
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!made) return false;
+    if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {
+        SDL_DestroyTexture(made);
+        return false;
+    }
+    out = DrawnForm{made, w, h, angle};
+    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(out, form.data());
+    return true;
+}
+
+bool DrawnForms::MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                                  DrawnForm& out) {
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -134,26 +175,25 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
     SDL_SetTextureColorMod(device, 255, 255, 255);
     SDL_SetTextureAlphaMod(device, 255);
     SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
-    out = DrawnForm{made, w, h, angle, deviceOpaque && key.turn == 0 && (key.rgba & 0xFF) == 0xFF};
-    out.bytes = bytes;
-    if (ok && !out.opaque && key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(out);
+    out = DrawnForm{made, w, h, angle};
+    if (ok && key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
+            FindInner(out, pixels.data());
+    }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
     if (!ok) {
         SDL_DestroyTexture(made);
         out = {};
-        return false;
     }
-    SDL_SetTextureBlendMode(made, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return true;
+    return ok;
 }
 
 // The opaque rectangle around the centre: each row's opaque run through the middle column, narrowed to what
-// every row shares. Called with the form as the render target.
-void DrawnForms::FindInner(DrawnForm& form) {
+// every row shares.
+void DrawnForms::FindInner(DrawnForm& form, const uint32_t* px) {
     const int w = form.width, h = form.height;
-    std::vector<uint32_t> px(static_cast<std::size_t>(w) * h);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) return;
     const auto opaque = [&](int x, int y) { return (px[static_cast<std::size_t>(y) * w + x] >> 24) == 0xFF; };
     const int cx = w / 2, cy = h / 2;
     if (!opaque(cx, cy)) return;

@@ -52,8 +52,9 @@ public:
     static int Turn(float degrees, int width, int height);
 
     // The form for this key, made now from `device` if needed; nullptr when it could not be made or the
-    // texture's forms change every frame (an animation), which are cheaper drawn directly.
-    const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque);
+    // texture's forms change every frame (an animation), which are cheaper drawn directly. `ahead` makes
+    // it whatever the texture did lately (the sprite is not on screen yet).
+    const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead = false);
     // The next frame begins: forms not used for a while may go when the budget is reached.
     void NextFrame() { ++frame_; }
     // The most bytes the forms may hold; least recently used go first.
@@ -67,7 +68,9 @@ public:
 
 private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
-    void FindInner(DrawnForm& form);
+    bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
+    bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
+    static void FindInner(DrawnForm& form, const uint32_t* pixels);
     void Evict(std::size_t needed);
 
     SDL_Renderer* renderer_;

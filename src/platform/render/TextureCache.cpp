@@ -156,7 +156,17 @@ DeviceTexture TextureCache::Make(const Texture& texture) {
             surface = converted;
         }
     }
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* made = nullptr;
+    if (software_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // Streaming, so that the drawn forms can read its pixels back.
+        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                 surface->h);
+        if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
+    }
+    if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!made) {
         Log::Error("Texture '{}': the renderer could not make it: {}", texture.id(), SDL_GetError());
