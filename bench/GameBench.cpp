@@ -264,21 +264,30 @@ int main(int argc, char** argv) {
                 if (f.segment == s && f.draw >= 0) d.push_back(f.draw);
             usual[static_cast<std::size_t>(s)] = Median(d);
         }
-        double worst = 0, worstUpdate = 0, worstDraw = 0;
-        std::size_t worstAt = 0;
+        struct Worst {
+            double frame = 0, update = 0, draw = 0;
+            std::size_t at = 0;
+        };
+        // The level's own frames, and those after the next level was opened.
+        Worst inLevel, nextLevel;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             const double extra = f.draw < 0 ? 0 : std::max(0.0, f.draw - usual[static_cast<std::size_t>(f.segment)]);
-            worstUpdate = std::max(worstUpdate, f.update);
-            worstDraw = std::max(worstDraw, f.draw);
-            if (f.update + extra > worst) {
-                worst = f.update + extra;
-                worstAt = i;
+            Worst& w = f.segment == segment && nextLevelOpened ? nextLevel : inLevel;
+            w.update = std::max(w.update, f.update);
+            w.draw = std::max(w.draw, f.draw);
+            if (f.update + extra > w.frame) {
+                w.frame = f.update + extra;
+                w.at = i;
             }
         }
-        std::printf("level %d played through %d changes, %zu frames: worst frame %.2f ms at frame %zu "
+        const double worst = inLevel.frame;
+        std::printf("level %d played through its stages, %zu frames: worst frame %.2f ms at frame %zu "
                     "(worst update %.2f ms, worst draw %.2f ms)\n",
-                    heavy.level, segment, frames.size(), worst, worstAt, worstUpdate, worstDraw);
+                    heavy.level, frames.size(), worst, inLevel.at, inLevel.update, inLevel.draw);
+        std::printf("the next level opened with nothing over the board: worst frame %.2f ms (update %.2f ms, "
+                    "draw %.2f ms)\n",
+                    nextLevel.frame, nextLevel.update, nextLevel.draw);
 
         Goal(1, "drawn frame, heaviest stage, 1080x1920", heavyDraw, "ms", Share(heavyDraw), "<= 50 %");
         Goal(2, "worst frame of play, stage changes included", worst, "ms", Share(worst), "<= 25 %");

@@ -88,7 +88,7 @@ void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, SkinsManage
         ht.SetLocalScale({1 / s.x, 1 / s.y, 1 / s.z});
         hole->Init(this);
         holes_.push_back(hole);
-        holeScratch_.push_back({local.x, local.y});
+        holeScratch_.push_back(ArtHole(offset, s));
     }
     const PlanksSkinData* skin = skinsManager.Data();
     if (spriteRenderer_ && skin && skin->PlankArt())

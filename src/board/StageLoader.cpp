@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
 #include "platform/util/Log.h"
+#include "skins/PlanksSkinData.h"
 #include "skins/SkinsManager.h"
 
 namespace Tallowick {
@@ -29,6 +30,15 @@ StageLoader::~StageLoader() {
 
 bool StageLoader::IsPhysicsSuspended() const {
     return Time::fixedDeltaTime() >= SUSPENDED_FIXED_STEP;
+}
+
+void StageLoader::PrepareArt(const PlankLevelData& plank) {
+    const PlanksSkinData* skin = skinsManager_.Data();
+    if (!skin || !skin->PlankArt()) return;
+    holeScratch_.clear();
+    for (const Vector3& offset : plank.screwsPositions)
+        holeScratch_.push_back(PlankBehavior::ArtHole(offset, plank.scale));
+    skin->PlankArt()->PlankSprite(plank.plankType, holeScratch_, {plank.scale.x, plank.scale.y});
 }
 
 bool StageLoader::LoadStage(StageData& levelData) {

@@ -29,6 +29,8 @@ public:
     // not be had (no skin, or a shape the skin lacks); what was built stays and unloads as usual.
     bool LoadStage(StageData& levelData);
     void UnloadStage(bool withParticle);
+    // Makes the picture a plank of this placement will use, so that a later build finds it ready.
+    void PrepareArt(const PlankLevelData& plank);
     void PlaceAdditionalBaseHole(Platform::Vector2 position);
 
     const std::vector<BaseHoleBehavior*>& BaseHoles() const { return baseHoles_; }
@@ -44,6 +46,7 @@ public:
 private:
     void StartPhysics();
 
+    std::vector<Platform::Vector2> holeScratch_;
     SkinsManager& skinsManager_;
     std::vector<BaseHoleBehavior*> baseHoles_;
     std::vector<PlankBehavior*> planks_;

@@ -108,12 +108,34 @@ void ListenToScrews() {
     }
 }
 
+// The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
+// rasterising.
+Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
+    for (const PlankLevelData& plank : planks) {
+        co_await Wait::NextFrame();
+        if (generation != S().generation || !S().loader) co_return;
+        S().loader->PrepareArt(plank);
+    }
+}
+
+// Every plank shape's picture, one a frame behind the loading screen.
+Routine PreparePlankShapes() {
+    for (PlankType type : AllPlankTypes()) {
+        co_await Wait::NextFrame();
+        if (!S().skins) co_return;
+        S().skins->PrepareArt(type);
+    }
+}
+
 void BuildStage() {
     State& s = S();
     if (!s.loader || !s.hasStage) return;
     if (!s.loader->LoadStage(s.stage))
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
     ListenToScrews();
+    const int next = s.stageId + 1;
+    if (s.level && next < s.level->StagesCount() && Tween::Host())
+        Tween::InvokeRoutine(PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
 }
 
 void BuildStageAndStartTimer(int generation) {
@@ -152,6 +174,7 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
     s.skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
+    if (Tween::Host()) Tween::InvokeRoutine(PreparePlankShapes());
     s.ownLoader = std::make_unique<StageLoader>(*s.skins);
     s.loader = s.ownLoader.get();
     s.timer = std::make_unique<LevelTimer>(s.timerHost);

@@ -36,6 +36,8 @@ public:
     PlankHoleBehavior* GetPlankHole();
     BaseBehavior* GetBase();
     Platform::Color GetLayerPlankColor(int layerId) const;
+    // The loaded skin's picture of a plank shape, made now (see IPlankArt::PrepareShape).
+    void PrepareArt(PlankType type) const;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

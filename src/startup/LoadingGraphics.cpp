@@ -68,13 +68,23 @@ void LoadingGraphics::OnEnable() {
     loadingToken_ =
         GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
     finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
-    if (RenderSystem* rs = RenderSystem::Current())
+    if (RenderSystem* rs = RenderSystem::Current()) {
         passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
+        // The opaque screen hides the board being built beneath it; the board is made ready instead.
+        if (!fading_) SetCovering(true);
+    }
+}
+
+void LoadingGraphics::SetCovering(bool on) {
+    if (on == covering_) return;
+    if (RenderSystem* rs = RenderSystem::Current()) on ? rs->PushCover() : rs->PopCover();
+    covering_ = on;
 }
 
 void LoadingGraphics::OnDisable() {
     GameLoading::OnLoading.Remove(loadingToken_);
     GameLoading::OnLoadingFinished.Remove(finishedToken_);
+    SetCovering(false);
     if (RenderSystem* rs = RenderSystem::Current(); rs && passId_) rs->RemovePass(passId_);
     passId_ = 0;
 }
@@ -90,6 +100,7 @@ void LoadingGraphics::SetText(const std::string& text) {
 void LoadingGraphics::OnLoadingFinished() {
     if (fading_) return;
     fading_ = true;
+    SetCovering(false);
     Handle<GameObject> self(&gameObject());
     auto destroy = [self] {
         if (GameObject* o = self.Get()) GameObject::Destroy(o);

@@ -39,6 +39,7 @@ private:
     void SetText(const std::string& text);
     void OnLoadingFinished();
     void Draw(Platform::Renderer& renderer);
+    void SetCovering(bool on);
 
     std::string text_;
     Platform::Sprite textSprite_;
@@ -48,6 +49,7 @@ private:
     float backgroundAlpha_ = 1;
     float iconAlpha_ = 1;
     bool fading_ = false;
+    bool covering_ = false;
     int passId_ = 0;
     LoadingCallback::Token loadingToken_ = 0;
     SimpleCallback::Token finishedToken_ = 0;

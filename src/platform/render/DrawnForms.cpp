@@ -46,6 +46,9 @@ void DrawnForms::Clear() {
     for (auto& [key, form] : forms_)
         if (form.texture) SDL_DestroyTexture(form.texture);
     forms_.clear();
+    for (auto& [serial, slot] : moving_)
+        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    moving_.clear();
     lastMade_.clear();
     bytes_ = 0;
 }
@@ -61,6 +64,10 @@ void DrawnForms::Forget(uint64_t serial) {
         }
     }
     lastMade_.erase(serial);
+    if (auto it = moving_.find(serial); it != moving_.end()) {
+        if (it->second.form.texture) SDL_DestroyTexture(it->second.form.texture);
+        moving_.erase(it);
+    }
 }
 
 void DrawnForms::Evict(std::size_t needed) {
@@ -84,7 +91,7 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
     }
     auto last = lastMade_.find(key.serial);
     if (!ahead && last != lastMade_.end() && last->second != frame_ && frame_ - last->second < ANIMATION_FRAMES)
-        return nullptr;
+        return Moving(key, device, deviceOpaque);
     DrawnForm form;
     const bool ok = Make(key, device, deviceOpaque, form);
     lastMade_[key.serial] = frame_;
@@ -100,9 +107,10 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
     return ok ? &it->second : nullptr;
 }
 
-bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out) {
+float DrawnForms::Bounds(const FormKey& key, int& w, int& h) {
     const float angle = key.turn * TurnStep(key.width, key.height);
-    int w = key.width, h = key.height;
+    w = key.width;
+    h = key.height;
     if (key.turn != 0) {
         const double a = angle * PI / 180.0;
         const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
@@ -110,6 +118,61 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
         w = static_cast<int>(std::ceil(key.width * c + key.height * s)) + 4;
         h = static_cast<int>(std::ceil(key.width * s + key.height * c)) + 4;
     }
+    return angle;
+}
+
+bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                            std::vector<uint32_t>& out) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(device, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
+    out.resize(static_cast<std::size_t>(w) * h);
+    const FormSource source{static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW,
+                            key.srcH};
+    const FormShape shape{key.width, key.height, angle, (key.flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (key.flip & SDL_FLIP_VERTICAL) != 0, key.rgba};
+    RasteriseForm(source, shape, out.data(), w, h);
+    SDL_UnlockTexture(device);
+    return true;
+}
+
+// A moving sprite gets one picture, made again on each draw in place: no texture made or kept per frame.
+const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque) {
+    int w = 0, h = 0;
+    const float angle = Bounds(key, w, h);
+    if (static_cast<std::size_t>(w) * h * 4 > budget_ / 2) return nullptr;
+    MovingForm& slot = moving_[key.serial];
+    if (!slot.form.texture || slot.capacityW < w || slot.capacityH < h) {
+        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+        // Room to turn further without making it again.
+        slot.capacityW = std::max(w, slot.capacityW) + 8;
+        slot.capacityH = std::max(h, slot.capacityH) + 8;
+        slot.form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              slot.capacityW, slot.capacityH);
+        if (!slot.form.texture) {
+            moving_.erase(key.serial);
+            return nullptr;
+        }
+    }
+    if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
+    const SDL_Rect part{0, 0, w, h};
+    if (SDL_UpdateTexture(slot.form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
+    slot.form.width = w;
+    slot.form.height = h;
+    slot.form.angle = angle;
+    slot.form.opaque = deviceOpaque && key.turn == 0 && (key.rgba & 0xFF) == 0xFF;
+    SDL_SetTextureBlendMode(slot.form.texture, slot.form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return &slot.form;
+}
+
+bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out) {
+    int w = 0, h = 0;
+    const float angle = Bounds(key, w, h);
     const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
     // One picture must not crowd out the rest; the direct draw stays for it.
     if (bytes > budget_ / 2) return false;
@@ -124,21 +187,8 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
 // Our own resampler, several times quicker than the renderer's scale-then-turn; needs the device pixels.
 bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                                 DrawnForm& out) {
-    Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(device, &format, &access, nullptr, nullptr) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
-        return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
-    std::vector<uint32_t> form(static_cast<std::size_t>(w) * h);
-    const FormSource source{static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW,
-                            key.srcH};
-    const FormShape shape{key.width, key.height, angle, (key.flip & SDL_FLIP_HORIZONTAL) != 0,
-                          (key.flip & SDL_FLIP_VERTICAL) != 0, key.rgba};
-    RasteriseForm(source, shape, form.data(), w, h);
-    SDL_UnlockTexture(device);
+    std::vector<uint32_t> form;
+    if (!ReadDevice(key, device, w, h, angle, form)) return false;
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!made) return false;
     if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {

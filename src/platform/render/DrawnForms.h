@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,7 +27,8 @@ struct FormKeyHash {
     std::size_t operator()(const FormKey& k) const;
 };
 
-// A made form: its texture is the turned picture's bounding box with the picture centred in it.
+// A made form: its texture (from its top-left corner, width x height) is the turned picture's bounding box
+// with the picture centred in it.
 struct DrawnForm {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -68,6 +70,10 @@ public:
 
 private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
+    static float Bounds(const FormKey& key, int& w, int& h);
+    static bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                           std::vector<uint32_t>& out);
+    const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque);
     bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     static void FindInner(DrawnForm& form, const uint32_t* pixels);
@@ -77,6 +83,12 @@ private:
     std::unordered_map<FormKey, DrawnForm, FormKeyHash> forms_;
     // The frame each texture last had a form made: a texture made again soon is animating.
     std::unordered_map<uint64_t, uint64_t> lastMade_;
+    struct MovingForm {
+        DrawnForm form;  // its texture may be larger than the picture: the picture is its top-left corner
+        int capacityW = 0, capacityH = 0;
+    };
+    std::unordered_map<uint64_t, MovingForm> moving_;
+    std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
     std::size_t budget_ = 24u << 20;
     std::size_t bytes_ = 0;
     uint64_t frame_ = 1;

@@ -1,8 +1,57 @@
 #include "platform/render/FormRaster.h"
 
+#include <array>
 #include <cmath>
 
 namespace Platform {
+
+namespace {
+
+// Colour times alpha, in two lanes at once (0x00RR00BB and 0x0000GG00), rounded.
+uint32_t Premultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 0xFF) return p;
+    if (a == 0) return 0;
+    uint32_t rb = (p & 0xFF00FF) * a + 0x800080;
+    rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    uint32_t g = (p & 0x00FF00) * a + 0x8000;
+    g = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
+    return a << 24 | rb | g;
+}
+
+// Two 8-bit lanes (0x00XX00YY) mixed with a weight in 256ths.
+uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    return ((a * (256 - w) + b * w + 0x800080) >> 8) & 0xFF00FF;
+}
+
+uint32_t Bilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t wx, uint32_t wy) {
+    const uint32_t rb = Lerp(Lerp(p0 & 0xFF00FF, p1 & 0xFF00FF, wx), Lerp(p2 & 0xFF00FF, p3 & 0xFF00FF, wx), wy);
+    const uint32_t ag = Lerp(Lerp((p0 >> 8) & 0xFF00FF, (p1 >> 8) & 0xFF00FF, wx),
+                             Lerp((p2 >> 8) & 0xFF00FF, (p3 >> 8) & 0xFF00FF, wx), wy);
+    return ag << 8 | rb;
+}
+
+// 255 / a in 16.16, for taking the alpha back out.
+const std::array<uint32_t, 256> RECIPROCAL = [] {
+    std::array<uint32_t, 256> r{};
+    for (uint32_t a = 1; a < 256; ++a)
+        r[a] = (255u << 16) / a;
+    return r;
+}();
+
+uint32_t Unpremultiply(uint32_t p) {
+    const uint32_t a = p >> 24;
+    if (a == 0xFF) return p;
+    if (a == 0) return 0;
+    const uint32_t k = RECIPROCAL[a];
+    const auto channel = [k](uint32_t c) {
+        const uint32_t v = (c * k + 0x8000) >> 16;
+        return v > 255 ? 255u : v;
+    };
+    return a << 24 | channel((p >> 16) & 0xFF) << 16 | channel((p >> 8) & 0xFF) << 8 | channel(p & 0xFF);
+}
+
+}  // namespace
 
 void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight) {
     const double radians = f.angle * 3.14159265358979323846 / 180.0;
@@ -11,51 +60,62 @@ void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int o
     const float kx = static_cast<float>(s.width) / static_cast<float>(f.width);
     const float ky = static_cast<float>(s.height) / static_cast<float>(f.height);
     const float w = static_cast<float>(f.width), h = static_cast<float>(f.height);
-    const float tintR = static_cast<float>(f.rgba >> 24) / 255.0f;
-    const float tintG = static_cast<float>((f.rgba >> 16) & 0xFF) / 255.0f;
-    const float tintB = static_cast<float>((f.rgba >> 8) & 0xFF) / 255.0f;
-    const float tintA = static_cast<float>(f.rgba & 0xFF) / 255.0f;
+    const uint32_t tint[4] = {f.rgba & 0xFF, f.rgba >> 24, (f.rgba >> 16) & 0xFF, (f.rgba >> 8) & 0xFF};
+    const bool tinted = f.rgba != 0xFFFFFFFF;
     const float ox = outWidth * 0.5f, oy = outHeight * 0.5f;
-    const auto texel = [&s](int x, int y) -> uint32_t {
+    const uint32_t* base = s.pixels + static_cast<long>(s.y) * s.pitch + s.x;
+    const long pitch = s.pitch;
+    const auto texel = [&](int x, int y) -> uint32_t {
         if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
-        return s.pixels[static_cast<long>(s.y + y) * s.pitch + s.x + x];
+        return Premultiply(base[y * pitch + x]);
     };
+    // Picture coordinates step by these per output pixel along a row (mirroring flips the sign).
+    const float du = (f.flipX ? -c : c) * kx, dv = (f.flipY ? -sn : sn) * ky;
     for (int y = 0; y < outHeight; ++y) {
         uint32_t* row = out + static_cast<long>(y) * outWidth;
         const float qy = static_cast<float>(y) + 0.5f - oy;
-        for (int x = 0; x < outWidth; ++x) {
-            const float qx = static_cast<float>(x) + 0.5f - ox;
-            // Screen offset from the centre back into the upright picture (y down, turned counter-clockwise).
-            float u = qx * c - qy * sn + w * 0.5f;
-            float v = qx * sn + qy * c + h * 0.5f;
-            if (u <= -1 || v <= -1 || u >= w + 1 || v >= h + 1) {
+        const float qx0 = 0.5f - ox;
+        // Screen offset from the centre back into the upright picture (y down, turned counter-clockwise).
+        float u = qx0 * c - qy * sn + w * 0.5f;
+        float v = qx0 * sn + qy * c + h * 0.5f;
+        if (f.flipX) u = w - u;
+        if (f.flipY) v = h - v;
+        // Source texel space, texel centres on whole numbers; shifted by 2 so that truncation floors.
+        float sx = u * kx - 0.5f + 2.0f, sy = v * ky - 0.5f + 2.0f;
+        for (int x = 0; x < outWidth; ++x, sx += du, sy += dv) {
+            if (sx <= 1.0f || sy <= 1.0f || sx >= s.width + 2.0f || sy >= s.height + 2.0f) {
                 row[x] = 0;
                 continue;
             }
-            if (f.flipX) u = w - u;
-            if (f.flipY) v = h - v;
-            const float sx = u * kx - 0.5f, sy = v * ky - 0.5f;
-            const float fx0 = std::floor(sx), fy0 = std::floor(sy);
-            const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-            const float fx = sx - fx0, fy = sy - fy0;
-            const uint32_t p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
-            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int i = 0; i < 4; ++i) {
-                const float wa = wt[i] * static_cast<float>(p[i] >> 24);
-                a += wa;
-                r += wa * static_cast<float>((p[i] >> 16) & 0xFF);
-                g += wa * static_cast<float>((p[i] >> 8) & 0xFF);
-                b += wa * static_cast<float>(p[i] & 0xFF);
+            const int x0 = static_cast<int>(sx) - 2, y0 = static_cast<int>(sy) - 2;
+            const auto wx = static_cast<uint32_t>((sx - static_cast<float>(x0 + 2)) * 256.0f);
+            const auto wy = static_cast<uint32_t>((sy - static_cast<float>(y0 + 2)) * 256.0f);
+            uint32_t p0, p1, p2, p3;
+            if (x0 >= 0 && y0 >= 0 && x0 + 1 < s.width && y0 + 1 < s.height) {
+                const uint32_t* t = base + y0 * pitch + x0;
+                p0 = t[0];
+                p1 = t[1];
+                p2 = t[pitch];
+                p3 = t[pitch + 1];
+                if ((p0 & p1 & p2 & p3) >> 24 != 0xFF) {
+                    p0 = Premultiply(p0);
+                    p1 = Premultiply(p1);
+                    p2 = Premultiply(p2);
+                    p3 = Premultiply(p3);
+                }
+            } else {
+                p0 = texel(x0, y0);
+                p1 = texel(x0 + 1, y0);
+                p2 = texel(x0, y0 + 1);
+                p3 = texel(x0 + 1, y0 + 1);
             }
-            if (a < 0.5f) {
-                row[x] = 0;
-                continue;
+            uint32_t px = Unpremultiply(Bilinear(p0, p1, p2, p3, wx, wy));
+            if (tinted && px) {
+                const auto mul = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+                px = mul(px >> 24, tint[0]) << 24 | mul((px >> 16) & 0xFF, tint[1]) << 16 |
+                     mul((px >> 8) & 0xFF, tint[2]) << 8 | mul(px & 0xFF, tint[3]);
             }
-            const float inv = 1.0f / a;
-            const auto byte = [](float v) { return static_cast<uint32_t>(v + 0.5f); };
-            row[x] = byte(a * tintA) << 24 | byte(r * inv * tintR) << 16 | byte(g * inv * tintG) << 8 |
-                     byte(b * inv * tintB);
+            row[x] = px;
         }
     }
 }

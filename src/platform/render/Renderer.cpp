@@ -107,32 +107,43 @@ void Renderer::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
+const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
+                                   bool ahead) {
+    DrawnForms* forms = textures_->forms();
+    if (!forms) return nullptr;
+    // Whole pixels the way SDL's own copy takes them (truncated), so unturned forms land exactly there.
+    const int w = static_cast<int>(d.size.x);
+    const int h = static_cast<int>(d.size.y);
+    if (w <= 0 || h <= 0) return nullptr;
+    int flip = SDL_FLIP_NONE;
+    if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (d.flipY) flip |= SDL_FLIP_VERTICAL;
+    const uint32_t rgba = static_cast<uint32_t>(ToByte(d.tint.r)) << 24 |
+                          static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
+                          static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | ToByte(d.tint.a);
+    const FormKey key{sprite.texture->serial(), sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height,
+                      w, h, DrawnForms::Turn(d.angle, w, h), rgba, static_cast<uint8_t>(flip)};
+    return forms->Get(key, device.texture, device.opaque, ahead);
+}
+
+void Renderer::PrepareSprite(const Sprite& sprite, const SpriteDraw& d) {
+    if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
+    const DeviceTexture device = textures_->Get(*sprite.texture);
+    if (device.texture) FormFor(sprite, d, device, true);
+}
+
 void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
     const DeviceTexture device = textures_->Get(*sprite.texture);
     SDL_Texture* tex = device.texture;
     if (!tex) return;
+    if (const DrawnForm* form = FormFor(sprite, d, device, false)) {
+        DrawForm(*form, sprite, d, static_cast<int>(d.size.x), static_cast<int>(d.size.y));
+        return;
+    }
+
     // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
     // turned (the corners of the turned image are clear).
-    if (DrawnForms* forms = textures_->forms()) {
-        // Whole pixels the way SDL's own copy takes them (truncated), so unturned forms land exactly there.
-        const int w = static_cast<int>(d.size.x);
-        const int h = static_cast<int>(d.size.y);
-        if (w <= 0 || h <= 0) return;
-        int flip = SDL_FLIP_NONE;
-        if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
-        if (d.flipY) flip |= SDL_FLIP_VERTICAL;
-        const uint32_t rgba = static_cast<uint32_t>(ToByte(d.tint.r)) << 24 |
-                              static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
-                              static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | ToByte(d.tint.a);
-        const FormKey key{sprite.texture->serial(), sprite.rect.x, sprite.rect.y, sprite.rect.width,
-                          sprite.rect.height, w, h, DrawnForms::Turn(d.angle, w, h), rgba,
-                          static_cast<uint8_t>(flip)};
-        if (const DrawnForm* form = forms->Get(key, tex, device.opaque)) {
-            DrawForm(*form, sprite, d, w, h);
-            return;
-        }
-    }
     const bool copy = device.opaque && d.tint.a >= 1 && d.angle == 0;
     SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, ToByte(d.tint.r), ToByte(d.tint.g), ToByte(d.tint.b));
@@ -170,8 +181,9 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
 
 void Renderer::DrawFormAt(const DrawnForm& form, int x, int y) {
     if (form.innerW <= 0) {
+        const SDL_Rect src{0, 0, form.width, form.height};
         const SDL_Rect dst{x, y, form.width, form.height};
-        SDL_RenderCopy(renderer_, form.texture, nullptr, &dst);
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
         return;
     }
     // The opaque middle is copied; only the rim around it is blended.
