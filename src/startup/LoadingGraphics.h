@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/tween/TweenRef.h"
 #include "framework/utils/Callbacks.h"
@@ -43,7 +44,13 @@ private:
 
     std::string text_;
     Platform::Sprite textSprite_;
-    Platform::Sprite background_;
+    struct Band {
+        uint32_t rgb;
+        int top, height;  // rows from the top
+    };
+    void MakeBands(int height);
+    std::vector<Band> bands_;
+    int bandsHeight_ = 0;
     Platform::Sprite icon_;
     float textAlpha_ = 1;
     float backgroundAlpha_ = 1;

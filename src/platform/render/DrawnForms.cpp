@@ -165,7 +165,7 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     slot.form.width = w;
     slot.form.height = h;
     slot.form.angle = angle;
-    slot.form.opaque = deviceOpaque && key.turn == 0 && (key.rgba & 0xFF) == 0xFF;
+    slot.form.opaque = deviceOpaque && key.turn == 0;
     SDL_SetTextureBlendMode(slot.form.texture, slot.form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &slot.form;
 }
@@ -178,7 +178,7 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
     if (bytes > budget_ / 2) return false;
     const bool made = MakeFromPixels(key, device, w, h, angle, out) || MakeWithRenderer(key, device, w, h, angle, out);
     if (!made) return false;
-    out.opaque = deviceOpaque && key.turn == 0 && (key.rgba & 0xFF) == 0xFF;
+    out.opaque = deviceOpaque && key.turn == 0;
     out.bytes = bytes;
     SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return true;

@@ -18,7 +18,7 @@ struct FormKey {
     int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
     int width = 0, height = 0;  // drawn size before turning
     int turn = 0;               // angle in steps of turnStep (see Turn)
-    uint32_t rgba = 0;          // tint
+    uint32_t rgba = 0;          // tint (its alpha is applied when drawn)
     uint8_t flip = 0;           // SDL_RendererFlip bits
     constexpr bool operator==(const FormKey&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/render/FormRaster.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -60,17 +61,14 @@ void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int o
     const float kx = static_cast<float>(s.width) / static_cast<float>(f.width);
     const float ky = static_cast<float>(s.height) / static_cast<float>(f.height);
     const float w = static_cast<float>(f.width), h = static_cast<float>(f.height);
+    const float maxX = static_cast<float>(s.width - 1), maxY = static_cast<float>(s.height - 1);
     const uint32_t tint[4] = {f.rgba & 0xFF, f.rgba >> 24, (f.rgba >> 16) & 0xFF, (f.rgba >> 8) & 0xFF};
     const bool tinted = f.rgba != 0xFFFFFFFF;
     const float ox = outWidth * 0.5f, oy = outHeight * 0.5f;
     const uint32_t* base = s.pixels + static_cast<long>(s.y) * s.pitch + s.x;
     const long pitch = s.pitch;
-    const auto texel = [&](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
-        return Premultiply(base[y * pitch + x]);
-    };
     // Picture coordinates step by these per output pixel along a row (mirroring flips the sign).
-    const float du = (f.flipX ? -c : c) * kx, dv = (f.flipY ? -sn : sn) * ky;
+    const float du = f.flipX ? -c : c, dv = f.flipY ? -sn : sn;
     for (int y = 0; y < outHeight; ++y) {
         uint32_t* row = out + static_cast<long>(y) * outWidth;
         const float qy = static_cast<float>(y) + 0.5f - oy;
@@ -80,38 +78,36 @@ void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int o
         float v = qx0 * sn + qy * c + h * 0.5f;
         if (f.flipX) u = w - u;
         if (f.flipY) v = h - v;
-        // Source texel space, texel centres on whole numbers; shifted by 2 so that truncation floors.
-        float sx = u * kx - 0.5f + 2.0f, sy = v * ky - 0.5f + 2.0f;
-        for (int x = 0; x < outWidth; ++x, sx += du, sy += dv) {
-            if (sx <= 1.0f || sy <= 1.0f || sx >= s.width + 2.0f || sy >= s.height + 2.0f) {
+        for (int x = 0; x < outWidth; ++x, u += du, v += dv) {
+            // How much of this pixel the picture covers: whole inside, a soft pixel-wide edge when turned.
+            const float cu = std::min(u, w - u) + 0.5f, cv = std::min(v, h - v) + 0.5f;
+            if (cu <= 0 || cv <= 0) {
                 row[x] = 0;
                 continue;
             }
-            const int x0 = static_cast<int>(sx) - 2, y0 = static_cast<int>(sy) - 2;
-            const auto wx = static_cast<uint32_t>((sx - static_cast<float>(x0 + 2)) * 256.0f);
-            const auto wy = static_cast<uint32_t>((sy - static_cast<float>(y0 + 2)) * 256.0f);
-            uint32_t p0, p1, p2, p3;
-            if (x0 >= 0 && y0 >= 0 && x0 + 1 < s.width && y0 + 1 < s.height) {
-                const uint32_t* t = base + y0 * pitch + x0;
-                p0 = t[0];
-                p1 = t[1];
-                p2 = t[pitch];
-                p3 = t[pitch + 1];
-                if ((p0 & p1 & p2 & p3) >> 24 != 0xFF) {
-                    p0 = Premultiply(p0);
-                    p1 = Premultiply(p1);
-                    p2 = Premultiply(p2);
-                    p3 = Premultiply(p3);
-                }
-            } else {
-                p0 = texel(x0, y0);
-                p1 = texel(x0 + 1, y0);
-                p2 = texel(x0, y0 + 1);
-                p3 = texel(x0 + 1, y0 + 1);
+            // Source texel space, texel centres on whole numbers, held inside the picture like a stretch.
+            const float sx = std::clamp(u * kx - 0.5f, 0.0f, maxX);
+            const float sy = std::clamp(v * ky - 0.5f, 0.0f, maxY);
+            const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+            const int x1 = x0 + 1 < s.width ? x0 + 1 : x0, y1 = y0 + 1 < s.height ? y0 + 1 : y0;
+            const auto wx = static_cast<uint32_t>((sx - static_cast<float>(x0)) * 256.0f);
+            const auto wy = static_cast<uint32_t>((sy - static_cast<float>(y0)) * 256.0f);
+            const uint32_t* r0 = base + y0 * pitch;
+            const uint32_t* r1 = base + y1 * pitch;
+            uint32_t p0 = r0[x0], p1 = r0[x1], p2 = r1[x0], p3 = r1[x1];
+            if ((p0 & p1 & p2 & p3) >> 24 != 0xFF) {
+                p0 = Premultiply(p0);
+                p1 = Premultiply(p1);
+                p2 = Premultiply(p2);
+                p3 = Premultiply(p3);
             }
             uint32_t px = Unpremultiply(Bilinear(p0, p1, p2, p3, wx, wy));
+            if (cu < 1 || cv < 1) {
+                const float cover = std::min(cu, 1.0f) * std::min(cv, 1.0f);
+                px = (px & 0xFFFFFF) | static_cast<uint32_t>(static_cast<float>(px >> 24) * cover + 0.5f) << 24;
+            }
             if (tinted && px) {
-                const auto mul = [](uint32_t v, uint32_t t) { return (v * t + 127) / 255; };
+                const auto mul = [](uint32_t value, uint32_t t) { return (value * t + 127) / 255; };
                 px = mul(px >> 24, tint[0]) << 24 | mul((px >> 16) & 0xFF, tint[1]) << 16 |
                      mul((px >> 8) & 0xFF, tint[2]) << 8 | mul(px & 0xFF, tint[3]);
             }

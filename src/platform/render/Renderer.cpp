@@ -120,7 +120,7 @@ const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, co
     if (d.flipY) flip |= SDL_FLIP_VERTICAL;
     const uint32_t rgba = static_cast<uint32_t>(ToByte(d.tint.r)) << 24 |
                           static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
-                          static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | ToByte(d.tint.a);
+                          static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | 0xFF;  // a fade is applied when drawn
     const FormKey key{sprite.texture->serial(), sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height,
                       w, h, DrawnForms::Turn(d.angle, w, h), rgba, static_cast<uint8_t>(flip)};
     return forms->Get(key, device.texture, device.opaque, ahead);
@@ -168,7 +168,8 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
     if (form.angle == 0) {
         const float left = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
         const float top = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
-        DrawFormAt(form, static_cast<int>(d.position.x - left), static_cast<int>((height_ - d.position.y) - top));
+        DrawFormAt(form, static_cast<int>(d.position.x - left), static_cast<int>((height_ - d.position.y) - top),
+                   ToByte(d.tint.a));
         return;
     }
     const float a = form.angle * DEG2RAD;
@@ -176,10 +177,21 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
     const float cx = d.position.x - (ox * std::cos(a) - oy * std::sin(a));
     const float cy = (height_ - d.position.y) + (ox * std::sin(a) + oy * std::cos(a));
     DrawFormAt(form, static_cast<int>(std::lround(cx - form.width * 0.5f)),
-               static_cast<int>(std::lround(cy - form.height * 0.5f)));
+               static_cast<int>(std::lround(cy - form.height * 0.5f)), ToByte(d.tint.a));
 }
 
-void Renderer::DrawFormAt(const DrawnForm& form, int x, int y) {
+void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (alpha < 255) {
+        // Fading: one picture for every step of the fade, blended at the fade's strength.
+        const SDL_Rect src{0, 0, form.width, form.height};
+        const SDL_Rect dst{x, y, form.width, form.height};
+        SDL_SetTextureBlendMode(form.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(form.texture, alpha);
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
+        SDL_SetTextureAlphaMod(form.texture, 255);
+        SDL_SetTextureBlendMode(form.texture, form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
     if (form.innerW <= 0) {
         const SDL_Rect src{0, 0, form.width, form.height};
         const SDL_Rect dst{x, y, form.width, form.height};
