@@ -13,6 +13,8 @@ namespace Platform {
 namespace {
 // A texture whose forms were made again within this many frames is moving: new forms would be thrown away.
 constexpr uint64_t ANIMATION_FRAMES = 8;
+// A moving sprite drawn the same way this many frames running has come to rest.
+constexpr int SETTLED_FRAMES = 3;
 // Smaller pictures blend fast enough whole; the opaque middle must be most of the picture to pay.
 constexpr int INNER_MIN_SIDE = 96;
 constexpr double PI = 3.14159265358979323846;
@@ -49,7 +51,7 @@ void DrawnForms::Clear() {
     for (auto& [serial, slot] : moving_)
         if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
     moving_.clear();
-    lastMade_.clear();
+    activity_.clear();
     bytes_ = 0;
 }
 
@@ -63,7 +65,7 @@ void DrawnForms::Forget(uint64_t serial) {
             ++it;
         }
     }
-    lastMade_.erase(serial);
+    activity_.erase(serial);
     if (auto it = moving_.find(serial); it != moving_.end()) {
         if (it->second.form.texture) SDL_DestroyTexture(it->second.form.texture);
         moving_.erase(it);
@@ -89,12 +91,22 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
         it->second.lastUse = frame_;
         return it->second.texture ? &it->second : nullptr;
     }
-    auto last = lastMade_.find(key.serial);
-    if (!ahead && last != lastMade_.end() && last->second != frame_ && frame_ - last->second < ANIMATION_FRAMES)
-        return Moving(key, device, deviceOpaque);
+    Activity& activity = activity_[key.serial];
+    if (!ahead) {
+        const bool madeLately = activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
+        const bool moving = activity.moved != 0 && frame_ - activity.moved <= 1;
+        // Drawn the same way on the last frames: it has come to rest and is worth keeping.
+        auto slot = moving_.find(key.serial);
+        const bool settled = slot != moving_.end() && slot->second.key == key && slot->second.frame + 1 == frame_ &&
+                             slot->second.repeats + 1 >= SETTLED_FRAMES;
+        if ((madeLately || moving) && !settled) {
+            activity.moved = frame_;
+            return Moving(key, device, deviceOpaque);
+        }
+    }
     DrawnForm form;
     const bool ok = Make(key, device, deviceOpaque, form);
-    lastMade_[key.serial] = frame_;
+    activity.made = frame_;
     form.lastUse = frame_;
     form.made = frame_;
     if (ok) {
@@ -162,6 +174,9 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
     const SDL_Rect part{0, 0, w, h};
     if (SDL_UpdateTexture(slot.form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
+    slot.repeats = slot.key == key && slot.frame + 1 == frame_ ? slot.repeats + 1 : 0;
+    slot.key = key;
+    slot.frame = frame_;
     slot.form.width = w;
     slot.form.height = h;
     slot.form.angle = angle;

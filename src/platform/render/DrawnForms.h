@@ -81,11 +81,18 @@ private:
 
     SDL_Renderer* renderer_;
     std::unordered_map<FormKey, DrawnForm, FormKeyHash> forms_;
-    // The frame each texture last had a form made: a texture made again soon is animating.
-    std::unordered_map<uint64_t, uint64_t> lastMade_;
+    // When each texture last had a form made and last was drawn moving: a texture whose forms keep
+    // changing is animating, and its new poses are not kept.
+    struct Activity {
+        uint64_t made = 0, moved = 0;
+    };
+    std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {
         DrawnForm form;  // its texture may be larger than the picture: the picture is its top-left corner
         int capacityW = 0, capacityH = 0;
+        FormKey key;  // what it holds, drawn on `frame`
+        uint64_t frame = 0;
+        int repeats = 0;  // frames running before `frame` it held the same
     };
     std::unordered_map<uint64_t, MovingForm> moving_;
     std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation

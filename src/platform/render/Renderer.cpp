@@ -95,10 +95,12 @@ void Renderer::RefreshSize() {
             SDL_GetWindowSize(window_, &w, &h);
         }
     }
+    const bool resized = std::max(1, w) != width_ || std::max(1, h) != height_;
     width_ = std::max(1, w);
     height_ = std::max(1, h);
     // Room for a few frames' worth of drawn forms: the board, the planks and the pieces, with space to spare.
-    if (DrawnForms* forms = textures_ ? textures_->forms() : nullptr)
+    DrawnForms* forms = textures_ ? textures_->forms() : nullptr;
+    if (forms && resized)
         forms->SetBudget(std::max<std::size_t>(8u << 20, static_cast<std::size_t>(width_) * height_ * 4 * 3));
 }
 
