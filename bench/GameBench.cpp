@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
         if (!renderer) return 1;
         Screen::SetSize(renderer->width(), renderer->height());
         EventSystem::AttachTo(app);
+        // Drawn by hand after each step, so that the step and its draw are timed apart.
         RenderSystem render(*renderer);
-        render.AttachTo(app);
         GameController* controller = nullptr;
         Bootstrap::Start(app, settings, [&app, &controller, &heavy] {
             GameSceneOptions game;
@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
             const float dt = static_cast<float>(std::min(now - last, 100.0) / 1000.0);
             last = now;
             app.Step(dt);
+            render.RenderFrame();
             worstStartFrame = std::max(worstStartFrame, WallMs() - now);
             next += FRAME_MS;
             while (WallMs() < next)
@@ -191,13 +192,19 @@ int main(int argc, char** argv) {
             return CpuMs() - t;
         };
         // The heaviest stage as laid out: the loading screen faded, before the first tap.
-        app.StepFrames(45, DT);
+        const auto steps = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                app.Step(DT);
+                render.RenderFrame();
+            }
+        };
+        steps(45);
         if (heavy.stage > 0) {
             replay->Init(app, *script, nullptr);
             replay->StartNow();
             while (LevelController::StageId() < heavy.stage && replay->result() == ReplayRunner::Result::Running)
-                app.Step(DT);
-            app.StepFrames(60, DT);
+                steps(1);
+            steps(60);
         }
         std::vector<double> draws;
         for (int i = 0; i < 41; ++i)
@@ -236,11 +243,9 @@ int main(int argc, char** argv) {
             }
             if (nextLevelOpened && ++afterNext > 120) break;
             Frame f;
-            render.SetSuspended(true);
             const double t = CpuMs();
             app.Step(DT);
             f.update = CpuMs() - t;
-            render.SetSuspended(false);
             if (LevelController::StageId() != stage) {
                 stage = LevelController::StageId();
                 ++segment;

@@ -26,6 +26,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
 #include "powerups/PUPrice.h"
@@ -108,12 +109,18 @@ void ListenToScrews() {
     }
 }
 
+// Pictures made ahead only pay where frames are drawn: not in tools, checks and headless replays.
+bool FramesAreDrawn() {
+    const RenderSystem* render = RenderSystem::Current();
+    return render && !render->suspended();
+}
+
 // The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
 // rasterising.
 Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
     for (const PlankLevelData& plank : planks) {
         co_await Wait::NextFrame();
-        if (generation != S().generation || !S().loader) co_return;
+        if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
         S().loader->PrepareArt(plank);
     }
 }
@@ -122,7 +129,7 @@ Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
 Routine PreparePlankShapes() {
     for (PlankType type : AllPlankTypes()) {
         co_await Wait::NextFrame();
-        if (!S().skins) co_return;
+        if (!S().skins || !FramesAreDrawn()) co_return;
         S().skins->PrepareArt(type);
     }
 }
@@ -134,7 +141,7 @@ void BuildStage() {
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
     ListenToScrews();
     const int next = s.stageId + 1;
-    if (s.level && next < s.level->StagesCount() && Tween::Host())
+    if (s.level && next < s.level->StagesCount() && Tween::Host() && FramesAreDrawn())
         Tween::InvokeRoutine(PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
 }
 
@@ -174,7 +181,7 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
     s.skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
-    if (Tween::Host()) Tween::InvokeRoutine(PreparePlankShapes());
+    if (Tween::Host() && FramesAreDrawn()) Tween::InvokeRoutine(PreparePlankShapes());
     s.ownLoader = std::make_unique<StageLoader>(*s.skins);
     s.loader = s.ownLoader.get();
     s.timer = std::make_unique<LevelTimer>(s.timerHost);
