@@ -6,55 +6,53 @@
 
 #include "board/BaseBehavior.h"
 #include "board/BaseHoleBehavior.h"
+#include "board/IPieceFactory.h"
 #include "board/PlankBehavior.h"
 #include "board/ScrewBehavior.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
 #include "platform/core/GameObject.h"
-#include "platform/loop/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Sprite.h"
 #include "platform/util/Log.h"
-#include "skins/PlanksSkinData.h"
-#include "skins/SkinsManager.h"
 
 namespace Tallowick {
 
 using namespace Platform;
 
-StageLoader::StageLoader(SkinsManager& skinsManager) : skinsManager_(skinsManager) {}
+StageLoader::StageLoader(IPieceFactory& pieces) : pieces_(pieces) {}
 
 StageLoader::~StageLoader() {
     TweenExtensions::KillActive(startCase_);
-    // Never leave the physics clock suspended behind us.
-    if (IsPhysicsSuspended() && normalFixedStep_ > 0) Time::SetFixedDeltaTime(normalFixedStep_);
+    // Never leave the world paused behind us.
+    SetPhysicsPaused(false);
 }
 
-bool StageLoader::IsPhysicsSuspended() const {
-    return Time::fixedDeltaTime() >= SUSPENDED_FIXED_STEP;
+void StageLoader::SetPhysicsPaused(bool paused) {
+    // Only a pause this loader made is its to lift.
+    if (paused == pausedPhysics_) return;
+    pausedPhysics_ = paused;
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetPaused(paused);
 }
 
 void StageLoader::PrepareArt(const PlankLevelData& plank) {
-    const PlanksSkinData* skin = skinsManager_.Data();
-    if (!skin || !skin->PlankArt()) return;
     holeScratch_.clear();
     for (const Vector3& offset : plank.screwsPositions)
         holeScratch_.push_back(PlankBehavior::ArtHole(offset, plank.scale));
-    skin->PlankArt()->PlankSprite(plank.plankType, holeScratch_, {plank.scale.x, plank.scale.y});
+    Sprite unused;
+    pieces_.PlankSprite(plank.plankType, holeScratch_, {plank.scale.x, plank.scale.y}, unused);
 }
 
 bool StageLoader::LoadStage(StageData& levelData) {
-    // A load within the start delay of the last one would otherwise take the suspended step for the
-    // normal one and leave physics stopped for good.
-    if (!IsPhysicsSuspended()) normalFixedStep_ = Time::fixedDeltaTime();
-    if (normalFixedStep_ <= 0) normalFixedStep_ = 0.02f;
     TweenExtensions::KillActive(startCase_);
-    Time::SetFixedDeltaTime(SUSPENDED_FIXED_STEP);
+    SetPhysicsPaused(true);
 
     baseHoles_.clear();
     planks_.clear();
     screws_.clear();
     bool complete = true;
     for (const HoleData& hole : levelData.holePositions) {
-        BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+        BaseHoleBehavior* h = pieces_.GetBaseHole();
         if (!h) {
             complete = false;
             break;
@@ -66,15 +64,15 @@ bool StageLoader::LoadStage(StageData& levelData) {
               [](const PlankLevelData& a, const PlankLevelData& b) { return a.plankLayer < b.plankLayer; });
     for (std::size_t i = 0; complete && i < levelData.planksData.size(); ++i) {
         const PlankLevelData& d = levelData.planksData[i];
-        PlankBehavior* plank = skinsManager_.GetPlank(d.plankType);
+        PlankBehavior* plank = pieces_.GetPlank(d.plankType);
         if (!plank) {
             Log::Error("[Stage Loader]: No plank of type {} in the current skin; the stage is incomplete.",
                        ToString(d.plankType));
             complete = false;
             break;
         }
-        plank->Init(d, skinsManager_.GetLayerPlankColor(d.plankLayer), static_cast<int>(i));
-        plank->SetHoles(d.screwsPositions, skinsManager_);
+        plank->Init(d, pieces_.GetLayerPlankColor(d.plankLayer), static_cast<int>(i));
+        plank->SetHoles(d.screwsPositions, pieces_);
         planks_.push_back(plank);
     }
     for (std::size_t i = 0; i < planks_.size(); ++i) {
@@ -87,7 +85,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
     }
     for (const HoleData& hole : levelData.holePositions) {
         if (!complete || !hole.hasScrew) continue;
-        ScrewBehavior* screw = skinsManager_.GetScrew();
+        ScrewBehavior* screw = pieces_.GetScrew();
         if (!screw) {
             complete = false;
             break;
@@ -98,7 +96,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
     }
     for (PlankBehavior* plank : planks_)
         plank->EnableColliders();
-    baseBoard_ = skinsManager_.GetBase();
+    baseBoard_ = pieces_.GetBase();
     if (baseBoard_)
         baseBoard_->transform().SetPosition({0, 0, BaseBehavior::Z});
     else
@@ -110,7 +108,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
 }
 
 void StageLoader::StartPhysics() {
-    Time::SetFixedDeltaTime(normalFixedStep_);
+    SetPhysicsPaused(false);
     // The lists as they are now: pieces may have come and gone during the delay.
     for (PlankBehavior* plank : planks_)
         if (plank->gameObject().activeSelf()) plank->StartSimulation();
@@ -137,7 +135,7 @@ void StageLoader::UnloadStage(bool withParticle) {
 }
 
 void StageLoader::PlaceAdditionalBaseHole(Vector2 position) {
-    BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+    BaseHoleBehavior* h = pieces_.GetBaseHole();
     if (!h) return;
     h->Init(HoleData({position.x, position.y, 0}, false));
     baseHoles_.push_back(h);

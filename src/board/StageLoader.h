@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "framework/tween/TweenCase.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "platform/core/Math.h"
 
 namespace Tallowick {
 
-class SkinsManager;
+class IPieceFactory;
 class BaseHoleBehavior;
 class PlankBehavior;
 class ScrewBehavior;
@@ -17,10 +17,9 @@ class BaseBehavior;
 
 class StageLoader {
 public:
-    static constexpr float SUSPENDED_FIXED_STEP = 10.0f;
     static constexpr float START_DELAY = 0.2f;
 
-    explicit StageLoader(SkinsManager& skinsManager);
+    explicit StageLoader(IPieceFactory& pieces);
     ~StageLoader();
     StageLoader(const StageLoader&) = delete;
     StageLoader& operator=(const StageLoader&) = delete;
@@ -39,21 +38,21 @@ public:
     BaseBehavior* BaseBoard() const { return baseBoard_; }
     bool StageLoaded() const { return stageLoaded_; }
     int AmountOfPlanks() const { return static_cast<int>(planks_.size()); }
-    // The fixed step that physics returns to after a build.
-    float NormalFixedStep() const { return normalFixedStep_; }
-    bool IsPhysicsSuspended() const;
+    // The physics world stays paused from a build until the start delay has passed.
+    bool IsPhysicsSuspended() const { return pausedPhysics_; }
 
 private:
     void StartPhysics();
+    void SetPhysicsPaused(bool paused);
 
     std::vector<Platform::Vector2> holeScratch_;
-    SkinsManager& skinsManager_;
+    IPieceFactory& pieces_;
     std::vector<BaseHoleBehavior*> baseHoles_;
     std::vector<PlankBehavior*> planks_;
     std::vector<ScrewBehavior*> screws_;
     BaseBehavior* baseBoard_ = nullptr;
     bool stageLoaded_ = false;
-    float normalFixedStep_ = 0;
+    bool pausedPhysics_ = false;
     TweenCaseRef startCase_;
 };
 

@@ -3,10 +3,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
+#include "board/BoardEvents.h"
 #include "board/HoleBehavior.h"
+#include "board/ITapInterceptor.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/RaycastController.h"
@@ -15,21 +18,21 @@
 #include "framework/audio/AudioController.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
+#include "framework/utils/Events.h"
 #include "game/GameController.h"
-#include "game/GameData.h"
 #include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelRewards.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSave.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
+#include "leveldata/PUPrice.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/util/Log.h"
-#include "powerups/PUController.h"
-#include "powerups/PUPrice.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
@@ -45,7 +48,14 @@ struct TimerHost final : ITimerHost {
     void OnGameplayTimerFinished() override;
 };
 
+// Board presses wait for a loaded level with input on.
+struct InputGate final : ITapInterceptor {
+    bool BlocksPress() override;
+};
+
 struct State {
+    InputGate gate;
+    Events<BoardEvent::PlankLeft>::Token plankLeftToken = 0;
     bool raycastEnabled = true;
     bool levelLoaded = false;
     StageLoader* loader = nullptr;
@@ -62,6 +72,8 @@ struct State {
     StageData stage;  // a copy: the build sorts its planks
     bool hasStage = false;
     bool firstTimeCompleted = false;
+    // Lost on time: planks may still fall and are counted, but only a revive moves the level on.
+    bool failed = false;
 
     std::unique_ptr<SkinsManager> skins;
     std::unique_ptr<StageLoader> ownLoader;
@@ -80,12 +92,27 @@ State& S() {
     return s;
 }
 
+bool InputGate::BlocksPress() {
+    return !S().raycastEnabled || !S().levelLoaded;
+}
+
+// The level flow hears the board: planks that leave, presses and moves.
+void AttachToBoard() {
+    State& s = S();
+    RaycastController::AddInterceptor(s.gate, TapOrder::LevelFlow);
+    RaycastController::SetMoveHandler(LevelController::ProcessClick);
+    if (!s.plankLeftToken)
+        s.plankLeftToken = Events<BoardEvent::PlankLeft>::Subscribe(
+            [](const auto&) { LevelController::UpdateDestroyedPlanks(); });
+}
+
 const StageData* TimerHost::TimedStage() const {
     return S().hasStage ? &S().stage : nullptr;
 }
 void TimerHost::OnGameplayTimerFinished() {
+    S().failed = true;
     LevelController::SetRaycastEnabled(false);
-    GameEvents::Raise(fmt::format("level-failed {}", S().levelIndex + 1));
+    Events<GameEvent::LevelFailed>::Raise({S().levelIndex + 1});
     GameController::OnLevelFailed();
     AudioController::PlaySound(AudioController::AudioClips().levelFailed);
 }
@@ -97,17 +124,6 @@ protected:
         if (S().timer) S().timer->Update(dt);
     }
 };
-
-void ListenToScrews() {
-    State& s = S();
-    if (!s.loader) return;
-    for (ScrewBehavior* screw : s.loader->Screws()) {
-        screw->Selected().Add([screw] {
-            const Vector3 p = screw->Position();
-            GameEvents::Raise(fmt::format("screw-selected {:.2f} {:.2f}", p.x, p.y));
-        });
-    }
-}
 
 // Pictures made ahead only pay where frames are drawn: not in tools, checks and headless replays.
 bool FramesAreDrawn() {
@@ -139,7 +155,6 @@ void BuildStage() {
     if (!s.loader || !s.hasStage) return;
     if (!s.loader->LoadStage(s.stage))
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
-    ListenToScrews();
     const int next = s.stageId + 1;
     if (s.level && next < s.level->StagesCount() && Tween::Host() && FramesAreDrawn())
         Tween::InvokeRoutine(PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
@@ -150,6 +165,16 @@ void BuildStageAndStartTimer(int generation) {
     BuildStage();
     LevelController::GamePage().SetActiveStage(S().stageId);
     LevelController::InitTimer();
+}
+
+// Level indices may come from a damaged save; the clamped one is what the save keeps from now on.
+int ClampedLevelIndex(int index, const char* what) {
+    if (index >= 0 && index <= LevelController::MAX_LEVEL_INDEX) return index;
+    const int clamped = std::clamp(index, 0, LevelController::MAX_LEVEL_INDEX);
+    Log::Warning("[Level]: {} {} lies outside 0 to {}; {} is used instead.", what, index,
+                 LevelController::MAX_LEVEL_INDEX, clamped);
+    SaveController::MarkAsSaveIsRequired();
+    return clamped;
 }
 
 Routine ObstructedHolesCheck() {
@@ -176,7 +201,11 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     s.database = &database;
     s.levelSave = LevelSave::Get();
     if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
+    if (s.levelSave)
+        s.levelSave->MaxReachedLevelIndex =
+            ClampedLevelIndex(s.levelSave->MaxReachedLevelIndex, "the highest reached level index");
     owner.AddComponent<RaycastController>()->Init();
+    AttachToBoard();
     owner.AddComponent<LevelTicker>();
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
@@ -210,6 +239,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         Log::Error("[Level]: LoadLevel before Init.");
         return;
     }
+    levelIndex = ClampedLevelIndex(levelIndex, "the level index");
     const int real = s.database->ChooseLevel(*s.levelSave, levelIndex);
     const LevelData* level = s.database->GetLevel(real);
     if (!level || level->StagesCount() == 0) {
@@ -217,7 +247,9 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         return;
     }
     s.levelSave->DisplayLevelIndex = levelIndex;
+    SaveController::MarkAsSaveIsRequired();
     s.levelIndex = levelIndex;
+    s.failed = false;
     s.firstTimeCompleted = false;
     s.stageId = 0;
     s.level = level;
@@ -236,7 +268,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
     RaycastController::Enable();
     InitTimer();
     if (onLevelLoaded) onLevelLoaded();
-    GameEvents::Raise(fmt::format("level-loaded {}", levelIndex + 1));
+    Events<GameEvent::LevelLoaded>::Raise({levelIndex + 1});
     s.levelLoadedEvent.Invoke();
     if (Tween::Host()) s.obstructedCheck = Tween::InvokeRoutine(ObstructedHolesCheck());
     s.raycastEnabled = true;
@@ -245,6 +277,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 void LevelController::UnloadLevel() {
     State& s = S();
     ++s.generation;
+    s.failed = false;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
     // Seam: the power-up behaviours are reset here once they exist.
@@ -262,6 +295,7 @@ void LevelController::ReloadStage() {
     s.stage = s.level->Stages()[static_cast<size_t>(s.stageId)];
     s.hasStage = true;
     s.destroyedPlanks = 0;
+    s.failed = false;
     ++s.generation;
     Tween::NextFrame([generation = s.generation] { BuildStageAndStartTimer(generation); });
 }
@@ -269,13 +303,32 @@ void LevelController::ReloadStage() {
 void LevelController::UpdateDestroyedPlanks() {
     State& s = S();
     ++s.destroyedPlanks;
-    GameEvents::Raise("plank-removed");
-    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks()) return;
+    const int planks = s.loader ? s.loader->AmountOfPlanks() : 0;
+    Events<GameEvent::PlankRemoved>::Raise({s.destroyedPlanks, planks});
+    if (!s.loader || s.destroyedPlanks != planks || s.failed) return;
+    CompleteStage();
+}
+
+void LevelController::Revive() {
+    State& s = S();
+    if (!s.failed) return;
+    s.failed = false;
+    // The last plank may have left while the level stood failed.
+    if (s.loader && s.loader->StageLoaded() && s.destroyedPlanks == s.loader->AmountOfPlanks())
+        CompleteStage();
+}
+
+bool LevelController::IsLevelFailed() {
+    return S().failed;
+}
+
+void LevelController::CompleteStage() {
+    State& s = S();
     s.stageCompleted.Invoke();
     // A stage opened on its own (no level) ends here.
     if (!s.level) return;
 
-    GameEvents::Raise(fmt::format("stage-complete {}", s.stageId + 1));
+    Events<GameEvent::StageCompleted>::Raise({s.stageId + 1});
     ++s.stageId;
     if (s.timer) s.timer->StageCompleted();
     if (s.stageId < s.level->StagesCount()) {
@@ -300,11 +353,11 @@ void LevelController::UpdateDestroyedPlanks() {
             s.firstTimeCompleted = true;
             save.MaxReachedLevelIndex = save.DisplayLevelIndex;
         }
+        SaveController::MarkAsSaveIsRequired();
     }
-    for (const PUPrice& reward : GetPUReward())
-        PUController::AddPowerUp(reward.powerUpType, reward.amount);
     s.raycastEnabled = false;
-    GameEvents::Raise(fmt::format("level-complete {}", s.levelIndex + 1));
+    // The power-ups hear of their grant here.
+    Events<GameEvent::LevelCompleted>::Raise({s.levelIndex + 1, s.firstTimeCompleted, GetPUReward()});
     GameController::OnLevelCompleted();
     AudioController::PlaySound(AudioController::AudioClips().levelComplete);
 }
@@ -345,8 +398,9 @@ std::span<const PUPrice> LevelController::GetPUReward() {
 }
 void LevelController::ClampMaxReachedLevel() {
     State& s = S();
-    if (s.levelSave && s.database)
-        LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    if (!s.levelSave || !s.database) return;
+    LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    SaveController::MarkAsSaveIsRequired();
 }
 void LevelController::PlaceAdditionalBaseHole(Vector2 position) {
     if (S().loader) S().loader->PlaceAdditionalBaseHole(position);
@@ -404,6 +458,7 @@ void LevelController::SetLevelLoaded() {
 }
 void LevelController::SetStageLoader(StageLoader* loader) {
     S().loader = loader;
+    AttachToBoard();
 }
 StageLoader* LevelController::GetStageLoader() {
     return S().loader;
@@ -446,16 +501,15 @@ bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
 void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D) {
     auto& holes = S().holes;
     if (!IsMovePossible(clickableObjects2D, holes)) return;
-    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) {
-        const Vector3 p = holes.back()->Position();
-        screw->ChangeHoles(holes);
-        GameEvents::Raise(fmt::format("screw-moved {:.2f} {:.2f}", p.x, p.y));
-    }
+    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) screw->ChangeHoles(holes);
 }
 
 void LevelController::Reset() {
     Shutdown();
     State& s = S();
+    RaycastController::RemoveInterceptor(s.gate);
+    RaycastController::SetMoveHandler(nullptr);
+    Events<BoardEvent::PlankLeft>::Unsubscribe(s.plankLeftToken);
     s.raycastEnabled = true;
     s.levelLoaded = false;
     s.loader = nullptr;
@@ -468,6 +522,7 @@ void LevelController::Reset() {
     s.page = nullptr;
     s.stageId = 0;
     s.firstTimeCompleted = false;
+    s.failed = false;
 }
 
 }  // namespace Tallowick

@@ -1,5 +1,5 @@
 // Reading a stage from the level format's JSON.
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 
 #include <fstream>
 #include <sstream>

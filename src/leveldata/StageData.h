@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/utils/ToggleType.h"
-#include "game/level/HoleData.h"
-#include "game/level/PlankLevelData.h"
+#include "leveldata/HoleData.h"
+#include "leveldata/PlankLevelData.h"
 
 namespace Tallowick {
 
