@@ -35,6 +35,13 @@
 #include "startup/GameSceneUI.h"
 #include "startup/ReplayRunner.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TW_CALLGRIND_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TW_CALLGRIND_TOGGLE() (void)0
+#endif
+
 using namespace Platform;
 using namespace Tallowick;
 
@@ -44,6 +51,7 @@ constexpr int WIDTH = 1080;
 constexpr int HEIGHT = 1920;
 constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr float DT = 1.0f / 60.0f;
+constexpr int DRAW_ONLY_FRAMES = 50;
 
 double CpuMs() {
     timespec ts{};
@@ -106,13 +114,14 @@ struct Frame {
     double update = 0;  // the step without its draw
     double draw = -1;   // -1: not drawn
     int segment = 0;    // rises at every stage or level change
+    bool afterChange = false;  // within a second of a stage change
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const double start = WallMs();
-    // --draw-only stops after the heaviest stage's frame (for profilers).
+    // --draw-only stops after the heaviest stage's frame and draws it 50 times more (for profilers).
     const bool drawOnly = argc > 1 && std::string(argv[1]) == "--draw-only";
     Log::SetConsoleEnabled(false);
     const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
@@ -213,8 +222,11 @@ int main(int argc, char** argv) {
         std::printf("drawn frame of level %d stage %d (%d sprites, %d drawn): %.2f ms\n", heavy.level,
                     heavy.stage + 1, heavy.sprites, render.spritesDrawn(), heavyDraw);
         if (drawOnly) {
-            for (int i = 0; i < 200; ++i)
+            // Under callgrind (--collect-atstart=no) only these draws are counted.
+            TW_CALLGRIND_TOGGLE();
+            for (int i = 0; i < DRAW_ONLY_FRAMES; ++i)
                 render.RenderFrame();
+            TW_CALLGRIND_TOGGLE();
             Bootstrap::Shutdown();
             return 0;
         }
@@ -251,6 +263,7 @@ int main(int argc, char** argv) {
                 ++segment;
                 sinceChange = 0;
             }
+            f.afterChange = segment > 0 && sinceChange < 60;
             if (frames.size() % 4 == 0 || sinceChange < 60) f.draw = drawCost();
             ++sinceChange;
             f.segment = segment;
@@ -274,22 +287,27 @@ int main(int argc, char** argv) {
             std::size_t at = 0;
         };
         // The level's own frames, and those after the next level was opened.
-        Worst inLevel, nextLevel;
+        Worst inLevel, nextLevel, changes;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
             const double extra = f.draw < 0 ? 0 : std::max(0.0, f.draw - usual[static_cast<std::size_t>(f.segment)]);
-            Worst& w = f.segment == segment && nextLevelOpened ? nextLevel : inLevel;
-            w.update = std::max(w.update, f.update);
-            w.draw = std::max(w.draw, f.draw);
-            if (f.update + extra > w.frame) {
-                w.frame = f.update + extra;
-                w.at = i;
+            const bool opened = f.segment == segment && nextLevelOpened;
+            for (Worst* w : {opened ? &nextLevel : &inLevel, f.afterChange && !opened ? &changes : nullptr}) {
+                if (!w) continue;
+                w->update = std::max(w->update, f.update);
+                w->draw = std::max(w->draw, f.draw);
+                if (f.update + extra > w->frame) {
+                    w->frame = f.update + extra;
+                    w->at = i;
+                }
             }
         }
         const double worst = inLevel.frame;
         std::printf("level %d played through its stages, %zu frames: worst frame %.2f ms at frame %zu "
                     "(worst update %.2f ms, worst draw %.2f ms)\n",
                     heavy.level, frames.size(), worst, inLevel.at, inLevel.update, inLevel.draw);
+        std::printf("the second after each stage change: worst frame %.2f ms (update %.2f ms, draw %.2f ms)\n",
+                    changes.frame, changes.update, changes.draw);
         std::printf("the next level opened with nothing over the board: worst frame %.2f ms (update %.2f ms, "
                     "draw %.2f ms)\n",
                     nextLevel.frame, nextLevel.update, nextLevel.draw);

@@ -159,6 +159,12 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     const float angle = Bounds(key, w, h);
     if (static_cast<std::size_t>(w) * h * 4 > budget_ / 2) return nullptr;
     MovingForm& slot = moving_[key.serial];
+    // Sliding without turning keeps the picture: nothing to make again.
+    if (slot.form.texture && slot.key == key) {
+        slot.repeats = slot.frame + 1 == frame_ ? slot.repeats + 1 : slot.frame == frame_ ? slot.repeats : 0;
+        slot.frame = frame_;
+        return &slot.form;
+    }
     if (!slot.form.texture || slot.capacityW < w || slot.capacityH < h) {
         if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
         // Room to turn further without making it again.
