@@ -111,9 +111,9 @@ std::string Share(double ms) {
 }
 
 struct Frame {
-    double update = 0;  // the step without its draw
-    double draw = -1;   // -1: not drawn
-    int segment = 0;    // rises at every stage or level change
+    double update = 0;         // the step without its draw
+    double draw = -1;          // -1: not drawn
+    int segment = 0;           // rises at every stage or level change
     bool afterChange = false;  // within a second of a stage change
 };
 
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
     // --draw-only stops after the heaviest stage's frame and draws it 50 times more (for profilers).
     const bool drawOnly = argc > 1 && std::string(argv[1]) == "--draw-only";
     Log::SetConsoleEnabled(false);
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("tallowick-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() / ("tallowick-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir);
     Storage::SetPersistentDataPath(dataDir.string());
 
@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
     }
     const Heaviest heavy = FindHeaviest(db);
     std::string error;
-    auto script =
-        ReplayScript::Load(ContentPaths::Resolve("replays/level" + std::to_string(heavy.level) + ".tap"), error);
+    auto script = ReplayScript::Load(
+        ContentPaths::Resolve("replays/level" + std::to_string(heavy.level) + ".tap"), error);
     if (!script) {
         std::fprintf(stderr, "tw_bench_game: %s\n", error.c_str());
         return 1;
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
         if (heavy.stage > 0) {
             replay->Init(app, *script, nullptr);
             replay->StartNow();
-            while (LevelController::StageId() < heavy.stage && replay->result() == ReplayRunner::Result::Running)
+            while (LevelController::StageId() < heavy.stage &&
+                   replay->result() == ReplayRunner::Result::Running)
                 steps(1);
             steps(60);
         }
@@ -290,7 +291,8 @@ int main(int argc, char** argv) {
         Worst inLevel, nextLevel, changes;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             const Frame& f = frames[i];
-            const double extra = f.draw < 0 ? 0 : std::max(0.0, f.draw - usual[static_cast<std::size_t>(f.segment)]);
+            const double extra =
+                f.draw < 0 ? 0 : std::max(0.0, f.draw - usual[static_cast<std::size_t>(f.segment)]);
             const bool opened = f.segment == segment && nextLevelOpened;
             for (Worst* w : {opened ? &nextLevel : &inLevel, f.afterChange && !opened ? &changes : nullptr}) {
                 if (!w) continue;
@@ -303,14 +305,17 @@ int main(int argc, char** argv) {
             }
         }
         const double worst = inLevel.frame;
-        std::printf("level %d played through its stages, %zu frames: worst frame %.2f ms at frame %zu "
-                    "(worst update %.2f ms, worst draw %.2f ms)\n",
-                    heavy.level, frames.size(), worst, inLevel.at, inLevel.update, inLevel.draw);
-        std::printf("the second after each stage change: worst frame %.2f ms (update %.2f ms, draw %.2f ms)\n",
-                    changes.frame, changes.update, changes.draw);
-        std::printf("the next level opened with nothing over the board: worst frame %.2f ms (update %.2f ms, "
-                    "draw %.2f ms)\n",
-                    nextLevel.frame, nextLevel.update, nextLevel.draw);
+        std::printf(
+            "level %d played through its stages, %zu frames: worst frame %.2f ms at frame %zu "
+            "(worst update %.2f ms, worst draw %.2f ms)\n",
+            heavy.level, frames.size(), worst, inLevel.at, inLevel.update, inLevel.draw);
+        std::printf(
+            "the second after each stage change: worst frame %.2f ms (update %.2f ms, draw %.2f ms)\n",
+            changes.frame, changes.update, changes.draw);
+        std::printf(
+            "the next level opened with nothing over the board: worst frame %.2f ms (update %.2f ms, "
+            "draw %.2f ms)\n",
+            nextLevel.frame, nextLevel.update, nextLevel.draw);
 
         Goal(1, "drawn frame, heaviest stage, 1080x1920", heavyDraw, "ms", Share(heavyDraw), "<= 50 %");
         Goal(2, "worst frame of play, stage changes included", worst, "ms", Share(worst), "<= 25 %");

@@ -228,7 +228,7 @@ constexpr int PAIR_FRAMES = 40;
 constexpr int PAIRS = 41;
 
 struct PairResult {
-    double ratio = 0;             // ours / tweeny, each side's lower-quartile turn
+    double ratio = 0;                // ours / tweeny, each side's lower-quartile turn
     double fastest = 0, middle = 0;  // the same from each side's tenth and middle turns
 };
 
@@ -252,15 +252,17 @@ PairResult RunPairs(Kind kind) {
         const auto at = static_cast<std::size_t>(i);
         switch (kind) {
             case Kind::Float:
-                Tween::DoFloat(0, 1, Duration(i), [slot = &values[at]](float v) { *slot = v; })
-                    ->SetEasing(Ease::Type::QuadOut);
+                Tween::DoFloat(0, 1, Duration(i), [slot = &values[at]](float v) {
+                    *slot = v;
+                })->SetEasing(Ease::Type::QuadOut);
                 break;
             case Kind::Position:
                 TransformTweenCases::DOMove(ours[at]->transform(), {1, 2, 0}, Duration(i))
                     ->SetEasing(Ease::Type::QuadOut);
                 break;
             case Kind::Scale:
-                TransformTweenCases::DOScale(ours[at]->transform(), 2.0f, Duration(i))->SetEasing(Ease::Type::QuadOut);
+                TransformTweenCases::DOScale(ours[at]->transform(), 2.0f, Duration(i))
+                    ->SetEasing(Ease::Type::QuadOut);
                 break;
             case Kind::Colour:
                 Tween::DoColor({0, 0, 0, 0}, {1, 1, 1, 1}, Duration(i),
@@ -275,7 +277,8 @@ PairResult RunPairs(Kind kind) {
     std::vector<tweeny::tween<float, float, float, float>> quads;
     for (int i = 0; i < n; ++i) {
         if (kind == Kind::Float)
-            floats.push_back(tweeny::from(0.0f).to(1.0f).during(DurationMs(i)).via(tweeny::easing::quadraticOut));
+            floats.push_back(
+                tweeny::from(0.0f).to(1.0f).during(DurationMs(i)).via(tweeny::easing::quadraticOut));
         if (kind == Kind::Position || kind == Kind::Scale) {
             const Platform::Transform& t = theirs[static_cast<std::size_t>(i)]->transform();
             const bool move = kind == Kind::Position;
@@ -324,13 +327,15 @@ PairResult RunPairs(Kind kind) {
     }
     benchmark::DoNotOptimize(values.data());
     benchmark::DoNotOptimize(colours.data());
-    if (Tween::Count(UpdateMethod::Frame) != n) std::fprintf(stderr, "tw_bench_tween: animations ended early\n");
+    if (Tween::Count(UpdateMethod::Frame) != n)
+        std::fprintf(stderr, "tw_bench_tween: animations ended early\n");
     // A busy machine only ever slows a turn down: each side counts by its quicker turns.
     const auto quantile = [](std::vector<double> v, double q) {
         std::sort(v.begin(), v.end());
         return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
     };
-    return {quantile(oursTimes, 0.25) / quantile(theirTimes, 0.25), quantile(oursTimes, 0.1) / quantile(theirTimes, 0.1),
+    return {quantile(oursTimes, 0.25) / quantile(theirTimes, 0.25),
+            quantile(oursTimes, 0.1) / quantile(theirTimes, 0.1),
             quantile(oursTimes, 0.5) / quantile(theirTimes, 0.5)};
 }
 
@@ -374,9 +379,10 @@ int main(int argc, char** argv) {
             std::printf("  %5d animations: %.2f against tweeny with step callbacks\n", n,
                         ours->second / callback->second);
     }
-    std::printf("\nours / tweeny returning values, %d turns each of %d frames taken in pairs, %d animations\n"
-                "(lower-quartile turns; in brackets the tenth and the middle turns):\n",
-                PAIRS, PAIR_FRAMES, PAIR_ANIMATIONS);
+    std::printf(
+        "\nours / tweeny returning values, %d turns each of %d frames taken in pairs, %d animations\n"
+        "(lower-quartile turns; in brackets the tenth and the middle turns):\n",
+        PAIRS, PAIR_FRAMES, PAIR_ANIMATIONS);
     double worst = 0;
     for (auto [kind, name] : {std::pair{Kind::Float, "float"}, std::pair{Kind::Position, "position"},
                               std::pair{Kind::Scale, "scale"}, std::pair{Kind::Colour, "colour"}}) {
@@ -384,8 +390,9 @@ int main(int argc, char** argv) {
         worst = std::max(worst, r.ratio);
         std::printf("  %-9s %.2f  (%.2f, %.2f)\n", name, r.ratio, r.fastest, r.middle);
     }
-    std::printf("goal|4|tween engine against tweeny, worst of float, position, scale, colour|%.2f|ratio|<= 0.50\n",
-                worst);
+    std::printf(
+        "goal|4|tween engine against tweeny, worst of float, position, scale, colour|%.2f|ratio|<= 0.50\n",
+        worst);
     if (gSteadyBytesPerFrame != UINT64_MAX)
         std::printf("steady state, 300 running cases: %llu bytes allocated per frame\n",
                     static_cast<unsigned long long>(gSteadyBytesPerFrame));

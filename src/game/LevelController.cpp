@@ -157,7 +157,8 @@ void BuildStage() {
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
     const int next = s.stageId + 1;
     if (s.level && next < s.level->StagesCount() && Tween::Host() && FramesAreDrawn())
-        Tween::InvokeRoutine(PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
+        Tween::InvokeRoutine(
+            PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
 }
 
 void BuildStageAndStartTimer(int generation) {

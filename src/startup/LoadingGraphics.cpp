@@ -56,7 +56,8 @@ void LoadingGraphics::MakeBands(int height) {
         const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
         uint32_t rgb = 0;
         for (int shift : {16, 8, 0}) {
-            const float v = channel(BACKGROUND_TOP, shift) + (channel(BACKGROUND_BOTTOM, shift) - channel(BACKGROUND_TOP, shift)) * t;
+            const float v = channel(BACKGROUND_TOP, shift) +
+                            (channel(BACKGROUND_BOTTOM, shift) - channel(BACKGROUND_TOP, shift)) * t;
             rgb |= static_cast<uint32_t>(std::lround(v)) << shift;
         }
         if (!bands_.empty() && bands_.back().rgb == rgb)
@@ -137,7 +138,8 @@ void LoadingGraphics::Draw(Renderer& r) {
     // Bands of one colour each: filling is far cheaper than stretching a picture over the whole screen.
     for (const Band& band : bands_) {
         const Color c = Color::FromHex(band.rgb, backgroundAlpha_);
-        r.FillRect({0, h - static_cast<float>(band.top + band.height)}, {w, static_cast<float>(band.height)}, c);
+        r.FillRect({0, h - static_cast<float>(band.top + band.height)}, {w, static_cast<float>(band.height)},
+                   c);
     }
     if (icon_) {
         const float side = 420 * scale;

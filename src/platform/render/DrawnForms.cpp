@@ -36,7 +36,8 @@ DrawnForms::~DrawnForms() {
 }
 
 float DrawnForms::TurnStep(int width, int height) {
-    const double reach = 0.5 * std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height);
+    const double reach =
+        0.5 * std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height);
     return static_cast<float>(180.0 / PI / std::max(reach, 1.0));
 }
 
@@ -76,7 +77,8 @@ void DrawnForms::Evict(std::size_t needed) {
     while (bytes_ + needed > budget_ && !forms_.empty()) {
         auto oldest = forms_.end();
         for (auto it = forms_.begin(); it != forms_.end(); ++it)
-            if (it->second.bytes > 0 && (oldest == forms_.end() || it->second.lastUse < oldest->second.lastUse))
+            if (it->second.bytes > 0 &&
+                (oldest == forms_.end() || it->second.lastUse < oldest->second.lastUse))
                 oldest = it;
         // What this frame draws stays, even over the budget.
         if (oldest == forms_.end() || oldest->second.lastUse >= frame_) return;
@@ -93,12 +95,13 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
     }
     Activity& activity = activity_[key.serial];
     if (!ahead) {
-        const bool madeLately = activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
+        const bool madeLately =
+            activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
         const bool moving = activity.moved != 0 && frame_ - activity.moved <= 1;
         // Drawn the same way on the last frames: it has come to rest and is worth keeping.
         auto slot = moving_.find(key.serial);
-        const bool settled = slot != moving_.end() && slot->second.key == key && slot->second.frame + 1 == frame_ &&
-                             slot->second.repeats + 1 >= SETTLED_FRAMES;
+        const bool settled = slot != moving_.end() && slot->second.key == key &&
+                             slot->second.frame + 1 == frame_ && slot->second.repeats + 1 >= SETTLED_FRAMES;
         if ((madeLately || moving) && !settled) {
             activity.moved = frame_;
             return Moving(key, device, deviceOpaque);
@@ -144,10 +147,14 @@ bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int 
     int pitch = 0;
     if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
     out.resize(static_cast<std::size_t>(w) * h);
-    const FormSource source{static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW,
-                            key.srcH};
-    const FormShape shape{key.width, key.height, angle, (key.flip & SDL_FLIP_HORIZONTAL) != 0,
-                          (key.flip & SDL_FLIP_VERTICAL) != 0, key.rgba};
+    const FormSource source{
+        static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW, key.srcH};
+    const FormShape shape{key.width,
+                          key.height,
+                          angle,
+                          (key.flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (key.flip & SDL_FLIP_VERTICAL) != 0,
+                          key.rgba};
     RasteriseForm(source, shape, out.data(), w, h);
     SDL_UnlockTexture(device);
     return true;
@@ -197,7 +204,8 @@ bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque
     const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
     // One picture must not crowd out the rest; the direct draw stays for it.
     if (bytes > budget_ / 2) return false;
-    const bool made = MakeFromPixels(key, device, w, h, angle, out) || MakeWithRenderer(key, device, w, h, angle, out);
+    const bool made =
+        MakeFromPixels(key, device, w, h, angle, out) || MakeWithRenderer(key, device, w, h, angle, out);
     if (!made) return false;
     out.opaque = deviceOpaque && key.turn == 0;
     out.bytes = bytes;
@@ -210,7 +218,8 @@ bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, 
                                 DrawnForm& out) {
     std::vector<uint32_t> form;
     if (!ReadDevice(key, device, w, h, angle, form)) return false;
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!made) return false;
     if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {
         SDL_DestroyTexture(made);
@@ -223,7 +232,8 @@ bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, 
 
 bool DrawnForms::MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                                   DrawnForm& out) {
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!made) return false;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     if (SDL_SetRenderTarget(renderer_, made) != 0) {

@@ -26,7 +26,8 @@ uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
 }
 
 uint32_t Bilinear(uint32_t p0, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t wx, uint32_t wy) {
-    const uint32_t rb = Lerp(Lerp(p0 & 0xFF00FF, p1 & 0xFF00FF, wx), Lerp(p2 & 0xFF00FF, p3 & 0xFF00FF, wx), wy);
+    const uint32_t rb =
+        Lerp(Lerp(p0 & 0xFF00FF, p1 & 0xFF00FF, wx), Lerp(p2 & 0xFF00FF, p3 & 0xFF00FF, wx), wy);
     const uint32_t ag = Lerp(Lerp((p0 >> 8) & 0xFF00FF, (p1 >> 8) & 0xFF00FF, wx),
                              Lerp((p2 >> 8) & 0xFF00FF, (p3 >> 8) & 0xFF00FF, wx), wy);
     return ag << 8 | rb;
@@ -104,7 +105,8 @@ void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int o
             uint32_t px = Unpremultiply(Bilinear(p0, p1, p2, p3, wx, wy));
             if (cu < 1 || cv < 1) {
                 const float cover = std::min(cu, 1.0f) * std::min(cv, 1.0f);
-                px = (px & 0xFFFFFF) | static_cast<uint32_t>(static_cast<float>(px >> 24) * cover + 0.5f) << 24;
+                px = (px & 0xFFFFFF) | static_cast<uint32_t>(static_cast<float>(px >> 24) * cover + 0.5f)
+                                           << 24;
             }
             if (tinted && px) {
                 const auto mul = [](uint32_t value, uint32_t t) { return (value * t + 127) / 255; };

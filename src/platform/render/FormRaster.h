@@ -21,6 +21,7 @@ struct FormShape {
 };
 
 // Fills out (outWidth x outHeight, straight-alpha ARGB8888, tightly packed) with the picture centred in it.
-void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth, int outHeight);
+void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
+                   int outHeight);
 
 }  // namespace Platform

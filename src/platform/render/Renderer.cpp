@@ -120,11 +120,19 @@ const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, co
     int flip = SDL_FLIP_NONE;
     if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (d.flipY) flip |= SDL_FLIP_VERTICAL;
-    const uint32_t rgba = static_cast<uint32_t>(ToByte(d.tint.r)) << 24 |
-                          static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
-                          static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | 0xFF;  // a fade is applied when drawn
-    const FormKey key{sprite.texture->serial(), sprite.rect.x, sprite.rect.y, sprite.rect.width, sprite.rect.height,
-                      w, h, DrawnForms::Turn(d.angle, w, h), rgba, static_cast<uint8_t>(flip)};
+    const uint32_t rgba =
+        static_cast<uint32_t>(ToByte(d.tint.r)) << 24 | static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
+        static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | 0xFF;  // a fade is applied when drawn
+    const FormKey key{sprite.texture->serial(),
+                      sprite.rect.x,
+                      sprite.rect.y,
+                      sprite.rect.width,
+                      sprite.rect.height,
+                      w,
+                      h,
+                      DrawnForms::Turn(d.angle, w, h),
+                      rgba,
+                      static_cast<uint8_t>(flip)};
     return forms->Get(key, device.texture, device.opaque, ahead);
 }
 
@@ -170,8 +178,8 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
     if (form.angle == 0) {
         const float left = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
         const float top = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
-        DrawFormAt(form, static_cast<int>(d.position.x - left), static_cast<int>((height_ - d.position.y) - top),
-                   ToByte(d.tint.a));
+        DrawFormAt(form, static_cast<int>(d.position.x - left),
+                   static_cast<int>((height_ - d.position.y) - top), ToByte(d.tint.a));
         return;
     }
     const float a = form.angle * DEG2RAD;

@@ -81,7 +81,8 @@ public:
 private:
     Renderer() = default;
     bool Finish();  // shared tail of the two factories
-    const DrawnForm* FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device, bool ahead);
+    const DrawnForm* FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
+                             bool ahead);
     void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h);
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 

@@ -98,8 +98,9 @@ std::string SvgCanvas::PathData(const std::vector<Polygon>& rings) const {
 }
 
 void SvgCanvas::Fill(const std::vector<Polygon>& rings, std::string_view paint, float opacity) {
-    fmt::format_to(std::back_inserter(body_), R"(<path d="{}" fill="{}" fill-rule="evenodd" fill-opacity="{:.3f}"/>)",
-                   PathData(rings), paint, opacity);
+    fmt::format_to(std::back_inserter(body_),
+                   R"(<path d="{}" fill="{}" fill-rule="evenodd" fill-opacity="{:.3f}"/>)", PathData(rings),
+                   paint, opacity);
 }
 
 void SvgCanvas::Circle(Vector2 centre, float radius, std::string_view paint, float opacity) {

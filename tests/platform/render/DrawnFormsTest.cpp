@@ -19,7 +19,8 @@ namespace {
 constexpr uint32_t OPAQUE_RED = 0xFFFF0000;  // ARGB
 constexpr uint32_t CLEAR = 0;
 
-std::vector<uint32_t> Raster(const std::vector<uint32_t>& src, int sw, int sh, FormShape shape, int ow, int oh) {
+std::vector<uint32_t> Raster(const std::vector<uint32_t>& src, int sw, int sh, FormShape shape, int ow,
+                             int oh) {
     std::vector<uint32_t> out(static_cast<std::size_t>(ow) * oh, 0xDEADBEEF);
     RasteriseForm({src.data(), sw, 0, 0, sw, sh}, shape, out.data(), ow, oh);
     return out;
@@ -31,7 +32,7 @@ TEST(FormRasterTest, ScalesTurnsMirrorsAndTints) {
     struct Case {
         const char* name;
         FormShape shape;
-        int size;                   // output square side
+        int size;                    // output square side
         std::vector<uint32_t> want;  // row by row
     };
     const Case cases[] = {
@@ -40,14 +41,17 @@ TEST(FormRasterTest, ScalesTurnsMirrorsAndTints) {
         {"mirrored in y", {2, 2, 0, false, true}, 2, {0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00}},
         // Counter-clockwise on screen: the top-right (green) comes to the top-left.
         {"a quarter turn", {2, 2, 90}, 2, {0xFF00FF00, 0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF}},
-        {"tint multiplies colour and alpha", {2, 2, 0, false, false, 0xFF800080}, 2,
+        {"tint multiplies colour and alpha",
+         {2, 2, 0, false, false, 0xFF800080},
+         2,
          {0x80FF0000, 0x80008000, 0x80000000, 0x80FF8000}},
     };
     for (const Case& c : cases) {
         const auto got = Raster(quad, 2, 2, c.shape, c.size, c.size);
         for (std::size_t i = 0; i < c.want.size(); ++i)
             for (int shift : {24, 16, 8, 0}) {
-                const int a = static_cast<int>((got[i] >> shift) & 0xFF), b = static_cast<int>((c.want[i] >> shift) & 0xFF);
+                const int a = static_cast<int>((got[i] >> shift) & 0xFF),
+                          b = static_cast<int>((c.want[i] >> shift) & 0xFF);
                 EXPECT_NEAR(a, b, 2) << c.name << ", pixel " << i << ", bits " << shift;
             }
     }
@@ -134,7 +138,8 @@ TEST_F(DrawnFormsTest, FormsOfDroppedTexturesGoAndTheBudgetHolds) {
     forms().SetBudget(64 * 1024);
     std::vector<GameObject*> pieces;
     for (int i = 0; i < 12; ++i) {
-        auto texture = Texture::FromPixels("p" + std::to_string(i), std::vector<uint8_t>(40 * 40 * 4, 255), 40, 40);
+        auto texture =
+            Texture::FromPixels("p" + std::to_string(i), std::vector<uint8_t>(40 * 40 * 4, 255), 40, 40);
         pieces.push_back(&Piece(texture, {0, 0})->gameObject());
         app.StepFrames(2);
         GameObject::Destroy(pieces.back());
