@@ -85,11 +85,8 @@ TEST_F(BoardFixture, APooledPlankForgetsTheScrewsOfItsLastStage) {
     loader->UnloadStage(false);
 
     // The same bar lower down: the old screws go first to holes on its body, then the pins.
-    stage.holePositions = {{{-0.5f, -2, 0}, true},
-                           {{0.5f, -2, 0}, true},
-                           {{-1, -2, 0}, true},
-                           {{1, -2, 0}, true},
-                           {{0, 2, 0}, false}};
+    stage.holePositions = {{{-0.5f, -2, 0}, true}, {{0.5f, -2, 0}, true}, {{-1, -2, 0}, true},
+                           {{1, -2, 0}, true},     {{0, 2, 0}, false}};
     stage.planksData = {Plank(PlankType::Normal_size_2, 0, {0, -2, 0}, {{-1, 0, 0}, {1, 0, 0}})};
     Load();
     ASSERT_EQ(loader->Planks()[0], plank);
