@@ -64,10 +64,14 @@ double WallMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-double Median(std::vector<double> v) {
+double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+double Median(std::vector<double> v) {
+    return Quantile(std::move(v), 0.5);
 }
 
 // Sprites a stage puts on the board: planks and their shadows, plank holes, screws and their shadows,
@@ -219,7 +223,8 @@ int main(int argc, char** argv) {
         std::vector<double> draws;
         for (int i = 0; i < 41; ++i)
             draws.push_back(drawCost());
-        const double heavyDraw = Median(draws);
+        // The lower quartile: a busy machine only ever slows a draw down.
+        const double heavyDraw = Quantile(draws, 0.25);
         std::printf("drawn frame of level %d stage %d (%d sprites, %d drawn): %.2f ms\n", heavy.level,
                     heavy.stage + 1, heavy.sprites, render.spritesDrawn(), heavyDraw);
         if (drawOnly) {

@@ -390,9 +390,8 @@ int main(int argc, char** argv) {
         worst = std::max(worst, r.ratio);
         std::printf("  %-9s %.2f  (%.2f, %.2f)\n", name, r.ratio, r.fastest, r.middle);
     }
-    std::printf(
-        "goal|4|tween engine against tweeny, worst of float, position, scale, colour|%.2f|ratio|<= 0.50\n",
-        worst);
+    std::printf("goal|4|tween engine / tweeny, worst of float, move, scale, colour|%.2f|ratio|<= 0.50\n",
+                worst);
     if (gSteadyBytesPerFrame != UINT64_MAX)
         std::printf("steady state, 300 running cases: %llu bytes allocated per frame\n",
                     static_cast<unsigned long long>(gSteadyBytesPerFrame));
