@@ -41,6 +41,10 @@ public:
     // Takes the factory's current look (picture and tint) while keeping position, motion and fade.
     void Restyle(IPieceFactory& pieces);
     void SetHoles(std::span<const Platform::Vector3> holePositions, IPieceFactory& pieces);
+    // Where a hole at this offset from the centre is cut in the plank's picture (its unscaled frame).
+    static Platform::Vector2 ArtHole(Platform::Vector3 offset, Platform::Vector3 scale) {
+        return {offset.x / scale.x, offset.y / scale.y};
+    }
 
     void EnableColliders();
     void DisableColliders();
