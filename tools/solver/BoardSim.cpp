@@ -6,6 +6,7 @@
 #include "board/BaseHoleBehavior.h"
 #include "board/BoardLayers.h"
 #include "board/HoleBehavior.h"
+#include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
 #include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
@@ -235,16 +236,8 @@ std::vector<std::pair<int, int>> BoardSim::CandidateMoves() const {
     if (!impl_) return out;
     const auto& holes = impl_->loader->BaseHoles();
     std::vector<int> free;
-    for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
-        BaseHoleBehavior* h = holes[i];
-        if (h->IsActive()) continue;
-        // The pieces a tap on this hole hands to the move test, gathered as the tap routing does.
-        const Vector3 c = h->Position();
-        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(),
-                                              Physics2D::DEFAULT_RAYCAST_LAYERS, impl_->pieces);
-        if (impl_->pieces.empty() || !dynamic_cast<HoleBehavior*>(impl_->pieces.front())) continue;
-        if (LevelController::IsMovePossible(impl_->pieces, impl_->holes)) free.push_back(i);
-    }
+    for (int i = 0; i < static_cast<int>(holes.size()); ++i)
+        if (MoveRule::AcceptsScrew(*holes[i], impl_->pieces, impl_->holes)) free.push_back(i);
     for (int from = 0; from < static_cast<int>(holes.size()); ++from) {
         if (!holes[from]->IsActive()) continue;
         for (int to : free)
