@@ -26,6 +26,9 @@ struct GameSceneOptions {
     float autoContinueDelay = 0;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
+    // Played instead of the content's level file when set (tools that replay one file many times read
+    // it once); copied, so it need not outlive the scene.
+    const LevelDatabase* levels = nullptr;
 };
 
 class GameController : public Platform::Component {
