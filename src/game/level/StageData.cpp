@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "framework/content/Content.h"
+#include "game/level/LevelDatabase.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -71,8 +72,9 @@ bool StageData::LoadFile(const std::string& path, StageData& out) {
         text << in.rdbuf();
         ContentFile file = ContentFile::Parse(text.str(), path);
         JsonNode root = file.Root();
-        // A whole level file is accepted too: its first stage is read.
-        out = root.Has("stages") ? FromJson(root["stages"][0]) : FromJson(root);
+        // A whole level is accepted too: its first stage is read. A misspelt field is an error, as in
+        // the level file.
+        out = LevelDatabase::ReadStage(root.Has("stages") ? root["stages"][0] : root);
         return true;
     } catch (const ContentError& e) {
         Platform::Log::Error("[Stage]: {}", e.what());
