@@ -34,8 +34,9 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
         {"\n\njump 1\n", "t.tap:3: unknown command 'jump'"},
         {"tap x 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
         {"level 0", "t.tap:1: 'level' takes a level number of 1 or more"},
-        {"expect won many", "t.tap:1: the count of 'expect' must be a whole number"},
+        {"expect level-complete many", "t.tap:1: the count of 'expect' must be a whole number"},
         {"tap nan 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
+        {"expect level-completed 0", "t.tap:1: 'expect' names no game event: 'level-completed'"},
     };
     for (auto& c : cases) {
         std::string error;

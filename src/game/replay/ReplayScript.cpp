@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -88,6 +89,9 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "expect") {
             if (w.size() < 2 || w.size() > 3) return fail("'expect' takes an event and an optional count");
+            if (std::find(std::begin(REPLAY_EVENTS), std::end(REPLAY_EVENTS), w[1]) ==
+                std::end(REPLAY_EVENTS))
+                return fail(fmt::format("'expect' names no game event: '{}'", w[1]));
             ReplayExpectation e{std::string(w[1]), -1};
             if (w.size() == 3) {
                 auto n = Whole<int>(w[2]);

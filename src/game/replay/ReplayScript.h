@@ -5,9 +5,8 @@
 //   level 3                  plays the third level (displayed number; optional)
 //   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
-//   expect level-complete    the run must have seen this event (level-complete, level-failed,
-//                            stage-complete, plank-removed, ...), optionally with a count: expect
-//                            plank-removed 3
+//   expect level-complete    the run must have seen this event at least once (one of REPLAY_EVENTS);
+//                            with a count it must have seen it exactly that often: expect plank-removed 3
 #pragma once
 
 #include <cstdint>
@@ -23,6 +22,12 @@ struct ReplayTap {
     float x = 0;
     float y = 0;
 };
+
+// The game events a script can expect (the first word of each transcript line); any other name in an
+// `expect` is an error, so a misspelt one cannot pass unnoticed.
+inline constexpr std::string_view REPLAY_EVENTS[] = {"level-loaded",  "screw-selected", "screw-moved",
+                                                     "plank-removed", "stage-complete", "level-complete",
+                                                     "level-failed"};
 
 struct ReplayExpectation {
     std::string event;
