@@ -6,13 +6,9 @@
 #include "board/HoleBehavior.h"
 #include "board/PlankBehavior.h"
 #include "board/RaycastController.h"
-#include "game/level/LevelDatabase.h"
 #include "platform/physics/Physics2D.h"
 
 namespace Tallowick {
-
-// The loader keeps base holes and a plank's holes apart by the distance at which a screw would take both.
-static_assert(MoveRule::HOLE_ALIGN_DISTANCE == LevelDatabase::SAME_PLACE_DISTANCE);
 
 bool MoveRule::HolesLineUp(Platform::Vector3 a, Platform::Vector3 b) {
     return Platform::Vector2::Distance({a.x, a.y}, {b.x, b.y}) <= HOLE_ALIGN_DISTANCE;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "framework/utils/Callbacks.h"
-#include "game/GameData.h"
 #include "game/level/LevelDatabase.h"
+#include "leveldata/GameData.h"
 #include "platform/core/Component.h"
 
 namespace Platform {

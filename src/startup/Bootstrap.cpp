@@ -32,6 +32,8 @@ public:
 
 protected:
     void Start() override {
+        // The power-ups are up before the level controller that the builder starts.
+        PUController::Init();
         if (build_) build_();
     }
 

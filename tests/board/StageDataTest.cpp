@@ -5,7 +5,8 @@
 #include <fstream>
 
 #include "framework/content/Content.h"
-#include "game/level/StageData.h"
+#include "game/level/LevelDatabase.h"
+#include "leveldata/StageData.h"
 #include "platform/util/Log.h"
 
 namespace BoardTest {
@@ -77,7 +78,7 @@ TEST(StageData, TheExampleStagesLoadAndAMissingFileKeepsTheOldStage) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
 }
 
-TEST(StageData, AStageFileIsCheckedLikeTheLevelFile) {
+TEST(StageData, AStageFileForTheStageRunIsCheckedLikeTheLevelFile) {
     const std::string good =
         R"("holePositions": [{"position": [0, 1.5]}, {"position": [0, -0.5], "hasScrew": true}],
            "planksData": [{"plankType": "Normal_size_2", "position": [0, -1.5], "rotation": [0, 0, 90],
@@ -100,7 +101,7 @@ TEST(StageData, AStageFileIsCheckedLikeTheLevelFile) {
         { std::ofstream(path) << c.json; }
         StageData s;
         Platform::LogCapture log;
-        EXPECT_EQ(StageData::LoadFile(path, s), c.error == nullptr);
+        EXPECT_EQ(StageData::LoadFile(path, s, &LevelDatabase::ReadStage), c.error == nullptr);
         if (c.error) {
             ASSERT_EQ(log.Count(Platform::LogLevel::Error), 1);
             EXPECT_NE(log.lines().at(0).text.find(c.error), std::string::npos) << log.lines().at(0).text;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/level/LevelDatabase.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "tools/solver/LayoutCheck.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/SolutionScript.h"

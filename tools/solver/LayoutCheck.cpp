@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "game/level/LevelDatabase.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "tools/solver/BoardSim.h"
 #include "tools/solver/PlankPlacement.h"
 

@@ -1,7 +1,7 @@
 // Shape tests on planks as a level file places them (turned and scaled), without building a board.
 #pragma once
 
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "skins/art/ShapeGeometry.h"
 
 namespace Tallowick::Placement {

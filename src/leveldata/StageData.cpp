@@ -1,11 +1,10 @@
 // Reading a stage from the level format's JSON.
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "framework/content/Content.h"
-#include "game/level/LevelDatabase.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -63,7 +62,7 @@ StageData StageData::FromJson(const JsonNode& node) {
     return stage;
 }
 
-bool StageData::LoadFile(const std::string& path, StageData& out) {
+bool StageData::LoadFile(const std::string& path, StageData& out, Reader read) {
     try {
         // A path as given (the command line's), not one inside the content folder.
         std::ifstream in(path, std::ios::binary);
@@ -72,9 +71,8 @@ bool StageData::LoadFile(const std::string& path, StageData& out) {
         text << in.rdbuf();
         ContentFile file = ContentFile::Parse(text.str(), path);
         JsonNode root = file.Root();
-        // A whole level is accepted too: its first stage is read. A misspelt field is an error, as in
-        // the level file.
-        out = LevelDatabase::ReadStage(root.Has("stages") ? root["stages"][0] : root);
+        // A whole level is accepted too: its first stage is read.
+        out = read(root.Has("stages") ? root["stages"][0] : root);
         return true;
     } catch (const ContentError& e) {
         Platform::Log::Error("[Stage]: {}", e.what());
