@@ -1,6 +1,7 @@
 #include "SetRepair.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -175,17 +176,25 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
     options.solve.maxStates = request.maxStates;
     options.solve.maxSeconds = request.maxSeconds;
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, request.jobs, true);
+    // A stage whose search ran out of bounds is at least as hard as the hardest one that was cleared.
+    double hardest = 0;
+    for (const LevelOutcome& o : outcomes)
+        for (const SolveResult& stage : o.stages)
+            hardest = std::max(hardest, LevelCheck::Difficulty(stage));
     std::vector<LevelRank> ranks;
     for (const LevelOutcome& o : outcomes) {
         std::vector<double> difficulties;
-        for (const SolveResult& stage : o.stages) {
-            if (!stage.solved) {
-                error = fmt::format(
-                    "level {}: a stage the solver does not clear within its bounds cannot be ranked",
-                    o.level);
+        for (std::size_t s = 0; s < o.stages.size(); ++s) {
+            const SolveResult& stage = o.stages[s];
+            if (!stage.solved && (stage.exhausted || !stage.error.empty())) {
+                error = fmt::format("level {} stage {}: unsolvable, it cannot be ranked", o.level, s + 1);
                 return std::nullopt;
             }
-            difficulties.push_back(LevelCheck::Difficulty(stage));
+            if (!stage.solved)
+                std::fprintf(stderr,
+                             "level %d stage %zu: not cleared within the bounds, ranked as the hardest\n",
+                             o.level, s + 1);
+            difficulties.push_back(stage.solved ? LevelCheck::Difficulty(stage) : hardest);
         }
         ranks.push_back({static_cast<int>(o.stages.size()), LevelScore(difficulties)});
     }
