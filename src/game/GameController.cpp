@@ -158,6 +158,7 @@ void GameController::ReplayStage() {
 void GameController::Revive() {
     S().isGameActive = true;
     LevelController::SetRaycastEnabled(true);
+    LevelController::Revive();
 }
 
 void GameController::ReturnToMenu() {
