@@ -320,6 +320,12 @@ TEST(LevelGen, TheDifficultyOrderRisesAndKeepsFirstLevelsForOneStage) {
          {0, 3, 4, 1, 2}},
         {"no one-stage level left: by score", {{1, 2}, {2, 5}, {3, 4}}, 1, 3, {0, 2, 1}},
         {"nothing fixed", {{1, 3}, {1, 1}}, 0, 0, {1, 0}},
+        {"a level not measured keeps its place",
+         {{1, 2}, {1, 9}, {1, 30, false}, {1, 5}, {1, 7}},
+         1,
+         0,
+         {0, 3, 2, 4, 1}},
+        {"nor does it take an early one-stage place", {{1, 2}, {2, 1, false}, {1, 8}}, 1, 3, {0, 1, 2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DifficultyOrder(c.levels, c.fixed, c.singleStageUntil), c.order) << c.what;

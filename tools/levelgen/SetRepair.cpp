@@ -149,11 +149,16 @@ std::vector<int> DifficultyOrder(const std::vector<LevelRank>& levels, int fixed
     for (int i = 0; i < fixed; ++i)
         order.push_back(i);
     for (int i = fixed; i < n; ++i)
-        rest.push_back(i);
+        if (levels[static_cast<size_t>(i)].measured) rest.push_back(i);
     std::stable_sort(rest.begin(), rest.end(), [&levels](int a, int b) {
         return levels[static_cast<size_t>(a)].score < levels[static_cast<size_t>(b)].score;
     });
-    while (!rest.empty()) {
+    while (static_cast<int>(order.size()) < n) {
+        const int place = static_cast<int>(order.size());
+        if (!levels[static_cast<size_t>(place)].measured) {
+            order.push_back(place);
+            continue;
+        }
         auto next = rest.begin();
         if (static_cast<int>(order.size()) < singleStageUntil) {
             auto single = std::find_if(rest.begin(), rest.end(), [&levels](int i) {
@@ -176,11 +181,6 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
     options.solve.maxStates = request.maxStates;
     options.solve.maxSeconds = request.maxSeconds;
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, request.jobs, true);
-    // A stage whose search ran out of bounds is at least as hard as the hardest one that was cleared.
-    double hardest = 0;
-    for (const LevelOutcome& o : outcomes)
-        for (const SolveResult& stage : o.stages)
-            hardest = std::max(hardest, LevelCheck::Difficulty(stage));
     std::vector<LevelRank> ranks;
     for (const LevelOutcome& o : outcomes) {
         std::vector<double> difficulties;
@@ -192,11 +192,13 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
             }
             if (!stage.solved)
                 std::fprintf(stderr,
-                             "level %d stage %zu: not cleared within the bounds, ranked as the hardest\n",
+                             "level %d stage %zu: not cleared within the bounds, the level keeps its place\n",
                              o.level, s + 1);
-            difficulties.push_back(stage.solved ? LevelCheck::Difficulty(stage) : hardest);
+            difficulties.push_back(LevelCheck::Difficulty(stage));
         }
-        ranks.push_back({static_cast<int>(o.stages.size()), LevelScore(difficulties)});
+        const bool measured =
+            std::all_of(o.stages.begin(), o.stages.end(), [](const SolveResult& r) { return r.solved; });
+        ranks.push_back({static_cast<int>(o.stages.size()), LevelScore(difficulties), measured});
     }
     const std::vector<int> order = DifficultyOrder(ranks, request.fixed, request.singleStageUntil);
 
