@@ -26,6 +26,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<void()> completePage;
 };
 State& S() {
     static State s;
@@ -76,11 +77,14 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     // Wide and far enough below the widest view that a plank is caught only once it left the screen.
     PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
-    // Initialisation order of the scene's services. Seams, in their places: the page manager, particles,
-    // floating text and the music source come first; skin selection, the skin store and power-ups before
-    // the level controller; tutorials and the UI pages after it; the music starts last.
+    // The scene's services in their start-up order. Particles, floating text and the music source join the
+    // page manager's step once they exist; the music starts last.
+    const GameSceneOptions& o = controller->options_;
+    if (o.initPageManager) o.initPageManager(*root);
+    if (o.initBeforeLevelController) o.initBeforeLevelController(*root);
     LevelController::Init(*root, controller->database_);
     if (auto* rc = root->GetComponent<RaycastController>()) rc->SetCamera(camera);
+    if (o.initAfterLevelController) o.initAfterLevelController(*root);
     return controller;
 }
 
@@ -99,6 +103,9 @@ SimpleCallback& GameController::LevelCompletedShown() {
 SimpleCallback& GameController::LevelFailedShown() {
     return S().failedShown;
 }
+void GameController::SetLevelCompletePage(std::function<void()> show) {
+    S().completePage = std::move(show);
+}
 
 void GameController::Start() {
     // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
@@ -113,6 +120,7 @@ void GameController::OnDestroy() {
     world_.reset();
     if (S().instance == this) S().instance = nullptr;
     S().isGameActive = false;
+    S().completePage = nullptr;
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
@@ -129,10 +137,11 @@ void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
 void GameController::OnLevelCompleted() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the power-up panel hears of the end and the level-complete page opens.
-    LevelController::GamePage().HideGamePage();
+    LevelController::GamePage().HideGamePage([] {
+        if (S().completePage) S().completePage();
+    });
     S().completedShown.Invoke();
-    if (S().instance) S().instance->ScheduleAutoContinue(true);
+    if (S().instance && !S().completePage) S().instance->ScheduleAutoContinue(true);
 }
 
 void GameController::OnLevelFailed() {

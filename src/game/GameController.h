@@ -12,6 +12,7 @@
 
 namespace Platform {
 class App;
+class GameObject;
 class Camera;
 class PhysicsWorld;
 }  // namespace Platform
@@ -21,14 +22,23 @@ namespace Tallowick {
 struct GameSceneOptions {
     // Displayed index to open first; -1: the saved one.
     int startLevel = -1;
-    // Until the level-complete and game-over pages exist, the game moves on by itself after this long
-    // (the next level, or the same one again); 0 leaves the board as it is (replays, tests).
+    // Where no end page opens, the game moves on by itself after this long (the next level, or the same
+    // one again); 0 leaves the board as it is (replays, tests).
     float autoContinueDelay = 0;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
     // Played instead of the content's level file when set (tools that replay one file many times read
     // it once); copied, so it need not outlive the scene.
     const LevelDatabase* levels = nullptr;
+
+    // The scene's services that live above the game flow, started in this order around the level
+    // controller (each may be empty, as in the replay tools): the page manager with its pages first, so the
+    // game page is there before any level; then skin selection and power-ups, which the level controller
+    // reads; tutorials and the pages' Init after it.
+    using InitStep = std::function<void(Platform::GameObject& root)>;
+    InitStep initPageManager;
+    InitStep initBeforeLevelController;
+    InitStep initAfterLevelController;
 };
 
 class GameController : public Platform::Component {
@@ -56,6 +66,9 @@ public:
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();
     static SimpleCallback& LevelFailedShown();
+    // Opens the level-complete page once the game page has hidden. Unset, the game moves on by itself
+    // after the scene's autoContinueDelay.
+    static void SetLevelCompletePage(std::function<void()> show);
 
     GameController();
     ~GameController() override;

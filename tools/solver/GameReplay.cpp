@@ -80,6 +80,7 @@ GameReplayResult GameReplay::Play(const LevelDatabase& levels, const ReplayScrip
             if (!controller) return;
             runner = controller->gameObject().AddComponent<ReplayRunner>();
             runner->Init(*app, script, nullptr);
+            runner->SkipPresses();
         });
         for (int i = 0; i < LOADING_FRAME_LIMIT && !LevelController::Level(); ++i)
             app->Step(DT);

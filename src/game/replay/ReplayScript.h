@@ -4,9 +4,12 @@
 //   seed 42                  seeds the shared random generator (optional, first)
 //   level 3                  plays the third level (displayed number; optional)
 //   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
+//   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
+//                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event at least once (one of REPLAY_EVENTS);
-//                            with a count it must have seen it exactly that often: expect plank-removed 3
+//                            with a count it must have seen it exactly that often: expect plank-removed 3;
+//                            a whole line in quotes: expect "coins 150"
 #pragma once
 
 #include <cstdint>
@@ -23,11 +26,17 @@ struct ReplayTap {
     float y = 0;
 };
 
-// The game events a script can expect (the first word of each transcript line); any other name in an
-// `expect` is an error, so a misspelt one cannot pass unnoticed.
-inline constexpr std::string_view REPLAY_EVENTS[] = {"level-loaded",  "screw-selected", "screw-moved",
-                                                     "plank-removed", "stage-complete", "level-complete",
-                                                     "level-failed"};
+// The game events a script can expect (the first word of each transcript line, also of a quoted whole
+// line); any other name in an `expect` is an error, so a misspelt one cannot pass unnoticed.
+inline constexpr std::string_view REPLAY_EVENTS[] = {
+    "level-loaded",   "screw-selected", "screw-moved", "plank-removed", "stage-complete",
+    "level-complete", "level-failed",   "coins",       "powerup-used",  "powerup-stock",
+    "page-shown",     "page-hidden",    "popup-shown"};
+
+struct ReplayPress {
+    float time = 0;
+    std::string id;
+};
 
 struct ReplayExpectation {
     std::string event;
@@ -38,6 +47,7 @@ struct ReplayScript {
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;
+    std::vector<ReplayPress> presses;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 

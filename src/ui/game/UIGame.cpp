@@ -70,13 +70,10 @@ void UIGame::PlayShowAnimation() {
     UIController::OnPageOpened(this);
 }
 
-void UIGame::PlayHideAnimation() {
+void UIGame::PlayHideAnimation(TweenCase::Callback onHidden) {
     if (coinsPanel) coinsPanel->Disable();
     exitButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false);
-    Handle<UIGame> self(this);
-    replayButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false, [self] {
-        if (self) UIController::OnPageClosed(self.Get());
-    });
+    replayButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false, std::move(onHidden));
     messageBox.Disable();
     UILevelNumberText::Hide(false);
     if (TimerEnabled() && gameplayTimer) gameplayTimer->Hide();
@@ -88,8 +85,8 @@ void UIGame::ShowGamePage() {
     UIController::ShowPage(this);
 }
 
-void UIGame::HideGamePage() {
-    UIController::HidePage(this, {});
+void UIGame::HideGamePage(std::function<void()> onHidden) {
+    UIController::HidePage(this, std::move(onHidden));
 }
 
 void UIGame::UpdateLevelNumber(int levelNumber) {
