@@ -11,6 +11,7 @@ set(TW_LAYERS
     "skins/"
     "game/"
     "ui/|powerups/"
+    "tutorials/"
     "startup/"
     "main.cpp")
 

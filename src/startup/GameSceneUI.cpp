@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "tutorials/TutorialSetup.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
@@ -23,6 +24,7 @@ UIGame* GameSceneUI::Build() {
     ui->Init();
     ui->InitPages();
     LevelController::SetGamePage(page);
+    TutorialSetup::Build(page);
     return page;
 }
 

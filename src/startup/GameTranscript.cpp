@@ -8,6 +8,7 @@
 #include "framework/utils/Callbacks.h"
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace Tallowick {
 
@@ -40,6 +41,11 @@ void Attach() {
     On<GameEvent::StageCompleted>([](const auto& e) { return fmt::format("stage-complete {}", e.stage); });
     On<GameEvent::LevelCompleted>([](const auto& e) { return fmt::format("level-complete {}", e.level); });
     On<GameEvent::LevelFailed>([](const auto& e) { return fmt::format("level-failed {}", e.level); });
+    On<TutorialEvent::Started>(
+        [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
+    On<TutorialEvent::Ended>([](const auto& e) {
+        return fmt::format("tutorial-{} {}", e.completed ? "completed" : "ended", TutorialName(e.id));
+    });
 }
 
 void Detach() {

@@ -13,6 +13,7 @@ struct AudioClips {
     AudioClip levelComplete{"levelComplete"};
     AudioClip levelFailed{"levelFailed"};
     AudioClip buttonSound{"buttonSound"};
+    AudioClip tutorialComplete{"tutorialComplete"};
 };
 
 }  // namespace Tallowick

@@ -1,0 +1,41 @@
+#include "tutorials/TutorialSetup.h"
+
+#include "game/GameController.h"
+#include "platform/core/GameObject.h"
+#include "tutorials/FirstLevelTutorial.h"
+#include "tutorials/TutorialCanvasController.h"
+#include "tutorials/TutorialController.h"
+#include "tutorials/TutorialSupport.h"
+
+namespace Tallowick {
+
+using namespace Platform;
+
+namespace TutorialSetup {
+
+void Build(UIGame* page) {
+    if (!page) page = TutorialSupport::GamePage();
+    TutorialCanvasController* canvas = TutorialCanvasController::Create();
+    GameObject* root = GameObject::Create("Tutorials");
+    auto* controller = root->AddComponent<TutorialController>();
+    controller->tutorialCanvasController = canvas;
+    controller->Init();
+
+    auto* first = GameObject::Create("First Level Tutorial", &root->transform())->AddComponent<FirstLevelTutorial>();
+    first->gameUI = page;
+
+    GameController::SetFirstLevelTutorialHook([] {
+        ITutorial* t = TutorialController::GetTutorial(TutorialID::FirstLevel);
+        if (!t || t->IsFinished()) return false;
+        TutorialController::StartWhenFree(*t);
+        return true;
+    });
+}
+
+void Shutdown() {
+    GameController::SetFirstLevelTutorialHook({});
+    TutorialController::Reset();
+}
+
+}  // namespace TutorialSetup
+}  // namespace Tallowick
