@@ -1,6 +1,9 @@
 #include "tutorials/FirstLevelTutorial.h"
 
+#include <algorithm>
+
 #include "board/BaseHoleBehavior.h"
+#include "board/BoardEvents.h"
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
@@ -25,6 +28,12 @@ using namespace Platform;
 namespace {
 bool Alive(Component* c) {
     return c && c->gameObject().activeInHierarchy();
+}
+
+// Still a piece of the stage on the board (pooled pieces outlive their stage).
+template <class T>
+bool OnBoard(T* piece, const std::vector<T*>& pieces) {
+    return Alive(piece) && std::find(pieces.begin(), pieces.end(), piece) != pieces.end();
 }
 }  // namespace
 
@@ -80,8 +89,10 @@ void FirstLevelTutorial::OnLevelLoaded() {
         End(false);
         Events<TutorialEvent::Ended>::Raise({tutorialId, false});
     });
-    holeToken_ = bottom->AddStateChanged([this](bool occupied) {
-        if (!occupied) Complete();
+    // The move itself, not the hole going empty: a stage taken down empties the hole too.
+    movedToken_ = Events<BoardEvent::ScrewMoved>::Subscribe([this](const BoardEvent::ScrewMoved& e) {
+        BaseHoleBehavior* b = bottomHole_.Get();
+        if (e.screw == screw_.Get() && b && !b->IsActive()) Complete();
     });
     selectedToken_ = screw->Selected().Add([this] { ShowPlaceStep(); });
     deselectedToken_ = screw->Deselected().Add([this] {
@@ -124,18 +135,23 @@ void FirstLevelTutorial::Complete() {
     Events<TutorialEvent::Ended>::Raise({tutorialId, true});
 }
 
-void FirstLevelTutorial::End(bool finished, bool clearScreen) {
-    const bool shown = clearScreen && (step_ == Step::LiftScrew || step_ == Step::PlaceScrew);
+void FirstLevelTutorial::Detach() {
     LevelController::LevelLoaded().Remove(loadedToken_);
     LevelController::LevelLeft().Remove(leftToken_);
-    if (BaseHoleBehavior* b = bottomHole_.Get()) b->RemoveStateChanged(holeToken_);
+    Events<BoardEvent::ScrewMoved>::Unsubscribe(movedToken_);
     if (ScrewBehavior* s = screw_.Get()) {
         s->Selected().Remove(selectedToken_);
         s->Deselected().Remove(deselectedToken_);
-        if (shown) s->Unhighlight();
     }
-    loadedToken_ = leftToken_ = selectedToken_ = deselectedToken_ = holeToken_ = 0;
+    loadedToken_ = leftToken_ = selectedToken_ = deselectedToken_ = 0;
+    movedToken_ = 0;
     RaycastController::RemoveInterceptor(taps_);
+}
+
+void FirstLevelTutorial::End(bool finished) {
+    const bool shown = step_ == Step::LiftScrew || step_ == Step::PlaceScrew;
+    if (ScrewBehavior* s = screw_.Get(); s && shown) s->Unhighlight();
+    Detach();
     if (shown) {
         if (gameUI) gameUI->GetMessageBox().Disable();
         TutorialCanvasController::ResetPointer();
@@ -155,16 +171,27 @@ void FirstLevelTutorial::FinishTutorial() {
 void FirstLevelTutorial::Update(float /*dt*/) {
     if (step_ != Step::LiftScrew && step_ != Step::PlaceScrew) return;
     // Another tap or a changed level can take the pieces away; the guide must not hold the board then.
-    if (!Alive(screw_.Get()) || !Alive(bottomHole_.Get()) || !Alive(topHole_.Get())) {
+    StageLoader* loader = LevelController::GetStageLoader();
+    const bool present = loader && loader->StageLoaded() && OnBoard(screw_.Get(), loader->Screws()) &&
+                         OnBoard(bottomHole_.Get(), loader->BaseHoles()) &&
+                         OnBoard(topHole_.Get(), loader->BaseHoles());
+    if (!present) {
         Log::Warning("[Tutorial]: the screw or hole the first-level tutorial points at is gone; it ends.");
         End(false);
         Events<TutorialEvent::Ended>::Raise({tutorialId, false});
     }
 }
 
+void FirstLevelTutorial::Unload() {
+    // The scene is going: the page, the pieces and the record may be gone before this.
+    Detach();
+    step_ = Step::NotStarted;
+    saveData = nullptr;
+    isInitialised = false;
+}
+
 void FirstLevelTutorial::OnDestroy() {
-    // The scene is going: the page and pieces may be gone before this.
-    End(step_ == Step::Finished, false);
+    Detach();
 }
 
 bool FirstLevelTutorial::Taps::TakeTap(IClickableObject& piece, Vector3 /*at*/) {
@@ -173,10 +200,10 @@ bool FirstLevelTutorial::Taps::TakeTap(IClickableObject& piece, Vector3 /*at*/) 
 }
 
 bool FirstLevelTutorial::Taps::TakeMove(const std::vector<IClickableObject*>& pieces) {
-    if (pieces.empty()) return true;
-    IClickableObject* hole = pieces.back();
-    return hole != static_cast<IClickableObject*>(owner->topHole_.Get()) &&
-           hole != static_cast<IClickableObject*>(owner->bottomHole_.Get());
+    for (IClickableObject* piece : pieces)
+        if (auto* hole = dynamic_cast<BaseHoleBehavior*>(piece))
+            return hole != owner->topHole_.Get() && hole != owner->bottomHole_.Get();
+    return true;
 }
 
 }  // namespace Tallowick

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "board/BoardEvents.h"
 #include "board/ITapInterceptor.h"
 #include "framework/utils/Callbacks.h"
+#include "framework/utils/Events.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "tutorials/BaseTutorial.h"
@@ -35,6 +37,8 @@ public:
     // Waits for the next level load, then shows the first step.
     void StartTutorial() override;
     void FinishTutorial() override;
+    // Lets go of the level, the pieces and the record (the scene goes).
+    void Unload() override;
 
     Step CurrentStep() const { return step_; }
     ScrewBehavior* Screw() const { return screw_.Get(); }
@@ -57,7 +61,8 @@ private:
     void ShowPlaceStep();
     void Complete();
     // Stops listening and guiding; finished says whether the record keeps it done.
-    void End(bool finished, bool clearScreen = true);
+    void End(bool finished);
+    void Detach();
     void ShowMessage(const std::string& text, Platform::Vector3 at);
 
     Taps taps_;
@@ -65,7 +70,7 @@ private:
     Platform::Handle<ScrewBehavior> screw_;
     Platform::Handle<BaseHoleBehavior> bottomHole_, topHole_;
     SimpleCallback::Token loadedToken_ = 0, leftToken_ = 0, selectedToken_ = 0, deselectedToken_ = 0;
-    SimpleBoolCallback::Token holeToken_ = 0;
+    Events<BoardEvent::ScrewMoved>::Token movedToken_ = 0;
 };
 
 }  // namespace Tallowick

@@ -34,6 +34,10 @@ void Build(UIGame* page) {
 
 void Shutdown() {
     GameController::SetFirstLevelTutorialHook({});
+    // A copy: unloading may change the registry.
+    const std::vector<ITutorial*> tutorials = TutorialController::RegisteredTutorials();
+    for (ITutorial* t : tutorials)
+        t->Unload();
     TutorialController::Reset();
 }
 
