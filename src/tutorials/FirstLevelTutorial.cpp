@@ -105,6 +105,8 @@ void FirstLevelTutorial::OnLevelLoaded() {
 void FirstLevelTutorial::ShowMessage(const std::string& text, Vector3 at) {
     if (!gameUI) return;
     gameUI->GetMessageBox().Activate(TutorialText::Format(text, textHighlightColor), at, FONT_SIZE);
+    messageY_ = at.y;
+    messageShownAt_ = TutorialCanvasController::WorldToScreen(at).y;
 }
 
 void FirstLevelTutorial::ShowLiftStep() {
@@ -179,7 +181,9 @@ void FirstLevelTutorial::Update(float /*dt*/) {
         Log::Warning("[Tutorial]: the screw or hole the first-level tutorial points at is gone; it ends.");
         End(false);
         Events<TutorialEvent::Ended>::Raise({tutorialId, false});
+        return;
     }
+    if (gameUI) messageShownAt_ = TutorialSupport::KeepMessageAt(gameUI->GetMessageBox(), messageY_, messageShownAt_);
 }
 
 void FirstLevelTutorial::Unload() {

@@ -71,6 +71,7 @@ private:
     Platform::Handle<BaseHoleBehavior> bottomHole_, topHole_;
     SimpleCallback::Token loadedToken_ = 0, leftToken_ = 0, selectedToken_ = 0, deselectedToken_ = 0;
     Events<BoardEvent::ScrewMoved>::Token movedToken_ = 0;
+    float messageY_ = 0, messageShownAt_ = 0;
 };
 
 }  // namespace Tallowick

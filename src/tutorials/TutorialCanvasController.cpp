@@ -235,9 +235,7 @@ void TutorialCanvasController::ActivatePointer(Vector3 position, int animationHa
     TutorialPointer& p = *self->pointerAnimator;
     p.gameObject().SetActive(true);
     p.transform().SetAsLastSibling();
-    CanvasSystem::UpdateLayout();
-    if (auto* rect = p.gameObject().GetComponent<RectTransform>()) rect->MovePivotToScreen(WorldToScreen(position));
-    p.Play(animationHash);
+    p.Play(animationHash, position);
 }
 
 Vector2 TutorialCanvasController::PointerScreenPosition() {
@@ -295,10 +293,27 @@ void TutorialCanvasController::ResetPointer() {
     if (self->cases_.empty()) self->gameObject().SetActive(false);
 }
 
-void TutorialPointer::Play(int stateHash) {
+void TutorialPointer::Play(int stateHash, Vector3 worldTarget) {
     state_ = stateHash;
     time_ = 0;
+    target_ = worldTarget;
+    placedAt_ = {-1e9f, -1e9f};
+    Place();
     Pose();
+}
+
+void TutorialPointer::Place() {
+    const Vector2 at = TutorialCanvasController::WorldToScreen(target_);
+    if (std::abs(at.x - placedAt_.x) < 0.5f && std::abs(at.y - placedAt_.y) < 0.5f) return;
+    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    CanvasSystem::UpdateLayout();
+    rect->MovePivotToScreen(at);
+    placedAt_ = at;
+}
+
+void TutorialPointer::LateUpdate(float /*dt*/) {
+    Place();
 }
 
 void TutorialPointer::Update(float dt) {

@@ -96,14 +96,20 @@ public:
 
     Platform::RectTransform* hand = nullptr;
 
-    void Play(int stateHash);
+    // Plays a state with the tip at a world position of the board camera; the tip follows that position
+    // on screen (the camera's screen can change after the first frame).
+    void Play(int stateHash, Platform::Vector3 worldTarget);
     int State() const { return state_; }
+    void Place();
 
 protected:
     void Update(float dt) override;
+    void LateUpdate(float dt) override;
 
 private:
     void Pose();
+    Platform::Vector3 target_;
+    Platform::Vector2 placedAt_{-1e9f, -1e9f};
     int state_ = 0;
     float time_ = 0;
 };

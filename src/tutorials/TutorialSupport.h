@@ -4,6 +4,7 @@
 namespace Tallowick {
 
 class LevelTimer;
+class MessageBox;
 class UIGame;
 
 namespace TutorialSupport {
@@ -12,6 +13,9 @@ namespace TutorialSupport {
 UIGame* GamePage();
 // Stops the countdown for the rest of the level: a new stage does not restart it while a tutorial holds it.
 void HoldTimer(LevelTimer& timer);
+// Keeps a shown message box at a world height of the board camera, also when the camera's screen changes
+// after it was shown (the first frame, a resized window). Returns the screen height it stands at.
+float KeepMessageAt(MessageBox& box, float worldY, float shownAt);
 
 }  // namespace TutorialSupport
 }  // namespace Tallowick
