@@ -27,12 +27,12 @@ UIGame* GameSceneUI::BuildPageManager() {
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     uiRoot->AddComponent<UIController>()->Init();
     LevelController::SetGamePage(page);
-    TutorialSetup::Build(page);
     return page;
 }
 
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
+    TutorialSetup::Build();
 }
 
 UIGame* GameSceneUI::Build() {

@@ -91,9 +91,10 @@ protected:
             GameSceneOptions o;
             if (script && script->level > 0) o.startLevel = script->level - 1;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
+            GameSceneUI::AddTo(o);
             controller_ = GameController::Create(*app_, std::move(o));
             if (!controller_) return;
-            page_ = GameSceneUI::Build();
+            page_ = dynamic_cast<UIGame*>(&LevelController::GamePage());
             if (script) {
                 runner_ = controller_->gameObject().AddComponent<ReplayRunner>();
                 runner_->Init(*app_, *script, nullptr);
@@ -274,8 +275,10 @@ TEST_F(TutorialFlowTest, TheHandAndTheMessageStandByTheHoleOnEveryScreen) {
             EXPECT_NEAR(hand.y, at.y, 1.0f);
             Platform::RectTransform* box = page_->GetMessageBox().rectTransform;
             ASSERT_TRUE(box->gameObject().activeInHierarchy());
+            StepSeconds(0.5f);  // the bounce in
             Platform::CanvasSystem::UpdateLayout();
             const Platform::Rect r = box->ScreenBounds();
+            EXPECT_GT(r.width, size.x / 2);
             EXPECT_GE(r.x, 0);
             EXPECT_LE(r.x + r.width, size.x);
             // Below the screw's hole first, above the free hole next, never over the hole itself.
