@@ -3,6 +3,7 @@
 #include "game/GameController.h"
 #include "platform/core/GameObject.h"
 #include "tutorials/FirstLevelTutorial.h"
+#include "tutorials/PUTutorial.h"
 #include "tutorials/TutorialCanvasController.h"
 #include "tutorials/TutorialController.h"
 #include "tutorials/TutorialSupport.h"
@@ -23,6 +24,16 @@ void Build(UIGame* page) {
 
     auto* first = GameObject::Create("First Level Tutorial", &root->transform())->AddComponent<FirstLevelTutorial>();
     first->gameUI = page;
+    auto add = [root, page]<class T>(const char* name) {
+        GameObject* o = GameObject::Create(name, &root->transform());
+        o->SetActive(false);  // configured before it initialises itself on enabling
+        o->AddComponent<T>()->gameUI = page;
+        o->SetActive(true);
+    };
+    add.operator()<PURemovePlankTutorial>("PU Remove Plank Tutorial");
+    add.operator()<PUExtraHoleTutorial>("PU Extra Hole Tutorial");
+    add.operator()<PURemoveScrewTutorial>("PU Remove Screw Tutorial");
+    add.operator()<PUTimerTutorial>("PU Timer Tutorial");
 
     GameController::SetFirstLevelTutorialHook([] {
         ITutorial* t = TutorialController::GetTutorial(TutorialID::FirstLevel);

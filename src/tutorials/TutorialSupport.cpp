@@ -18,7 +18,7 @@ UIGame* GamePage() {
 }
 
 void HoldTimer(LevelTimer& timer) {
-    timer.Timer().Pause();
+    timer.Hold(LevelTimer::PauseHolder::Tutorial);
 }
 
 float KeepMessageAt(MessageBox& box, float worldY, float shownAt) {

@@ -11,7 +11,8 @@ namespace TutorialSupport {
 
 // The game page, when the level flow drives the real one.
 UIGame* GamePage();
-// Stops the countdown for the rest of the level: a new stage does not restart it while a tutorial holds it.
+// Stops the countdown for the rest of the level: the hold lasts until the level is left, so a new stage
+// does not restart a countdown the player cannot see.
 void HoldTimer(LevelTimer& timer);
 // Keeps a shown message box at a world height of the board camera, also when the camera's screen changes
 // after it was shown (the first frame, a resized window). Returns the screen height it stands at.
