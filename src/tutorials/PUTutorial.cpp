@@ -6,6 +6,7 @@
 #include "framework/utils/Events.h"
 #include "game/LevelController.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -49,6 +50,8 @@ void PUTutorial::Init() {
         step_ = Step::Finished;
         return;
     }
+    // Tutorials switched off in the game settings: none of them runs (nor is any marked done).
+    if (!GameData::Current().ShowTutorial()) return;
     unlockedToken_ = PUController::Unlocked().Add([this](PUType type) {
         if (type == POWER_UP_TYPE) TutorialController::StartWhenFree(*this);
     });

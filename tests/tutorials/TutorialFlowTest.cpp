@@ -27,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
@@ -36,6 +37,7 @@
 #include "startup/GameTranscript.h"
 #include "startup/ReplayRunner.h"
 #include "tutorials/FirstLevelTutorial.h"
+#include "tutorials/PUTutorial.h"
 #include "tutorials/TutorialCanvasController.h"
 #include "tutorials/TutorialController.h"
 #include "ui/game/UIGame.h"
@@ -78,11 +80,14 @@ protected:
         std::optional<ReplayScript> script;
         if (!scriptName.empty()) {
             std::string error;
-            script = ReplayScript::Load((DATA / scriptName).string(), error);
+            const std::string path = scriptName.starts_with("replays/") ? ContentPaths::Resolve(scriptName)
+                                                                        : (DATA / scriptName).string();
+            script = ReplayScript::Load(path, error);
             ASSERT_TRUE(script) << error;
         }
         app_ = std::make_unique<Platform::App>();
         Platform::Input::AttachTo(*app_);
+        Platform::EventSystem::AttachTo(*app_);
         eventToken_ = GameTranscript::Listen([this](const std::string& line) { ++events[line]; });
         auto settings = Bootstrap::LoadSettings();
         ASSERT_TRUE(settings);
@@ -286,6 +291,112 @@ TEST_F(TutorialFlowTest, TheHandAndTheMessageStandByTheHoleOnEveryScreen) {
         }
         Stop();
     }
+}
+
+struct PowerUpCase {
+    PUType type;
+    TutorialID id;
+    int level;
+};
+const PowerUpCase POWER_UPS[] = {{PUType::DestroyPlank, TutorialID::PURemovePlank, 3},
+                                 {PUType::AddExtraHole, TutorialID::PUExtraHole, 5},
+                                 {PUType::RemoveScrew, TutorialID::PURemoveScrew, 7},
+                                 {PUType::Timer, TutorialID::PUTimer, 9}};
+
+std::string Script(const PowerUpCase& c) {
+    return "replays/level" + std::to_string(c.level) + ".tap";
+}
+
+TEST_F(TutorialFlowTest, EachPowerUpIsTaughtOnItsLevelWithOneFreeUseAndNeverAgain) {
+    for (const PowerUpCase& c : POWER_UPS) {
+        SCOPED_TRACE(ToString(c.type));
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        events.clear();
+        Start(Script(c));
+        // The player's own stock, which the free use stands in for.
+        PUController::SetPowerUpAmount(c.type, 4);
+        std::string failure;
+        ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+        EXPECT_EQ(events["powerup-stock " + std::string(ToString(c.type)) + " 1"], 1);
+        EXPECT_EQ(PUController::Amount(c.type), 4);
+        EXPECT_TRUE(TutorialBaseSave::Get(c.id)->isFinished);
+        EXPECT_FALSE(TutorialCanvasController::IsDimmed());
+        Stop();
+
+        events.clear();
+        Start("replays/level" + std::to_string(c.level) + ".tap");
+        StepSeconds(1);
+        EXPECT_EQ(events["popup-shown unlock"], 0);
+        EXPECT_EQ(events["tutorial-started " + std::string(TutorialName(c.id))], 0);
+        EXPECT_EQ(PUController::Amount(c.type), 4);
+        Stop();
+    }
+}
+
+TEST_F(TutorialFlowTest, UnderTheDimOnlyTheLiftedButtonTakesPresses) {
+    const PowerUpCase& c = POWER_UPS[0];
+    Start(Script(c));
+    StepSeconds(0.4f);  // the popup closed
+    auto* t = dynamic_cast<PUTutorial*>(TutorialController::GetTutorial(c.id));
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->CurrentStep(), PUTutorial::Step::Highlighted);
+    EXPECT_TRUE(TutorialCanvasController::IsLifted(*t->Button()));
+    EXPECT_TRUE(TutorialCanvasController::IsDimmed());
+    EXPECT_TRUE(RaycastController::IsPressBlocked());
+    EXPECT_EQ(PUController::Amount(c.type), 1);
+    StepSeconds(0.2f);  // the button pressed: the dim goes, the board takes the plank
+    EXPECT_EQ(t->CurrentStep(), PUTutorial::Step::Selected);
+    EXPECT_FALSE(TutorialCanvasController::IsDimmed());
+    EXPECT_FALSE(TutorialCanvasController::IsLifted(*t->Button()));
+    // A second press puts it back under the hand.
+    PUController::SelectPowerUp(c.type);
+    EXPECT_EQ(t->CurrentStep(), PUTutorial::Step::Highlighted);
+    EXPECT_TRUE(TutorialCanvasController::IsDimmed());
+}
+
+TEST_F(TutorialFlowTest, LeavingOrQuittingDuringAPowerUpTutorialGivesTheStockBackOnce) {
+    for (bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "left the level");
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        events.clear();
+        const PowerUpCase& c = POWER_UPS[2];
+        Start("unlock-remove-screw.tap");
+        PUController::SetPowerUpAmount(c.type, 4);
+        StepSeconds(0.4f);
+        ASSERT_EQ(events["tutorial-started PURemoveScrew"], 1);
+        ASSERT_EQ(PUController::Amount(c.type), 1);
+        if (quit) {
+            Stop();  // the quit save point keeps the free use in the stock
+            Start();
+        } else {
+            GameController::ReplayLevel();
+            StepSeconds(0.2f);
+            EXPECT_EQ(events["tutorial-ended PURemoveScrew"], 1);
+        }
+        EXPECT_EQ(PUController::Amount(c.type), 4);
+        EXPECT_TRUE(TutorialBaseSave::Get(c.id)->isFinished);
+        EXPECT_FALSE(TutorialCanvasController::IsDimmed());
+        EXPECT_FALSE(RaycastController::IsPressBlocked());
+        Stop();
+    }
+}
+
+TEST_F(TutorialFlowTest, TwoUnlocksOnOneLevelAreTaughtOneAfterTheOther) {
+    Start(Script(POWER_UPS[3]));
+    StepSeconds(0.4f);
+    auto* timer = dynamic_cast<PUTutorial*>(TutorialController::GetTutorial(TutorialID::PUTimer));
+    auto* screw = dynamic_cast<PUTutorial*>(TutorialController::GetTutorial(TutorialID::PURemoveScrew));
+    ASSERT_TRUE(timer && screw);
+    ASSERT_EQ(timer->CurrentStep(), PUTutorial::Step::Highlighted);
+    // A second unlock while the first shows waits for it.
+    TutorialController::StartWhenFree(*screw);
+    EXPECT_EQ(screw->CurrentStep(), PUTutorial::Step::Waiting);
+    PUController::UsePowerUp(PUType::Timer);
+    EXPECT_EQ(timer->CurrentStep(), PUTutorial::Step::Finished);
+    EXPECT_EQ(screw->CurrentStep(), PUTutorial::Step::Highlighted);
+    EXPECT_EQ(TutorialCanvasController::ActiveTransformCases().size(), 2u);  // its button and the box
 }
 
 }  // namespace
