@@ -327,8 +327,9 @@ void TutorialPointer::Pose() {
     if (state_ == TutorialCanvasController::POINTER_SHOW_PU) {
         // Points down at the button from above and bobs.
         const float bob = std::sin(time_ / SHOW_PERIOD * 2 * PI);
-        t.SetLocalRotation(Quaternion::Euler(0, 0, 180));
-        t.SetLocalScale({1, 1, 1});
+        // Upside down by a mirror, which draws as crisply as the upright hand.
+        t.SetLocalRotation(Quaternion::Identity());
+        t.SetLocalScale({1, -1, 1});
         hand->SetAnchoredPosition({0, 18 + 18 * bob});
         return;
     }
