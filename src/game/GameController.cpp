@@ -29,6 +29,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<bool()> firstLevelTutorial;
     std::function<void()> completePage;
 };
 State& S() {
@@ -117,11 +118,19 @@ void GameController::SetLevelCompletePage(std::function<void()> show) {
     S().completePage = std::move(show);
 }
 
+void GameController::SetFirstLevelTutorialHook(std::function<bool()> start) {
+    S().firstLevelTutorial = std::move(start);
+}
+
 void GameController::Start() {
-    // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
-    // any other start opens the map and the main menu. Until those exist the saved level opens.
-    const int index = options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex();
-    LoadLevel(index);
+    // A new player who has not passed level 1 goes into it with the tutorial. Seam: any other start opens
+    // the map and the main menu; until those exist the saved level opens.
+    const bool firstLevelDue = options_.startLevel <= 0 && LevelController::MaxReachedLevelIndex() == 0;
+    if (firstLevelDue && Data().ShowTutorial() && S().firstLevelTutorial && S().firstLevelTutorial()) {
+        LoadLevel(0);
+    } else {
+        LoadLevel(options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex());
+    }
     if (options_.onReady) options_.onReady();
 }
 

@@ -63,6 +63,10 @@ public:
     static void Revive();
     static void ReturnToMenu();
 
+    // Asked at the first frame when a new player has not passed level 1: true when the first-level tutorial
+    // is started and level 1 should open for it.
+    static void SetFirstLevelTutorialHook(std::function<bool()> start);
+
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();
     static SimpleCallback& LevelFailedShown();
