@@ -16,6 +16,7 @@
 #include "skins/SkinsController.h"
 #include "skins/store/SkinStoreController.h"
 #include "startup/AdServices.h"
+#include "tutorials/TutorialSetup.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
@@ -60,6 +61,7 @@ UIGame* GameSceneUI::BuildPageManager() {
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
     if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
+    TutorialSetup::Build();
 }
 
 UIGame* GameSceneUI::Build() {
