@@ -92,10 +92,12 @@ int main(int argc, char** argv) {
                 if (script && script->level > 0) game.startLevel = script->level - 1;
                 // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
-                auto* controller = Tallowick::GameController::Create(app, std::move(game));
+                std::string error;
+                auto* controller = Tallowick::GameController::Create(app, std::move(game), &error);
                 if (!controller) {
-                    Tallowick::GameLoading::MarkAsReadyToHide();
-                    app.Quit();
+                    // The window keeps the message on screen until it is closed; a headless run stops.
+                    Tallowick::GameLoading::Fail(error);
+                    if (o.headless) app.Quit();
                     return;
                 }
                 Tallowick::UIGame* page = Tallowick::GameSceneUI::Build();
@@ -124,11 +126,14 @@ int main(int argc, char** argv) {
         }
         if (stageOnly) stage->Report();
         const auto replayResult = replay ? replay->result() : Tallowick::ReplayRunner::Result::Running;
+        const bool failedToStart = Tallowick::GameLoading::Failed();
         stage.reset();
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
         exitCode = ok ? 0 : 1;
-        if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
+        if (failedToStart) {
+            exitCode = 1;
+        } else if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
             if (replayResult == Tallowick::ReplayRunner::Result::Running)
                 std::fprintf(stderr, "tallowick: the replay did not reach its end\n");
             exitCode = 3;

@@ -7,6 +7,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
+#include <utility>
+
 namespace Tallowick {
 
 using namespace Platform;
@@ -15,6 +17,41 @@ namespace {
 constexpr float REFERENCE_WIDTH = 1080;
 constexpr float REFERENCE_HEIGHT = 1920;
 constexpr int TEXT_SIZE = 64;  // reference pixels
+constexpr int ERROR_SIZE = 40;
+constexpr float ERROR_WIDTH = 940;
+constexpr std::size_t ERROR_MAX_LINES = 14;  // a long message must not run off the screen
+
+// Greedy word wrap at `width` pixels of the error font; a word longer than a line gets a line of its own.
+std::vector<std::string> WrapWords(const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Font::MeasureWidth(joined, ERROR_SIZE) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n' && !line.empty()) lines.push_back(std::exchange(line, {}));
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    if (!line.empty()) lines.push_back(line);
+    if (lines.size() > ERROR_MAX_LINES) {
+        lines.resize(ERROR_MAX_LINES);
+        lines.back() += " ...";
+    }
+    return lines;
+}
 
 Sprite MakeBackground() {
     const char* svg =
@@ -68,6 +105,8 @@ void LoadingGraphics::OnEnable() {
     loadingToken_ =
         GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
     finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
+    failedToken_ = GameLoading::OnFailed.Add([this](const std::string& message) { ShowFailure(message); });
+    if (GameLoading::Failed()) ShowFailure(GameLoading::Failure());
     if (RenderSystem* rs = RenderSystem::Current())
         passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
 }
@@ -75,11 +114,23 @@ void LoadingGraphics::OnEnable() {
 void LoadingGraphics::OnDisable() {
     GameLoading::OnLoading.Remove(loadingToken_);
     GameLoading::OnLoadingFinished.Remove(finishedToken_);
+    GameLoading::OnFailed.Remove(failedToken_);
     if (RenderSystem* rs = RenderSystem::Current(); rs && passId_) rs->RemovePass(passId_);
     passId_ = 0;
 }
 
+void LoadingGraphics::ShowFailure(const std::string& message) {
+    failure_ = message;
+    errorLines_.clear();
+    const Color ink = Color::FromHex(0x8A1C12);
+    for (const std::string& line : WrapWords("The game cannot start.\n" + message, ERROR_WIDTH))
+        if (auto tex = Font::RenderText(line, ERROR_SIZE, ink, Font::Weight::Regular))
+            errorLines_.push_back(Sprite::Create(std::move(tex)));
+    errorLineHeight_ = static_cast<float>(Font::LineHeight(ERROR_SIZE, Font::Weight::Regular));
+}
+
 void LoadingGraphics::SetText(const std::string& text) {
+    if (!failure_.empty()) return;  // the failure stays on screen
     if (text == text_ && textSprite_) return;
     text_ = text;
     // Drawn large and scaled down, so it stays crisp on big screens.
@@ -116,7 +167,14 @@ void LoadingGraphics::Draw(Renderer& r) {
         r.DrawSprite(icon_,
                      SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
     }
-    if (textSprite_) {
+    if (!failure_.empty()) {
+        float y = h * 0.40f;
+        for (const Sprite& line : errorLines_) {
+            const Vector2 px{line.rect.width * scale, line.rect.height * scale};
+            r.DrawSprite(line, SpriteDraw{{w / 2, y}, px, 0, false, false, {1, 1, 1, textAlpha_}});
+            y -= errorLineHeight_ * scale;
+        }
+    } else if (textSprite_) {
         const Vector2 px{textSprite_.rect.width * scale, textSprite_.rect.height * scale};
         r.DrawSprite(textSprite_, SpriteDraw{{w / 2, h * 0.38f}, px, 0, false, false, {1, 1, 1, textAlpha_}});
     }

@@ -256,7 +256,7 @@ LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
     return LevelDatabase(std::move(levels));
 }
 
-bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out) {
+bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out, std::string* error) {
     try {
         ContentFile file = ContentFile::Load(fileName);
         LevelDatabase db = FromJson(file.Root());
@@ -271,7 +271,9 @@ bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out) {
         out = std::move(db);
         return true;
     } catch (const ContentError& e) {
-        Platform::Log::Error("[Level Database]: {}", e.what());
+        const std::string message = fmt::format("[Level Database]: {}", e.what());
+        Platform::Log::Error(message);
+        if (error) *error = message;
         return false;
     }
 }

@@ -43,7 +43,7 @@ public:
     // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
     static LevelDatabase FromJson(const JsonNode& root);
     // On failure logs the one message, leaves `out` alone and returns false.
-    static bool Load(const std::string& fileName, LevelDatabase& out);
+    static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
 
 private:
     int DrawRandomLevel(int last) const;
