@@ -148,6 +148,13 @@ ContentFile ContentFile::Parse(std::string_view text, std::string fileName) {
 
 ContentFile ContentFile::Load(const std::string& fileName) {
     std::string path = ContentPaths::Resolve(fileName);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A folder opens as an empty stream on Linux; say what it is rather than report a parse error.
+    if (fs::is_directory(path, ec)) throw ContentError(fmt::format("{}: {} is a folder, not a file", fileName, path));
+    if (const auto size = fs::file_size(path, ec); !ec && size > MAX_FILE_BYTES)
+        throw ContentError(fmt::format("{}: {} is {} bytes, more than the {} a content file may have", fileName,
+                                       path, size, MAX_FILE_BYTES));
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(fmt::format("{}: cannot open {}", fileName, path));
     std::stringstream ss;

@@ -5,6 +5,7 @@
 
 #include "platform/util/AnimationCurve.h"
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,8 @@ Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys);
 // A parsed content file; keeps the document alive for its nodes.
 class ContentFile {
 public:
+    // Far above any authored file; a bigger one is a mistake, not content to allocate for.
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 32u << 20;
     // Reads and parses; throws ContentError naming the file on a missing file or a syntax error.
     static ContentFile Load(const std::string& fileName);
     static ContentFile Parse(std::string_view text, std::string fileName);
