@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "board/RaycastController.h"
 #include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
@@ -15,9 +14,9 @@
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
 #include "platform/util/Random.h"
-#include "powerups/PUController.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
+#include "startup/GameServices.h"
 #include "startup/ReplayRunner.h"
 
 namespace Tallowick {
@@ -85,9 +84,9 @@ GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScr
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
     Platform::Storage::SetPersistentDataPath(data.string());
-    PUController::Reset();
     Platform::Random::InitState(seed);
 
+    GameServices::Reset();
     auto app = std::make_unique<Platform::App>();
     Platform::Input::AttachTo(*app);
     ReplayRunner* runner = nullptr;
@@ -124,9 +123,7 @@ GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScr
     app->Quit();
     Bootstrap::Shutdown();
     app.reset();
-    LevelController::Reset();
-    RaycastController::Reset();
-    Platform::Input::Reset();
+    GameServices::Teardown();  // what the scene's last components left behind
     ContentPaths::SetRoot(oldRoot);
     return result;
 }
