@@ -6,7 +6,7 @@ set(cases
   "levels.json|text|{\"levels\": |levels.json: parse error"
   "levels.json|text|\"levels\"|levels.json"
   "levels.json|text|{\"levels\": []}|levels is empty"
-  "levels.json|dir||levels.json: .* is a folder, not a file"
+  "levels.json|dir||levels.json: .* is not a regular file"
   "game.json|text|42|game.json")
 set(i 0)
 foreach(c IN LISTS cases)

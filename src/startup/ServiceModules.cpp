@@ -5,10 +5,9 @@ namespace Tallowick {
 std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<AudioInitModule>();
     m->audioSettings = settings.Get("audioSettings", "");
-    m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize);
-    if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
-    m->maxDistance = settings.Get("maxDistance", m->maxDistance);
-    m->spread = settings.Get("spread", m->spread);
+    m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize, 1, 256);
+    m->maxDistance = settings.Get("maxDistance", m->maxDistance, 0.0f, 100000.0f);
+    m->spread = settings.Get("spread", m->spread, 0.0f, 360.0f);
     if (auto curve = settings.Find("rolloffCurve")) m->rolloffCurve = ReadAnimationCurve(*curve);
     return m;
 }

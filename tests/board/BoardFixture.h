@@ -66,7 +66,9 @@ inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<V
 
 class BoardFixture : public ::testing::Test {
 protected:
+    // Before the board: taking the board down still plays sounds and logs.
     LogCapture log{true};
+    std::vector<std::string> sounds;
     HeadlessBoard board;
     App& app = board.app;
     PhysicsWorld& world = board.world;
@@ -75,7 +77,6 @@ protected:
     Camera* camera = board.camera;
     BoxCollider2D* catcher = board.catcher;
     RaycastController* raycast = board.raycast;
-    std::vector<std::string> sounds;
 
     void SetUp() override {
         Random::InitState(7);  // the swing's kick has a random sign

@@ -33,8 +33,8 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
         {"tap 2 0 0\ntap 1 0 0\n", "t.tap:2: tap at 1 comes before the previous time 2"},
         {"\n\njump 1\n", "t.tap:3: unknown command 'jump'"},
         {"tap x 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
-        {"level 0", "t.tap:1: 'level' takes a level number of 1 or more"},
-        {"expect won many", "t.tap:1: the count of 'expect' must be a whole number"},
+        {"level 0", "t.tap:1: 'level' takes a level number from 1 to 100000"},
+        {"expect won many", "t.tap:1: the count of 'expect' must be a whole number from 0 to 100000"},
         {"tap nan 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
     };
     for (auto& c : cases) {

@@ -51,6 +51,14 @@ public:
     double Get(std::string_view key, double fallback) const;
     std::string Get(std::string_view key, const char* fallback) const;
 
+    // A number within [min, max], else a failure naming the range and the value found.
+    int AsInt(int min, int max) const;
+    float AsFloat(float min, float max) const;
+    int Get(std::string_view key, int fallback, int min, int max) const;
+    float Get(std::string_view key, float fallback, float min, float max) const;
+    // An array of at most `max` elements (a loop or an allocation sized from the file has a bound).
+    std::vector<JsonNode> Items(std::size_t max) const;
+
     [[noreturn]] void Fail(std::string_view what) const;
 
 private:
@@ -58,16 +66,17 @@ private:
     std::string path_;
 };
 
-// A curve written as [[time, value, inTangent, outTangent], ...]; at least one key.
+// A curve written as [[time, value, inTangent, outTangent], ...]; at least one key, at most MAX_CURVE_KEYS.
+inline constexpr std::size_t MAX_CURVE_KEYS = 256;
 Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys);
 
 // A parsed content file; keeps the document alive for its nodes.
 class ContentFile {
 public:
-    // Far above any authored file; a bigger one is a mistake, not content to allocate for.
-    static constexpr std::uintmax_t MAX_FILE_BYTES = 32u << 20;
     // Reads and parses; throws ContentError naming the file on a missing file or a syntax error.
     static ContentFile Load(const std::string& fileName);
+    // A path as given (the command line's), named `fileName` in messages.
+    static ContentFile LoadPath(const std::string& path, const std::string& fileName);
     static ContentFile Parse(std::string_view text, std::string fileName);
 
     JsonNode Root() const { return JsonNode(doc_, fileName_ + ":"); }

@@ -16,6 +16,7 @@ namespace Tallowick {
 namespace {
 
 constexpr float ROTATION_LIMIT = 3600.0f;
+constexpr std::size_t MAX_REWARD_ENTRIES = 16;
 
 // A misspelt optional field would otherwise be dropped silently and its default used.
 void CheckKeys(const JsonNode& n, std::initializer_list<std::string_view> known) {
@@ -139,37 +140,33 @@ void CheckStage(const JsonNode& node, const StageData& stage) {
     if (stage.timerOverride.enabled && !(stage.timerOverride.newValue > 0))
         node["timerOverride"]["newValue"].Fail(
             fmt::format("should be more than 0 when enabled, found {}", stage.timerOverride.newValue));
+    if (!(stage.timerOverride.newValue <= LevelDatabase::MAX_STAGE_SECONDS))
+        node["timerOverride"]["newValue"].Fail(fmt::format("should be at most {} seconds, found {}",
+                                                           LevelDatabase::MAX_STAGE_SECONDS,
+                                                           stage.timerOverride.newValue));
 }
 
 LevelData ReadLevel(const JsonNode& node) {
     CheckKeys(node, {"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
                      "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
     LevelData level;
-    level.invalidStageIndex = node.Get("invalidStageIndex", 0);
-    level.presentHolesCount = node.Get("presentHolesCount", 0);
-    level.requiredHolesCount = node.Get("requiredHolesCount", 0);
+    level.invalidStageIndex = node.Get("invalidStageIndex", 0, 0, LevelDatabase::MAX_STAGES);
+    level.presentHolesCount = node.Get("presentHolesCount", 0, 0, StageData::MAX_HOLES);
+    level.requiredHolesCount = node.Get("requiredHolesCount", 0, 0, StageData::MAX_HOLES);
     level.useInRandomizer = node.Get("useInRandomizer", true);
     if (auto r = node.Find("overrideLevelReward")) {
         level.overrideLevelReward = ReadIntToggle(*r);
-        if (level.overrideLevelReward.newValue < 0)
-            (*r)["newValue"].Fail(
-                fmt::format("should be 0 or more, found {}", level.overrideLevelReward.newValue));
+        (*r)["newValue"].AsInt(0, LevelDatabase::MAX_COINS_REWARD);
     }
     if (auto rewards = node.Find("powerUpsReward"))
-        for (const JsonNode& r : rewards->Items()) {
+        for (const JsonNode& r : rewards->Items(MAX_REWARD_ENTRIES)) {
             CheckKeys(r, {"powerUpType", "amount"});
-            PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt()};
-            if (price.amount <= 0)
-                r["amount"].Fail(fmt::format("should be 1 or more, found {}", price.amount));
+            PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt(1, LevelDatabase::MAX_POWER_UP_REWARD)};
             level.powerUpsReward.push_back(price);
         }
     const JsonNode stages = node["stages"];
-    for (const JsonNode& s : stages.Items()) {
-        CheckStageFields(s);
-        StageData stage = StageData::FromJson(s);
-        CheckStage(s, stage);
-        level.stages.push_back(std::move(stage));
-    }
+    for (const JsonNode& s : stages.Items(LevelDatabase::MAX_STAGES))
+        level.stages.push_back(LevelDatabase::ReadStage(s));
     if (level.stages.empty()) stages.Fail("is empty: a level needs at least one stage");
     return level;
 }
@@ -245,12 +242,19 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
     return true;
 }
 
+StageData LevelDatabase::ReadStage(const JsonNode& node) {
+    CheckStageFields(node);
+    StageData stage = StageData::FromJson(node);
+    CheckStage(node, stage);
+    return stage;
+}
+
 LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
     CheckKeys(root, {"levels", "comment"});
     const JsonNode list = root["levels"];
     std::vector<LevelData> levels;
-    levels.reserve(list.Size());
-    for (const JsonNode& l : list.Items())
+    levels.reserve(std::min<std::size_t>(list.Size(), MAX_LEVELS));
+    for (const JsonNode& l : list.Items(MAX_LEVELS))
         levels.push_back(ReadLevel(l));
     if (levels.empty()) list.Fail("is empty: the game needs at least one level");
     return LevelDatabase(std::move(levels));

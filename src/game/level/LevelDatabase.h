@@ -19,6 +19,11 @@ public:
     static constexpr float SAME_PLACE_DISTANCE = 0.1f;
     // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
     static constexpr float POSITION_LIMIT = 100.0f;
+    static constexpr int MAX_LEVELS = 100000;
+    static constexpr int MAX_STAGES = 50;
+    static constexpr int MAX_POWER_UP_REWARD = 1000;  // of one kind, per level
+    static constexpr int MAX_COINS_REWARD = 1000000000;
+    static constexpr float MAX_STAGE_SECONDS = 86400;
 
     LevelDatabase() = default;
     explicit LevelDatabase(std::vector<LevelData> levels) : levels_(std::move(levels)) {}
@@ -43,6 +48,8 @@ public:
     // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
     static LevelDatabase FromJson(const JsonNode& root);
     // On failure logs the one message, leaves `out` alone and returns false.
+    // One stage with every check a level's stage gets; throws ContentError naming the entry and field.
+    static StageData ReadStage(const JsonNode& node);
     static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
 
 private:

@@ -1,10 +1,12 @@
 // Reading a stage from the level format's JSON.
 #include "game/level/StageData.h"
 
-#include <fstream>
-#include <sstream>
+#include <fmt/format.h>
+
+#include <cmath>
 
 #include "framework/content/Content.h"
+#include "game/level/LevelDatabase.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -36,22 +38,26 @@ PlankType ReadPlankType(const JsonNode& n) {
 
 StageData StageData::FromJson(const JsonNode& node) {
     StageData stage;
-    for (const JsonNode& h : node["holePositions"].Items()) {
+    for (const JsonNode& h : node["holePositions"].Items(MAX_HOLES)) {
         stage.holePositions.emplace_back(ReadVector(h["position"]), h.Get("hasScrew", false));
     }
-    for (const JsonNode& p : node["planksData"].Items()) {
+    for (const JsonNode& p : node["planksData"].Items(MAX_PLANKS)) {
         PlankLevelData d;
         d.plankType = ReadPlankType(p["plankType"]);
-        d.plankLayer = p.Get("plankLayer", 0);
-        if (d.plankLayer < 0)
-            p["plankLayer"].Fail("should be 0 or more, found " + std::to_string(d.plankLayer));
+        d.plankLayer = p.Get("plankLayer", 0, 0, MAX_LAYER);
         d.position = ReadVector(p["position"]);
         if (auto r = p.Find("rotation")) d.rotation = ReadVector(*r);
-        if (auto s = p.Find("scale")) d.scale = ReadVector(*s);
-        if (d.scale.x == 0 || d.scale.y == 0) p["scale"].Fail("should not be 0 in x or y");
+        if (auto s = p.Find("scale")) {
+            d.scale = ReadVector(*s);
+            // A vanishing or huge plank is no plank the physics can hold; a negative scale mirrors it.
+            for (float v : {d.scale.x, d.scale.y})
+                if (!(std::fabs(v) >= MIN_SCALE && std::fabs(v) <= MAX_SCALE))
+                    s->Fail(fmt::format("should lie within {} and {} in size in x and y, found {}", MIN_SCALE,
+                                        MAX_SCALE, v));
+        }
         if (d.scale.z == 0) d.scale.z = 1;
         if (auto holes = p.Find("screwsPositions"))
-            for (const JsonNode& s : holes->Items())
+            for (const JsonNode& s : holes->Items(MAX_PLANK_HOLES))
                 d.screwsPositions.push_back(ReadVector(s));
         stage.planksData.push_back(std::move(d));
     }
@@ -65,14 +71,10 @@ StageData StageData::FromJson(const JsonNode& node) {
 bool StageData::LoadFile(const std::string& path, StageData& out) {
     try {
         // A path as given (the command line's), not one inside the content folder.
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw ContentError(path + ": cannot open the file");
-        std::stringstream text;
-        text << in.rdbuf();
-        ContentFile file = ContentFile::Parse(text.str(), path);
+        ContentFile file = ContentFile::LoadPath(path, path);
         JsonNode root = file.Root();
         // A whole level file is accepted too: its first stage is read.
-        out = root.Has("stages") ? FromJson(root["stages"][0]) : FromJson(root);
+        out = LevelDatabase::ReadStage(root.Has("stages") ? root["stages"][0] : root);
         return true;
     } catch (const ContentError& e) {
         Platform::Log::Error("[Stage]: {}", e.what());

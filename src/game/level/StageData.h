@@ -14,6 +14,15 @@ namespace Tallowick {
 class JsonNode;
 
 struct StageData {
+    // Far beyond what a phone screen shows; beyond them a file is broken or hostile, and the loops and
+    // physics bodies it would size are refused.
+    static constexpr int MAX_HOLES = 200;
+    static constexpr int MAX_PLANKS = 100;
+    static constexpr int MAX_PLANK_HOLES = 16;
+    static constexpr int MAX_LAYER = 99;
+    static constexpr float MIN_SCALE = 0.1f;
+    static constexpr float MAX_SCALE = 10.0f;
+
     std::vector<HoleData> holePositions;
     std::vector<PlankLevelData> planksData;  // sorted by layer when the stage is built
     FloatToggle timerOverride;
@@ -23,7 +32,8 @@ struct StageData {
 
     // Reads one stage; throws ContentError naming the file, the entry and the field.
     static StageData FromJson(const JsonNode& node);
-    // Reads a file holding one stage. On failure logs the one message, leaves `out` alone, returns false.
+    // Reads a file holding one stage, checked as a level's stage is. On failure logs the one message, leaves
+    // `out` alone, returns false.
     static bool LoadFile(const std::string& path, StageData& out);
 };
 
