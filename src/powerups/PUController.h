@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <optional>
 
 #include "platform/core/Math.h"
@@ -22,7 +23,9 @@ public:
     }
     // Adds to the stock of one power-up. Until the stock is saved, the grants are only counted.
     static void AddPowerUp(PUType type, int amount) {
-        if (amount > 0) granted_[static_cast<int>(type)] += amount;
+        // Saturates: a stock at the int limit stays there instead of wrapping negative.
+        int& stock = granted_[static_cast<int>(type)];
+        if (amount > 0) stock = amount > INT_MAX - stock ? INT_MAX : stock + amount;
     }
     static int Granted(PUType type) { return granted_[static_cast<int>(type)]; }
     static void Reset() { granted_ = {}; }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/GameData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/replay/ReplayScript.h"
+#include "powerups/PUController.h"
 #include "skins/BoardSkinSettings.h"
 #include "startup/CommandLine.h"
 #include "startup/ProjectInitSettings.h"
@@ -143,6 +145,24 @@ TEST(HostileInputTest, OutOfRangeValuesAreRefusedWithTheFileEntryAndField) {
     // The fixture itself is accepted: each case fails for its own field.
     EXPECT_EQ(LevelsMessage(Levels("")), "");
     EXPECT_EQ(StartupMessage(Modules("")), "");
+}
+
+TEST(HostileInputTest, SavedIndicesAndCountsAtTheIntLimitStayInRange) {
+    const LevelDatabase db = LevelDatabase::FromJson(ContentFile::Parse(Levels(""), "levels.json").Root());
+    for (int index : {INT_MAX, LevelDatabase::MAX_DISPLAY_INDEX + 1, INT_MIN}) {
+        LevelSave save;
+        save.DisplayLevelIndex = index;
+        save.RealLevelIndex = index;
+        save.LastPlayerLevelIndex = index;
+        EXPECT_EQ(db.ChooseLevel(save, index), 0) << index;
+        EXPECT_GE(save.DisplayLevelIndex, 0) << index;
+        EXPECT_LE(save.DisplayLevelIndex, LevelDatabase::MAX_DISPLAY_INDEX) << index;
+    }
+    PUController::Reset();
+    PUController::AddPowerUp(PUType::Timer, INT_MAX - 1);
+    PUController::AddPowerUp(PUType::Timer, 1000);
+    EXPECT_EQ(PUController::Granted(PUType::Timer), INT_MAX);
+    PUController::Reset();
 }
 
 TEST(HostileInputTest, AFolderGivenAsAFileIsRefused) {

@@ -212,6 +212,10 @@ int LevelDatabase::ChooseLevel(LevelSave& save, int displayIndex) const {
         Platform::Log::Warning(
             "[Level Database]: Displayed level index {} is negative; playing the first level.", displayIndex);
         displayIndex = 0;
+    } else if (displayIndex > MAX_DISPLAY_INDEX) {
+        Platform::Log::Warning("[Level Database]: Displayed level index {} is beyond {}; playing level {}.",
+                               displayIndex, MAX_DISPLAY_INDEX, MAX_DISPLAY_INDEX + 1);
+        displayIndex = MAX_DISPLAY_INDEX;
     }
     if (save.IsPlayingRandomLevel && displayIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1) {
         if (save.RealLevelIndex >= 0 && save.RealLevelIndex < count) return save.RealLevelIndex;

@@ -20,6 +20,8 @@ public:
     // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
     static constexpr float POSITION_LIMIT = 100.0f;
     static constexpr int MAX_LEVELS = 100000;
+    // Displayed levels go on past the database with random ones; a save beyond this is damaged.
+    static constexpr int MAX_DISPLAY_INDEX = 999999;
     static constexpr int MAX_STAGES = 50;
     static constexpr int MAX_POWER_UP_REWARD = 1000;  // of one kind, per level
     static constexpr int MAX_COINS_REWARD = 1000000000;

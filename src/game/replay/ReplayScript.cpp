@@ -97,7 +97,7 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             ReplayExpectation e{std::string(w[1]), -1};
             if (w.size() == 3) {
                 auto n = Whole<int>(w[2]);
-                if (!n || *n < 0 || *n > MAX_TAPS)
+                if (!n || *n < 0 || static_cast<std::size_t>(*n) > MAX_TAPS)
                     return fail(fmt::format("the count of 'expect' must be a whole number from 0 to {}", MAX_TAPS));
                 e.count = *n;
             }
