@@ -1,6 +1,6 @@
 #include "board/BaseHoleBehavior.h"
 
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
 

@@ -3,7 +3,7 @@
 
 #include "board/HoleBehavior.h"
 #include "framework/utils/Callbacks.h"
-#include "game/level/HoleData.h"
+#include "leveldata/HoleData.h"
 
 namespace Platform {
 class CircleCollider2D;

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
+#include "board/BoardEvents.h"
+#include "board/IPieceFactory.h"
 #include "board/PlankHoleBehavior.h"
 #include "framework/audio/AudioController.h"
 #include "framework/particles/ParticlesController.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
-#include "game/LevelController.h"
+#include "framework/utils/Events.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider2D.h"
@@ -17,8 +19,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Random.h"
-#include "skins/PlanksSkinData.h"
-#include "skins/SkinsManager.h"
 
 namespace Tallowick {
 
@@ -72,12 +72,12 @@ void PlankBehavior::Init(const PlankLevelData& data, Platform::Color color, int 
     }
 }
 
-void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, SkinsManager& skinsManager) {
+void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, IPieceFactory& pieces) {
     holes_.clear();
     holeScratch_.clear();
     const Vector3 s = transform().localScale();
     for (const Vector3& offset : holePositions) {
-        PlankHoleBehavior* hole = skinsManager.GetPlankHole();
+        PlankHoleBehavior* hole = pieces.GetPlankHole();
         if (!hole) break;
         Transform& ht = hole->transform();
         ht.SetParent(&transform(), false);
@@ -90,9 +90,9 @@ void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, SkinsManage
         holes_.push_back(hole);
         holeScratch_.push_back({local.x, local.y});
     }
-    const PlanksSkinData* skin = skinsManager.Data();
-    if (spriteRenderer_ && skin && skin->PlankArt())
-        spriteRenderer_->SetSprite(skin->PlankArt()->PlankSprite(data_.plankType, holeScratch_, {s.x, s.y}));
+    Sprite sprite;
+    if (spriteRenderer_ && pieces.PlankSprite(data_.plankType, holeScratch_, {s.x, s.y}, sprite))
+        spriteRenderer_->SetSprite(std::move(sprite));
 }
 
 void PlankBehavior::EnableColliders() {
@@ -205,13 +205,13 @@ void PlankBehavior::OnHoleUnscrewed() {
 }
 
 void PlankBehavior::DestroyPlank() {
-    LevelController::UpdateDestroyedPlanks();
+    Events<BoardEvent::PlankLeft>::Raise({this, true});
     Discard(false);
 }
 
 void PlankBehavior::Disable() {
     isBeingDisabled_ = true;
-    LevelController::UpdateDestroyedPlanks();
+    Events<BoardEvent::PlankLeft>::Raise({this, false});
     // The count may have ended the stage and taken this plank down already.
     if (!gameObject().activeSelf()) return;
     Handle<PlankBehavior> self(this);

@@ -7,7 +7,7 @@
 
 #include "board/IClickableObject.h"
 #include "framework/tween/TweenCase.h"
-#include "game/level/PlankLevelData.h"
+#include "leveldata/PlankLevelData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -21,7 +21,7 @@ class PolygonCollider2D;
 namespace Tallowick {
 
 class PlankHoleBehavior;
-class SkinsManager;
+class IPieceFactory;
 
 class PlankBehavior : public Platform::Component, public IClickableObject {
 public:
@@ -38,7 +38,7 @@ public:
     static float DepthOfLayer(int layer) { return static_cast<float>(layer + 1) * LAYER_DEPTH; }
 
     void Init(const PlankLevelData& data, Platform::Color color, int id);
-    void SetHoles(std::span<const Platform::Vector3> holePositions, SkinsManager& skinsManager);
+    void SetHoles(std::span<const Platform::Vector3> holePositions, IPieceFactory& pieces);
 
     void EnableColliders();
     void DisableColliders();

@@ -1,10 +1,12 @@
 // Tap routing: the pick spheres first, then the 2D pieces under the finger, then the base hole's circle.
 #include "board/RaycastController.h"
 
+#include <algorithm>
+
 #include "board/BaseHoleBehavior.h"
 #include "board/HoleBehavior.h"
+#include "board/ITapInterceptor.h"
 #include "board/ScrewBehavior.h"
-#include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider2D.h"
@@ -12,8 +14,6 @@
 #include "platform/physics/Physics3D.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
-#include "powerups/PUController.h"
-#include "ui/UIController.h"
 
 namespace Tallowick {
 
@@ -21,11 +21,18 @@ using namespace Platform;
 
 namespace {
 
+struct Interceptor {
+    ITapInterceptor* interceptor;
+    TapOrder order;
+};
+
 struct State {
     bool isActive = false;
     SimpleCallback inputActivated;
     std::vector<Collider2D*> colliders;
     std::vector<IClickableObject*> pieces;
+    std::vector<Interceptor> interceptors;  // by order, stable
+    RaycastController::MoveHandler moveHandler;
 };
 State& S() {
     static State s;
@@ -40,19 +47,28 @@ int CompareDepth(const IClickableObject* a, const IClickableObject* b) {
 
 void RaycastController::Init() {
     S().isActive = true;
-    // The last popup event wins; open popups are not counted.
-    if (popupOpenedToken_ == 0)
-        popupOpenedToken_ =
-            UIController::PopupOpened.Add([this](IPopupWindow*, bool state) { isPopupOpened_ = state; });
-    if (popupClosedToken_ == 0)
-        popupClosedToken_ =
-            UIController::PopupClosed.Add([this](IPopupWindow*, bool state) { isPopupOpened_ = state; });
 }
 
-void RaycastController::OnDestroy() {
-    if (popupOpenedToken_) UIController::PopupOpened.Remove(popupOpenedToken_);
-    if (popupClosedToken_) UIController::PopupClosed.Remove(popupClosedToken_);
-    popupOpenedToken_ = popupClosedToken_ = 0;
+void RaycastController::AddInterceptor(ITapInterceptor& interceptor, TapOrder order) {
+    RemoveInterceptor(interceptor);
+    auto& list = S().interceptors;
+    const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                     [](TapOrder o, const Interceptor& e) { return o < e.order; });
+    list.insert(at, {&interceptor, order});
+}
+
+void RaycastController::RemoveInterceptor(ITapInterceptor& interceptor) {
+    std::erase_if(S().interceptors, [&](const Interceptor& e) { return e.interceptor == &interceptor; });
+}
+
+void RaycastController::SetMoveHandler(MoveHandler handler) {
+    S().moveHandler = std::move(handler);
+}
+
+bool RaycastController::IsPressBlocked() {
+    for (const Interceptor& e : S().interceptors)
+        if (e.interceptor->BlocksPress()) return true;
+    return false;
 }
 
 void RaycastController::Enable() {
@@ -77,6 +93,8 @@ void RaycastController::Reset() {
     S().inputActivated.Clear();
     S().colliders.clear();
     S().pieces.clear();
+    S().interceptors.clear();
+    S().moveHandler = nullptr;
 }
 
 void RaycastController::ProcessRaycastColliders2D(const std::vector<Collider2D*>& colliders,
@@ -106,15 +124,15 @@ void RaycastController::HasOverlapCircle2D(Vector2 point, float radius, uint32_t
 
 void RaycastController::ApplyPUOrClick(IClickableObject* clickableObject, Vector3 clickPosition) {
     if (!clickableObject) return;
-    if (PUController::SelectedPU())
-        PUController::ApplyToElement(clickableObject, clickPosition);
-    else
-        clickableObject->OnObjectClicked(clickPosition);
+    // A copy: an interceptor may add or remove interceptors while it handles the tap.
+    const std::vector<Interceptor> interceptors = S().interceptors;
+    for (const Interceptor& e : interceptors)
+        if (e.interceptor->TakeTap(*clickableObject, clickPosition)) return;
+    clickableObject->OnObjectClicked(clickPosition);
 }
 
 void RaycastController::Update(float /*dt*/) {
-    if (!S().isActive || !LevelController::IsRaycastEnabled() || !LevelController::IsLevelLoaded()) return;
-    if (!Input::GetPointerDown() || isPopupOpened_) return;
+    if (!S().isActive || !Input::GetPointerDown() || IsPressBlocked()) return;
     RoutePress(Input::pointerDownPosition());
 }
 
@@ -148,7 +166,11 @@ void RaycastController::RoutePress(Vector2 screenPosition) {
     HasOverlapCircle2D({at.x, at.y}, baseHole->PhysicsRadius(), Physics2D::DEFAULT_RAYCAST_LAYERS, pieces);
     if (pieces.empty()) return;
     if (ScrewBehavior::SelectedScrew()) {
-        if (dynamic_cast<HoleBehavior*>(pieces.front())) LevelController::ProcessClick(pieces);
+        if (!dynamic_cast<HoleBehavior*>(pieces.front())) return;
+        const std::vector<Interceptor> interceptors = S().interceptors;
+        for (const Interceptor& e : interceptors)
+            if (e.interceptor->TakeMove(pieces)) return;
+        if (S().moveHandler) S().moveHandler(pieces);
         return;
     }
     ApplyPUOrClick(pieces.front(), ray.origin);

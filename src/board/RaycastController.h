@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "framework/utils/Callbacks.h"
@@ -17,6 +18,8 @@ class Camera;
 namespace Tallowick {
 
 class IClickableObject;
+class ITapInterceptor;
+enum class TapOrder : int;
 
 class RaycastController : public Platform::Component {
 public:
@@ -26,8 +29,17 @@ public:
     static bool IsActive();
     static SimpleCallback& OnInputActivated();
 
-    bool IsRaycastBlockedByUI() const { return isPopupOpened_; }
+    // Whether an interceptor keeps presses off the board now (an open popup, input off).
+    static bool IsPressBlocked();
     void ResetControl() {}
+
+    // Interceptors are asked before the board acts on a press; adding one again only changes its order.
+    // An interceptor removes itself before it goes.
+    static void AddInterceptor(ITapInterceptor& interceptor, TapOrder order);
+    static void RemoveInterceptor(ITapInterceptor& interceptor);
+    // Makes the move once no interceptor took it: the pieces over the tapped free hole, front to back.
+    using MoveHandler = std::function<void(const std::vector<IClickableObject*>&)>;
+    static void SetMoveHandler(MoveHandler handler);
     // The camera the rays come from; the main camera when unset.
     void SetCamera(Platform::Camera* camera) { camera_ = camera; }
 
@@ -41,17 +53,13 @@ public:
 
     // One press at a screen position, as the frame update routes it (tests and replays call it too).
     void RoutePress(Platform::Vector2 screenPosition);
-    // Forgets the static state (tests).
+    // Forgets the static state, interceptors and move handler included (tests).
     static void Reset();
 
 protected:
     void Update(float dt) override;
-    void OnDestroy() override;
 
 private:
-    bool isPopupOpened_ = false;
-    uint64_t popupOpenedToken_ = 0;
-    uint64_t popupClosedToken_ = 0;
     Platform::Camera* camera_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
+#include "board/BoardEvents.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/ScrewAnimCallbackHandler.h"
@@ -11,7 +12,8 @@
 #include "framework/tween/Ease.h"
 #include "framework/tween/TransformTweenCases.h"
 #include "framework/tween/TweenExtensions.h"
-#include "game/GameData.h"
+#include "framework/utils/Events.h"
+#include "leveldata/GameData.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
@@ -120,6 +122,7 @@ void ScrewBehavior::Select() {
     }
     AudioController::PlaySound(AudioController::AudioClips().screwPick);
     selected_.Invoke();
+    Events<BoardEvent::ScrewSelected>::Raise({this, Position()});
 }
 
 void ScrewBehavior::Deselect() {
@@ -176,6 +179,7 @@ void ScrewBehavior::ChangeHoles(std::span<HoleBehavior* const> newHoles) {
     }
     TweenExtensions::KillActive(moveTweenCase_);
     moveTweenCase_ = nullptr;
+    Events<BoardEvent::ScrewMoved>::Raise({this, newHoles.back()->Position()});
     if (!visuals_) {
         Deselect();
         return;

@@ -6,6 +6,7 @@
 
 #include "board/BaseBehavior.h"
 #include "board/BaseHoleBehavior.h"
+#include "board/IPieceFactory.h"
 #include "board/PlankBehavior.h"
 #include "board/ScrewBehavior.h"
 #include "framework/tween/Tween.h"
@@ -13,13 +14,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/Time.h"
 #include "platform/util/Log.h"
-#include "skins/SkinsManager.h"
 
 namespace Tallowick {
 
 using namespace Platform;
 
-StageLoader::StageLoader(SkinsManager& skinsManager) : skinsManager_(skinsManager) {}
+StageLoader::StageLoader(IPieceFactory& pieces) : pieces_(pieces) {}
 
 StageLoader::~StageLoader() {
     TweenExtensions::KillActive(startCase_);
@@ -44,7 +44,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
     screws_.clear();
     bool complete = true;
     for (const HoleData& hole : levelData.holePositions) {
-        BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+        BaseHoleBehavior* h = pieces_.GetBaseHole();
         if (!h) {
             complete = false;
             break;
@@ -56,15 +56,15 @@ bool StageLoader::LoadStage(StageData& levelData) {
               [](const PlankLevelData& a, const PlankLevelData& b) { return a.plankLayer < b.plankLayer; });
     for (std::size_t i = 0; complete && i < levelData.planksData.size(); ++i) {
         const PlankLevelData& d = levelData.planksData[i];
-        PlankBehavior* plank = skinsManager_.GetPlank(d.plankType);
+        PlankBehavior* plank = pieces_.GetPlank(d.plankType);
         if (!plank) {
             Log::Error("[Stage Loader]: No plank of type {} in the current skin; the stage is incomplete.",
                        ToString(d.plankType));
             complete = false;
             break;
         }
-        plank->Init(d, skinsManager_.GetLayerPlankColor(d.plankLayer), static_cast<int>(i));
-        plank->SetHoles(d.screwsPositions, skinsManager_);
+        plank->Init(d, pieces_.GetLayerPlankColor(d.plankLayer), static_cast<int>(i));
+        plank->SetHoles(d.screwsPositions, pieces_);
         planks_.push_back(plank);
     }
     for (std::size_t i = 0; i < planks_.size(); ++i) {
@@ -77,7 +77,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
     }
     for (const HoleData& hole : levelData.holePositions) {
         if (!complete || !hole.hasScrew) continue;
-        ScrewBehavior* screw = skinsManager_.GetScrew();
+        ScrewBehavior* screw = pieces_.GetScrew();
         if (!screw) {
             complete = false;
             break;
@@ -88,7 +88,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
     }
     for (PlankBehavior* plank : planks_)
         plank->EnableColliders();
-    baseBoard_ = skinsManager_.GetBase();
+    baseBoard_ = pieces_.GetBase();
     if (baseBoard_)
         baseBoard_->transform().SetPosition({0, 0, BaseBehavior::Z});
     else
@@ -127,7 +127,7 @@ void StageLoader::UnloadStage(bool withParticle) {
 }
 
 void StageLoader::PlaceAdditionalBaseHole(Vector2 position) {
-    BaseHoleBehavior* h = skinsManager_.GetBaseHole();
+    BaseHoleBehavior* h = pieces_.GetBaseHole();
     if (!h) return;
     h->Init(HoleData({position.x, position.y, 0}, false));
     baseHoles_.push_back(h);

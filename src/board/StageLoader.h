@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "framework/tween/TweenCase.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "platform/core/Math.h"
 
 namespace Tallowick {
 
-class SkinsManager;
+class IPieceFactory;
 class BaseHoleBehavior;
 class PlankBehavior;
 class ScrewBehavior;
@@ -20,7 +20,7 @@ public:
     static constexpr float SUSPENDED_FIXED_STEP = 10.0f;
     static constexpr float START_DELAY = 0.2f;
 
-    explicit StageLoader(SkinsManager& skinsManager);
+    explicit StageLoader(IPieceFactory& pieces);
     ~StageLoader();
     StageLoader(const StageLoader&) = delete;
     StageLoader& operator=(const StageLoader&) = delete;
@@ -44,7 +44,7 @@ public:
 private:
     void StartPhysics();
 
-    SkinsManager& skinsManager_;
+    IPieceFactory& pieces_;
     std::vector<BaseHoleBehavior*> baseHoles_;
     std::vector<PlankBehavior*> planks_;
     std::vector<ScrewBehavior*> screws_;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "framework/utils/Callbacks.h"
-#include "game/GameData.h"
 #include "game/level/LevelDatabase.h"
+#include "leveldata/GameData.h"
 #include "platform/core/Component.h"
 
 namespace Platform {

@@ -1,21 +1,36 @@
-// One line per thing that happened in play ("level-loaded 1", "plank-removed", ...): what replays print
-// and check, and what tests listen to.
+// What happens in the level flow, as typed events (Events<GameEvent::...>, framework/utils/Events.h).
+// Levels and stages are counted from 1, as the player sees them.
 #pragma once
 
-#include <string>
+#include <span>
 
-#include "framework/utils/Callbacks.h"
+#include "leveldata/PUPrice.h"
 
-namespace Tallowick {
+namespace Tallowick::GameEvent {
 
-class GameEvents {
-public:
-    using Listener = MulticastCallback<const std::string&>;
-    static Listener& OnEvent() {
-        static Listener listener;
-        return listener;
-    }
-    static void Raise(const std::string& line) { OnEvent().Invoke(line); }
+struct LevelLoaded {
+    int level = 0;
 };
 
-}  // namespace Tallowick
+// The level flow counted a plank that left the board.
+struct PlankRemoved {
+    int removed = 0;  // planks of this stage gone so far
+    int planks = 0;   // planks the stage has
+};
+
+struct StageCompleted {
+    int stage = 0;
+};
+
+struct LevelCompleted {
+    int level = 0;
+    bool firstTime = false;
+    // The power-ups the first completion grants; empty on a replay. Valid during the event only.
+    std::span<const PUPrice> powerUps;
+};
+
+struct LevelFailed {
+    int level = 0;
+};
+
+}  // namespace Tallowick::GameEvent

@@ -1,12 +1,12 @@
 // The level flow: stages in order, plank counting, completion, failure on time, the no-moves hint.
 #include "game/LevelController.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
+#include "board/BoardEvents.h"
 #include "board/HoleBehavior.h"
+#include "board/ITapInterceptor.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/RaycastController.h"
@@ -15,20 +15,20 @@
 #include "framework/audio/AudioController.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
+#include "framework/utils/Events.h"
 #include "game/GameController.h"
-#include "game/GameData.h"
 #include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelRewards.h"
 #include "game/level/LevelDatabase.h"
 #include "game/level/LevelSave.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
+#include "leveldata/PUPrice.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
 #include "platform/util/Log.h"
-#include "powerups/PUController.h"
-#include "powerups/PUPrice.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
@@ -44,7 +44,14 @@ struct TimerHost final : ITimerHost {
     void OnGameplayTimerFinished() override;
 };
 
+// Board presses wait for a loaded level with input on.
+struct InputGate final : ITapInterceptor {
+    bool BlocksPress() override;
+};
+
 struct State {
+    InputGate gate;
+    Events<BoardEvent::PlankLeft>::Token plankLeftToken = 0;
     bool raycastEnabled = true;
     bool levelLoaded = false;
     StageLoader* loader = nullptr;
@@ -79,12 +86,26 @@ State& S() {
     return s;
 }
 
+bool InputGate::BlocksPress() {
+    return !S().raycastEnabled || !S().levelLoaded;
+}
+
+// The level flow hears the board: planks that leave, presses and moves.
+void AttachToBoard() {
+    State& s = S();
+    RaycastController::AddInterceptor(s.gate, TapOrder::LevelFlow);
+    RaycastController::SetMoveHandler(LevelController::ProcessClick);
+    if (!s.plankLeftToken)
+        s.plankLeftToken = Events<BoardEvent::PlankLeft>::Subscribe(
+            [](const auto&) { LevelController::UpdateDestroyedPlanks(); });
+}
+
 const StageData* TimerHost::TimedStage() const {
     return S().hasStage ? &S().stage : nullptr;
 }
 void TimerHost::OnGameplayTimerFinished() {
     LevelController::SetRaycastEnabled(false);
-    GameEvents::Raise(fmt::format("level-failed {}", S().levelIndex + 1));
+    Events<GameEvent::LevelFailed>::Raise({S().levelIndex + 1});
     GameController::OnLevelFailed();
     AudioController::PlaySound(AudioController::AudioClips().levelFailed);
 }
@@ -97,23 +118,11 @@ protected:
     }
 };
 
-void ListenToScrews() {
-    State& s = S();
-    if (!s.loader) return;
-    for (ScrewBehavior* screw : s.loader->Screws()) {
-        screw->Selected().Add([screw] {
-            const Vector3 p = screw->Position();
-            GameEvents::Raise(fmt::format("screw-selected {:.2f} {:.2f}", p.x, p.y));
-        });
-    }
-}
-
 void BuildStage() {
     State& s = S();
     if (!s.loader || !s.hasStage) return;
     if (!s.loader->LoadStage(s.stage))
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
-    ListenToScrews();
 }
 
 void BuildStageAndStartTimer(int generation) {
@@ -148,6 +157,7 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     s.levelSave = LevelSave::Get();
     if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
     owner.AddComponent<RaycastController>()->Init();
+    AttachToBoard();
     owner.AddComponent<LevelTicker>();
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
@@ -206,7 +216,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
     RaycastController::Enable();
     InitTimer();
     if (onLevelLoaded) onLevelLoaded();
-    GameEvents::Raise(fmt::format("level-loaded {}", levelIndex + 1));
+    Events<GameEvent::LevelLoaded>::Raise({levelIndex + 1});
     s.levelLoadedEvent.Invoke();
     if (Tween::Host()) s.obstructedCheck = Tween::InvokeRoutine(ObstructedHolesCheck());
     s.raycastEnabled = true;
@@ -239,13 +249,14 @@ void LevelController::ReloadStage() {
 void LevelController::UpdateDestroyedPlanks() {
     State& s = S();
     ++s.destroyedPlanks;
-    GameEvents::Raise("plank-removed");
-    if (!s.loader || s.destroyedPlanks != s.loader->AmountOfPlanks()) return;
+    const int planks = s.loader ? s.loader->AmountOfPlanks() : 0;
+    Events<GameEvent::PlankRemoved>::Raise({s.destroyedPlanks, planks});
+    if (!s.loader || s.destroyedPlanks != planks) return;
     s.stageCompleted.Invoke();
     // A stage opened on its own (no level) ends here.
     if (!s.level) return;
 
-    GameEvents::Raise(fmt::format("stage-complete {}", s.stageId + 1));
+    Events<GameEvent::StageCompleted>::Raise({s.stageId + 1});
     ++s.stageId;
     if (s.timer) s.timer->StageCompleted();
     if (s.stageId < s.level->StagesCount()) {
@@ -271,10 +282,9 @@ void LevelController::UpdateDestroyedPlanks() {
             save.MaxReachedLevelIndex = save.DisplayLevelIndex;
         }
     }
-    for (const PUPrice& reward : GetPUReward())
-        PUController::AddPowerUp(reward.powerUpType, reward.amount);
     s.raycastEnabled = false;
-    GameEvents::Raise(fmt::format("level-complete {}", s.levelIndex + 1));
+    // The power-ups hear of their grant here.
+    Events<GameEvent::LevelCompleted>::Raise({s.levelIndex + 1, s.firstTimeCompleted, GetPUReward()});
     GameController::OnLevelCompleted();
     AudioController::PlaySound(AudioController::AudioClips().levelComplete);
 }
@@ -374,6 +384,7 @@ void LevelController::SetLevelLoaded() {
 }
 void LevelController::SetStageLoader(StageLoader* loader) {
     S().loader = loader;
+    AttachToBoard();
 }
 StageLoader* LevelController::GetStageLoader() {
     return S().loader;
@@ -416,16 +427,15 @@ bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
 void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D) {
     auto& holes = S().holes;
     if (!IsMovePossible(clickableObjects2D, holes)) return;
-    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) {
-        const Vector3 p = holes.back()->Position();
-        screw->ChangeHoles(holes);
-        GameEvents::Raise(fmt::format("screw-moved {:.2f} {:.2f}", p.x, p.y));
-    }
+    if (ScrewBehavior* screw = ScrewBehavior::SelectedScrew()) screw->ChangeHoles(holes);
 }
 
 void LevelController::Reset() {
     Shutdown();
     State& s = S();
+    RaycastController::RemoveInterceptor(s.gate);
+    RaycastController::SetMoveHandler(nullptr);
+    Events<BoardEvent::PlankLeft>::Unsubscribe(s.plankLeftToken);
     s.raycastEnabled = true;
     s.levelLoaded = false;
     s.loader = nullptr;

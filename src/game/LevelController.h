@@ -1,6 +1,6 @@
 // Runs one level at a time: picks the level for the displayed number, builds its stages one after the
 // other, counts the planks that leave, completes or fails the level, and watches for a board without moves.
-// The board calls the statics below (input gates, the move test, the plank count).
+// It hears the board through its events and a tap interceptor (input gates, the move test).
 #pragma once
 
 #include <functional>

@@ -3,9 +3,9 @@
 
 #include <span>
 
-#include "game/GameData.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelSave.h"
+#include "leveldata/GameData.h"
 
 namespace Tallowick {
 

@@ -79,6 +79,13 @@ BaseBehavior* SkinsManager::GetBase() {
     return data_ && baseBoardPool_ ? baseBoardPool_->GetPooledComponent() : nullptr;
 }
 
+bool SkinsManager::PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
+                               Platform::Vector2 scale, Platform::Sprite& out) {
+    if (!data_ || !data_->PlankArt()) return false;
+    out = data_->PlankArt()->PlankSprite(type, holes, scale);
+    return true;
+}
+
 Platform::Color SkinsManager::GetLayerPlankColor(int layerId) const {
     return data_ ? data_->GetLayerColor(layerId) : Platform::Color::White();
 }

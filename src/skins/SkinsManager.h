@@ -1,4 +1,4 @@
-// The factory of board pieces: one pool per template of the loaded skin.
+// The board's piece factory: one pool per template of the loaded skin.
 // Unload the stage before the skin: the skin's pieces are destroyed with their pools.
 #pragma once
 
@@ -8,6 +8,7 @@
 
 #include "board/BaseBehavior.h"
 #include "board/BaseHoleBehavior.h"
+#include "board/IPieceFactory.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/ScrewBehavior.h"
@@ -17,10 +18,10 @@
 
 namespace Tallowick {
 
-class SkinsManager {
+class SkinsManager final : public IPieceFactory {
 public:
     SkinsManager() = default;
-    ~SkinsManager();
+    ~SkinsManager() override;
     SkinsManager(const SkinsManager&) = delete;
     SkinsManager& operator=(const SkinsManager&) = delete;
 
@@ -30,12 +31,14 @@ public:
     bool IsSkinLoaded() const { return data_ != nullptr; }
 
     // An active piece of the loaded skin, or nullptr with no skin (or no entry for the shape).
-    PlankBehavior* GetPlank(PlankType plankType);
-    ScrewBehavior* GetScrew();
-    BaseHoleBehavior* GetBaseHole();
-    PlankHoleBehavior* GetPlankHole();
-    BaseBehavior* GetBase();
-    Platform::Color GetLayerPlankColor(int layerId) const;
+    PlankBehavior* GetPlank(PlankType plankType) override;
+    ScrewBehavior* GetScrew() override;
+    BaseHoleBehavior* GetBaseHole() override;
+    PlankHoleBehavior* GetPlankHole() override;
+    BaseBehavior* GetBase() override;
+    Platform::Color GetLayerPlankColor(int layerId) const override;
+    bool PlankSprite(PlankType type, std::span<const Platform::Vector2> holes, Platform::Vector2 scale,
+                     Platform::Sprite& out) override;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/util/Log.h"
+#include "powerups/PUController.h"
 #include "startup/GameServices.h"
 #include "startup/Initializer.h"
 #include "startup/LoadingGraphics.h"
@@ -19,6 +20,8 @@ public:
 
 protected:
     void Start() override {
+        // The power-ups are up before the level controller that the builder starts.
+        PUController::Init();
         if (build_) build_();
     }
 

@@ -8,7 +8,7 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"

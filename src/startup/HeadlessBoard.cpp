@@ -5,7 +5,7 @@
 #include "board/RaycastController.h"
 #include "board/StageLoader.h"
 #include "framework/tween/TweenHost.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

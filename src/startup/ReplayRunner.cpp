@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "game/GameController.h"
-#include "game/GameEvents.h"
 #include "game/LevelController.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
@@ -28,7 +27,7 @@ void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
     app_ = &app;
     script_ = std::move(script);
     out_ = out;
-    eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) {
+    eventToken_ = GameTranscript::Listen([this](const std::string& line) {
         ++counts_[FirstWord(line)];
         if (out_) {
             std::fprintf(out_, "%s\n", line.c_str());
@@ -89,7 +88,7 @@ void ReplayRunner::Finish() {
 }
 
 void ReplayRunner::OnDestroy() {
-    GameEvents::OnEvent().Remove(eventToken_);
+    GameTranscript::Stop(eventToken_);
     LevelController::LevelLoaded().Remove(loadedToken_);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/utils/Callbacks.h"
 #include "game/replay/ReplayScript.h"
 #include "platform/core/Component.h"
+#include "startup/GameTranscript.h"
 
 namespace Platform {
 class App;
@@ -40,7 +41,7 @@ private:
     ReplayScript script_;
     std::FILE* out_ = nullptr;
     std::map<std::string, int> counts_;
-    MulticastCallback<const std::string&>::Token eventToken_ = 0;
+    GameTranscript::Token eventToken_ = 0;
     SimpleCallback::Token loadedToken_ = 0;
     bool started_ = false;
     float startTime_ = 0;

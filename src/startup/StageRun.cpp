@@ -9,7 +9,7 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"

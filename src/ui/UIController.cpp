@@ -1,5 +1,7 @@
 #include "ui/UIController.h"
 
+#include "board/ITapInterceptor.h"
+#include "board/RaycastController.h"
 #include "framework/utils/TypeName.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -25,6 +27,16 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// Presses stay off the board while a popup is open. The last popup event wins; open popups are not counted.
+struct PopupTapBlocker final : ITapInterceptor {
+    bool open = false;
+    bool BlocksPress() override { return open; }
+};
+PopupTapBlocker& Blocker() {
+    static PopupTapBlocker blocker;
+    return blocker;
 }
 }  // namespace
 
@@ -108,9 +120,12 @@ void UIController::OnPageClosed(UIPage* page) {
 }
 
 void UIController::OnPopupWindowOpened(IPopupWindow* popupWindow) {
+    Blocker().open = true;
+    RaycastController::AddInterceptor(Blocker(), TapOrder::Popup);
     PopupOpened.Invoke(popupWindow, true);
 }
 void UIController::OnPopupWindowClosed(IPopupWindow* popupWindow) {
+    Blocker().open = false;
     PopupClosed.Invoke(popupWindow, false);
 }
 
@@ -156,6 +171,8 @@ void UIController::OnDestroy() {
 
 void UIController::Reset() {
     S() = State{};
+    Blocker().open = false;
+    RaycastController::RemoveInterceptor(Blocker());
     PageOpened.Clear();
     PageClosed.Clear();
     PopupOpened.Clear();

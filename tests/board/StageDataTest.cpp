@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/content/Content.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "platform/util/Log.h"
 
 namespace BoardTest {

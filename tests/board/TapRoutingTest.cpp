@@ -1,5 +1,6 @@
 // Taps on the board through the injected pointer: selection, moves and the holes that refuse a screw.
 #include "BoardFixture.h"
+#include "board/ITapInterceptor.h"
 
 namespace BoardTest {
 
@@ -34,7 +35,66 @@ StageData RoutingStage() {
     return s;
 }
 
+// Says what it was asked, and takes or blocks what it is told to.
+struct Probe final : ITapInterceptor {
+    Probe(std::string n, std::vector<std::string>& l) : name(std::move(n)), log(l) {}
+    std::string name;
+    std::vector<std::string>& log;
+    bool block = false, take = false, takeMove = false;
+    bool BlocksPress() override { return block; }
+    bool TakeTap(IClickableObject&, Vector3) override {
+        log.push_back(name);
+        return take;
+    }
+    bool TakeMove(const std::vector<IClickableObject*>&) override {
+        log.push_back(name + " move");
+        return takeMove;
+    }
+};
+
 }  // namespace
+
+TEST_F(BoardFixture, InterceptorsHaveTheirSayInTheirOrderBeforeThePieceAndTheMove) {
+    using Log = std::vector<std::string>;
+    stage = RoutingStage();
+    Load();
+    Log log;
+    Probe tutorial("tutorial", log), powerUp("power-up", log);
+    RaycastController::AddInterceptor(tutorial, TapOrder::Tutorial);
+    RaycastController::AddInterceptor(powerUp, TapOrder::PowerUp);
+    ScrewBehavior* screw = ScrewAt(SCREW.XY());
+    ASSERT_NE(screw, nullptr);
+
+    powerUp.take = true;
+    Tap(SCREW);
+    EXPECT_EQ(log, Log{"power-up"});
+    EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr) << "a taken tap never reaches the screw";
+
+    powerUp.take = false;
+    log.clear();
+    Tap(SCREW);
+    EXPECT_EQ(log, (Log{"power-up", "tutorial"}));
+    EXPECT_EQ(ScrewBehavior::SelectedScrew(), screw);
+
+    tutorial.takeMove = true;
+    log.clear();
+    Tap(UNCOVERED);
+    EXPECT_EQ(log, (Log{"power-up move", "tutorial move"}));
+    EXPECT_EQ(screw->Position().XY(), SCREW.XY()) << "a taken move is not made";
+
+    tutorial.takeMove = false;
+    tutorial.block = true;
+    log.clear();
+    Tap(UNCOVERED);
+    EXPECT_TRUE(log.empty()) << "a blocked press asks nobody";
+    EXPECT_EQ(screw->Position().XY(), SCREW.XY());
+
+    tutorial.block = false;
+    Tap(UNCOVERED);
+    EXPECT_EQ(screw->Position().XY(), UNCOVERED.XY());
+    RaycastController::RemoveInterceptor(tutorial);
+    RaycastController::RemoveInterceptor(powerUp);
+}
 
 TEST_F(BoardFixture, TapOnAHoleMovesTheSelectedScrewOnlyWhenEveryPlankOverItLinesUp) {
     struct Case {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "framework/content/Content.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "platform/util/Log.h"
 
 using namespace Tallowick;

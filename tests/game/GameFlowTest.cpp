@@ -18,7 +18,6 @@
 #include "framework/content/Content.h"
 #include "game/CameraScaler.h"
 #include "game/GameController.h"
-#include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelController.h"
 #include "game/level/LevelSave.h"
@@ -34,6 +33,7 @@
 #include "startup/GameLoading.h"
 #include "startup/GameServices.h"
 #include "startup/GameSceneUI.h"
+#include "startup/GameTranscript.h"
 #include "startup/ReplayRunner.h"
 #include "ui/game/UIGame.h"
 
@@ -104,7 +104,7 @@ protected:
         }
         app_ = std::make_unique<Platform::App>();
         Platform::Input::AttachTo(*app_);
-        eventToken_ = GameEvents::OnEvent().Add([this](const std::string& line) { ++events[line]; });
+        eventToken_ = GameTranscript::Listen([this](const std::string& line) { ++events[line]; });
         completedToken_ = GameController::LevelCompletedShown().Add([this] { ++completedPages; });
         failedToken_ = GameController::LevelFailedShown().Add([this] { ++failedPages; });
         auto settings = Bootstrap::LoadSettings();
@@ -131,7 +131,7 @@ protected:
         if (!app_) return;
         app_->Quit();  // the quit save point
         Bootstrap::Shutdown();
-        GameEvents::OnEvent().Remove(eventToken_);
+        GameTranscript::Stop(eventToken_);
         GameController::LevelCompletedShown().Remove(completedToken_);
         GameController::LevelFailedShown().Remove(failedToken_);
         app_.reset();

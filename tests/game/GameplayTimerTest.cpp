@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/GameData.h"
-#include "game/level/StageData.h"
 #include "game/timer/LevelTimer.h"
+#include "leveldata/GameData.h"
+#include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"

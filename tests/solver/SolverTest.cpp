@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level/LevelDatabase.h"
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/SolutionScript.h"
 #include "tools/solver/StageSolver.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/content/Content.h"
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/replay/ReplayScript.h"
 #include "powerups/PUController.h"

@@ -4,8 +4,8 @@
 
 #include "../platform/ui/UiFixture.h"
 #include "framework/tween/TweenExtensions.h"
-#include "game/GameData.h"
 #include "game/timer/GameplayTimer.h"
+#include "leveldata/GameData.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "powerups/PUUIController.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "skins/art/ShapeGeometry.h"
 
 namespace Tallowick::LevelGen {

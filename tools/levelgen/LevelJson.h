@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 
 namespace Tallowick::LevelGen {
 

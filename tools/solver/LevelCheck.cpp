@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 #include "tools/solver/GameReplay.h"
 
 namespace Tallowick {

@@ -8,7 +8,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "game/level/StageData.h"
+#include "leveldata/StageData.h"
 #include "tools/solver/BoardSim.h"
 
 namespace Tallowick {

@@ -122,6 +122,16 @@ float JsonNode::Get(std::string_view key, float fallback, float min, float max) 
     return n ? n->AsFloat(min, max) : fallback;
 }
 
+void JsonNode::CheckKeys(std::initializer_list<std::string_view> known) const {
+    if (!value_->is_object()) return;
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool ok = false;
+        for (std::string_view k : known)
+            ok = ok || it.key() == k;
+        if (!ok) Fail(fmt::format("has an unknown field \"{}\"", it.key()));
+    }
+}
+
 std::vector<JsonNode> JsonNode::Items(std::size_t max) const {
     if (Size() > max) Fail(fmt::format("holds {} entries, more than the {} allowed", Size(), max));
     return Items();

@@ -6,6 +6,7 @@
 #include "platform/util/AnimationCurve.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,10 @@ public:
     float Get(std::string_view key, float fallback, float min, float max) const;
     // An array of at most `max` elements (a loop or an allocation sized from the file has a bound).
     std::vector<JsonNode> Items(std::size_t max) const;
+
+    // Fails on a member not in `known`: a misspelt optional field would otherwise be dropped silently.
+    // A value that is no object is left to the reader, which names the type.
+    void CheckKeys(std::initializer_list<std::string_view> known) const;
 
     [[noreturn]] void Fail(std::string_view what) const;
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/utils/ToggleType.h"
-#include "game/level/StageData.h"
-#include "powerups/PUPrice.h"
+#include "leveldata/PUPrice.h"
+#include "leveldata/StageData.h"
 
 namespace Tallowick {
 

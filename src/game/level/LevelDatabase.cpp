@@ -15,59 +15,7 @@ namespace Tallowick {
 
 namespace {
 
-constexpr float ROTATION_LIMIT = 3600.0f;
 constexpr std::size_t MAX_REWARD_ENTRIES = 16;
-
-// A misspelt optional field would otherwise be dropped silently and its default used.
-void CheckKeys(const JsonNode& n, std::initializer_list<std::string_view> known) {
-    if (!n.raw().is_object()) return;  // the reader reports the wrong type
-    for (auto it = n.raw().begin(); it != n.raw().end(); ++it) {
-        bool ok = false;
-        for (std::string_view k : known)
-            ok = ok || it.key() == k;
-        if (!ok) n.Fail(fmt::format("has an unknown field \"{}\"", it.key()));
-    }
-}
-
-void CheckNumber(const JsonNode& n, double limit) {
-    const double v = n.AsDouble();
-    if (!(std::abs(v) <= limit))
-        n.Fail(fmt::format("should lie within -{} and {}, found {}", limit, limit, v));
-}
-
-// Vectors come as [x, y], [x, y, z] or {"x": .., "y": .., "z": ..}.
-void CheckVector(const JsonNode& n, double limit) {
-    if (n.raw().is_array()) {
-        for (const JsonNode& c : n.Items())
-            CheckNumber(c, limit);
-        return;
-    }
-    CheckKeys(n, {"x", "y", "z"});
-    for (const char* axis : {"x", "y", "z"})
-        if (auto c = n.Find(axis)) CheckNumber(*c, limit);
-}
-
-void CheckVectorKeys(const JsonNode& n) {
-    if (n.raw().is_object()) CheckKeys(n, {"x", "y", "z"});
-}
-
-float Distance2D(const Platform::Vector3& a, const Platform::Vector3& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Names the earlier entry that an entry sits on, if any.
-template <class Pos>
-void CheckApart(const JsonNode& list, std::size_t count, Pos pos, const char* member, const char* what) {
-    const std::string& path = list.path();
-    const std::string listName = path.substr(path.rfind('.') + 1);
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (Distance2D(pos(i), pos(j)) < LevelDatabase::SAME_PLACE_DISTANCE) {
-                JsonNode n = member ? list[i][member] : list[i];
-                n.Fail(fmt::format("lies on {}[{}]: {} must be at least {} apart", listName, j, what,
-                                   LevelDatabase::SAME_PLACE_DISTANCE));
-            }
-}
 
 PUType ReadPUType(const JsonNode& n) {
     PUType t{};
@@ -81,73 +29,12 @@ PUType ReadPUType(const JsonNode& n) {
 }
 
 IntToggle ReadIntToggle(const JsonNode& n) {
-    CheckKeys(n, {"enabled", "newValue"});
+    n.CheckKeys({"enabled", "newValue"});
     return IntToggle(n["enabled"].AsBool(), n["newValue"].AsInt());
 }
 
-void CheckStageFields(const JsonNode& stage) {
-    CheckKeys(stage, {"holePositions", "planksData", "timerOverride", "comment"});
-    if (auto holes = stage.Find("holePositions"); holes && holes->raw().is_array())
-        for (const JsonNode& h : holes->Items()) {
-            CheckKeys(h, {"position", "hasScrew"});
-            if (auto p = h.Find("position")) CheckVectorKeys(*p);
-        }
-    if (auto planks = stage.Find("planksData"); planks && planks->raw().is_array())
-        for (const JsonNode& p : planks->Items()) {
-            CheckKeys(p, {"plankType", "plankLayer", "position", "rotation", "scale", "screwsPositions",
-                          "comment"});
-            for (const char* v : {"position", "rotation", "scale"})
-                if (auto n = p.Find(v)) CheckVectorKeys(*n);
-            if (auto s = p.Find("screwsPositions"); s && s->raw().is_array())
-                for (const JsonNode& o : s->Items())
-                    CheckVectorKeys(o);
-        }
-    if (auto t = stage.Find("timerOverride")) CheckKeys(*t, {"enabled", "newValue"});
-}
-
-// What the stage reader leaves open: number ranges, places that coincide, stages that cannot be played.
-void CheckStage(const JsonNode& node, const StageData& stage) {
-    const JsonNode holes = node["holePositions"];
-    const JsonNode planks = node["planksData"];
-    for (std::size_t i = 0; i < stage.holePositions.size(); ++i)
-        CheckVector(holes[i]["position"], LevelDatabase::POSITION_LIMIT);
-    for (std::size_t i = 0; i < stage.planksData.size(); ++i) {
-        const JsonNode p = planks[i];
-        CheckVector(p["position"], LevelDatabase::POSITION_LIMIT);
-        if (auto r = p.Find("rotation")) CheckVector(*r, ROTATION_LIMIT);
-        if (auto s = p.Find("scale")) CheckVector(*s, LevelDatabase::POSITION_LIMIT);
-        const auto& offsets = stage.planksData[i].screwsPositions;
-        if (offsets.empty()) continue;
-        const JsonNode list = p["screwsPositions"];
-        for (std::size_t k = 0; k < offsets.size(); ++k)
-            CheckVector(list[k], LevelDatabase::POSITION_LIMIT);
-        // A plank turning towards a screw about a pivot that coincides with the turning hole never settles.
-        CheckApart(
-            list, offsets.size(), [&](std::size_t k) { return offsets[k]; }, nullptr,
-            "the holes of one plank");
-    }
-    CheckApart(
-        holes, stage.holePositions.size(), [&](std::size_t k) { return stage.holePositions[k].position; },
-        "position", "base holes");
-
-    if (stage.planksData.empty()) planks.Fail("is empty: a stage without planks can never be completed");
-    int screws = 0;
-    for (const HoleData& h : stage.holePositions)
-        screws += h.hasScrew ? 1 : 0;
-    if (screws == 0) holes.Fail("has no hole with \"hasScrew\": a stage needs at least one screw");
-    if (screws == static_cast<int>(stage.holePositions.size()))
-        holes.Fail("has no free hole: no screw could ever move");
-    if (stage.timerOverride.enabled && !(stage.timerOverride.newValue > 0))
-        node["timerOverride"]["newValue"].Fail(
-            fmt::format("should be more than 0 when enabled, found {}", stage.timerOverride.newValue));
-    if (!(stage.timerOverride.newValue <= LevelDatabase::MAX_STAGE_SECONDS))
-        node["timerOverride"]["newValue"].Fail(fmt::format("should be at most {} seconds, found {}",
-                                                           LevelDatabase::MAX_STAGE_SECONDS,
-                                                           stage.timerOverride.newValue));
-}
-
 LevelData ReadLevel(const JsonNode& node) {
-    CheckKeys(node, {"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
+    node.CheckKeys({"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
                      "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
     LevelData level;
     level.invalidStageIndex = node.Get("invalidStageIndex", 0, 0, LevelDatabase::MAX_STAGES);
@@ -160,13 +47,13 @@ LevelData ReadLevel(const JsonNode& node) {
     }
     if (auto rewards = node.Find("powerUpsReward"))
         for (const JsonNode& r : rewards->Items(MAX_REWARD_ENTRIES)) {
-            CheckKeys(r, {"powerUpType", "amount"});
+            r.CheckKeys({"powerUpType", "amount"});
             PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt(1, LevelDatabase::MAX_POWER_UP_REWARD)};
             level.powerUpsReward.push_back(price);
         }
     const JsonNode stages = node["stages"];
     for (const JsonNode& s : stages.Items(LevelDatabase::MAX_STAGES))
-        level.stages.push_back(LevelDatabase::ReadStage(s));
+        level.stages.push_back(StageData::FromJson(s));
     if (level.stages.empty()) stages.Fail("is empty: a level needs at least one stage");
     return level;
 }
@@ -246,15 +133,8 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
     return true;
 }
 
-StageData LevelDatabase::ReadStage(const JsonNode& node) {
-    CheckStageFields(node);
-    StageData stage = StageData::FromJson(node);
-    CheckStage(node, stage);
-    return stage;
-}
-
 LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
-    CheckKeys(root, {"levels", "comment"});
+    root.CheckKeys({"levels", "comment"});
     const JsonNode list = root["levels"];
     std::vector<LevelData> levels;
     levels.reserve(std::min<std::size_t>(list.Size(), MAX_LEVELS));

@@ -15,17 +15,14 @@ class JsonNode;
 class LevelDatabase {
 public:
     static constexpr const char* FILE_NAME = "levels.json";
-    // Holes closer than this count as one place (the screw line-up tolerance).
-    static constexpr float SAME_PLACE_DISTANCE = 0.1f;
-    // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
-    static constexpr float POSITION_LIMIT = 100.0f;
+    static constexpr float SAME_PLACE_DISTANCE = StageData::SAME_PLACE_DISTANCE;
+    static constexpr float POSITION_LIMIT = StageData::POSITION_LIMIT;
     static constexpr int MAX_LEVELS = 100000;
     // Displayed levels go on past the database with random ones; a save beyond this is damaged.
     static constexpr int MAX_DISPLAY_INDEX = 999999;
     static constexpr int MAX_STAGES = 50;
     static constexpr int MAX_POWER_UP_REWARD = 1000;  // of one kind, per level
     static constexpr int MAX_COINS_REWARD = 1000000000;
-    static constexpr float MAX_STAGE_SECONDS = 86400;
 
     LevelDatabase() = default;
     explicit LevelDatabase(std::vector<LevelData> levels) : levels_(std::move(levels)) {}
@@ -50,8 +47,6 @@ public:
     // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
     static LevelDatabase FromJson(const JsonNode& root);
     // On failure logs the one message, leaves `out` alone and returns false.
-    // One stage with every check a level's stage gets; throws ContentError naming the entry and field.
-    static StageData ReadStage(const JsonNode& node);
     static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
 
 private:

@@ -1,8 +1,8 @@
 // Driving the countdown from the game settings and the stage.
 #include "game/timer/LevelTimer.h"
 
-#include "game/GameData.h"
-#include "game/level/StageData.h"
+#include "leveldata/GameData.h"
+#include "leveldata/StageData.h"
 
 namespace Tallowick {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/utils/ToggleType.h"
-#include "game/level/HoleData.h"
-#include "game/level/PlankLevelData.h"
+#include "leveldata/HoleData.h"
+#include "leveldata/PlankLevelData.h"
 
 namespace Tallowick {
 
@@ -22,6 +22,11 @@ struct StageData {
     static constexpr int MAX_LAYER = 99;
     static constexpr float MIN_SCALE = 0.1f;
     static constexpr float MAX_SCALE = 10.0f;
+    static constexpr float MAX_SECONDS = 86400;
+    // Holes closer than this count as one place (the screw line-up tolerance).
+    static constexpr float SAME_PLACE_DISTANCE = 0.1f;
+    // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
+    static constexpr float POSITION_LIMIT = 100.0f;
 
     std::vector<HoleData> holePositions;
     std::vector<PlankLevelData> planksData;  // sorted by layer when the stage is built
@@ -30,7 +35,8 @@ struct StageData {
     bool TimerOverrideEnabled() const { return timerOverride.enabled; }
     float TimerOverride() const { return timerOverride.enabled ? timerOverride.newValue : 0; }
 
-    // Reads one stage; throws ContentError naming the file, the entry and the field.
+    // Reads and checks one stage (ranges, places that coincide, stages that cannot be played); throws
+    // ContentError naming the file, the entry and the field.
     static StageData FromJson(const JsonNode& node);
     // Reads a file holding one stage, checked as a level's stage is. On failure logs the one message, leaves
     // `out` alone, returns false.

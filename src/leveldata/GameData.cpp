@@ -1,5 +1,5 @@
 // The game settings in use, and reading them from content.
-#include "game/GameData.h"
+#include "leveldata/GameData.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 // A number of power-ups of one type, as granted by a level or a reward.
 #pragma once
 
-#include "powerups/PUType.h"
+#include "leveldata/PUType.h"
 
 namespace Tallowick {
 

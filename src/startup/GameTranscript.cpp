@@ -1,0 +1,66 @@
+#include "startup/GameTranscript.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "board/BoardEvents.h"
+#include "framework/utils/Callbacks.h"
+#include "framework/utils/Events.h"
+#include "game/GameEvents.h"
+
+namespace Tallowick {
+
+namespace {
+
+struct State {
+    MulticastCallback<const std::string&> lines;
+    std::vector<std::function<void()>> detach;  // one per event subscribed
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+template <class E, class Format>
+void On(Format format) {
+    auto token = Events<E>::Subscribe([format](const E& e) { S().lines.Invoke(format(e)); });
+    S().detach.push_back([token]() mutable { Events<E>::Unsubscribe(token); });
+}
+
+// A new event line is one more entry here.
+void Attach() {
+    On<BoardEvent::ScrewSelected>([](const auto& e) {
+        return fmt::format("screw-selected {:.2f} {:.2f}", e.position.x, e.position.y);
+    });
+    On<BoardEvent::ScrewMoved>(
+        [](const auto& e) { return fmt::format("screw-moved {:.2f} {:.2f}", e.position.x, e.position.y); });
+    On<GameEvent::LevelLoaded>([](const auto& e) { return fmt::format("level-loaded {}", e.level); });
+    On<GameEvent::PlankRemoved>([](const auto&) { return std::string("plank-removed"); });
+    On<GameEvent::StageCompleted>([](const auto& e) { return fmt::format("stage-complete {}", e.stage); });
+    On<GameEvent::LevelCompleted>([](const auto& e) { return fmt::format("level-complete {}", e.level); });
+    On<GameEvent::LevelFailed>([](const auto& e) { return fmt::format("level-failed {}", e.level); });
+}
+
+void Detach() {
+    for (auto& detach : S().detach)
+        detach();
+    S().detach.clear();
+}
+
+}  // namespace
+
+GameTranscript::Token GameTranscript::Listen(Listener listener) {
+    if (!listener) return 0;
+    if (S().detach.empty()) Attach();
+    return S().lines.Add(std::move(listener));
+}
+
+void GameTranscript::Stop(Token& token) {
+    if (!token) return;
+    S().lines.Remove(token);
+    token = 0;
+    if (S().lines.empty()) Detach();
+}
+
+}  // namespace Tallowick
