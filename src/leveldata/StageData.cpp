@@ -78,18 +78,18 @@ void CheckApart(const JsonNode& list, std::size_t count, Pos pos, const char* me
 void CheckStageFields(const JsonNode& stage) {
     stage.CheckKeys({"holePositions", "planksData", "timerOverride", "comment"});
     if (auto holes = stage.Find("holePositions"); holes && holes->raw().is_array())
-        for (const JsonNode& h : holes->Items()) {
+        for (const JsonNode& h : holes->Items(StageData::MAX_HOLES)) {
             h.CheckKeys({"position", "hasScrew"});
             if (auto p = h.Find("position")) CheckVectorKeys(*p);
         }
     if (auto planks = stage.Find("planksData"); planks && planks->raw().is_array())
-        for (const JsonNode& p : planks->Items()) {
+        for (const JsonNode& p : planks->Items(StageData::MAX_PLANKS)) {
             p.CheckKeys({"plankType", "plankLayer", "position", "rotation", "scale", "screwsPositions",
                           "comment"});
             for (const char* v : {"position", "rotation", "scale"})
                 if (auto n = p.Find(v)) CheckVectorKeys(*n);
             if (auto s = p.Find("screwsPositions"); s && s->raw().is_array())
-                for (const JsonNode& o : s->Items())
+                for (const JsonNode& o : s->Items(StageData::MAX_PLANK_HOLES))
                     CheckVectorKeys(o);
         }
     if (auto t = stage.Find("timerOverride")) t->CheckKeys({"enabled", "newValue"});

@@ -10,7 +10,7 @@ namespace Tallowick {
 
 namespace {
 
-constexpr int MAX_SIDE = 16384;
+constexpr int MAX_SIDE = 8192;  // an 8K image; an offscreen target is allocated at this size
 // Runs longer than this (about 11 days of frames) are a typo; the frame count is sized from it.
 constexpr float MAX_SECONDS = 1e6f;
 // As in a tap script: an hour of play, on or near the board.
