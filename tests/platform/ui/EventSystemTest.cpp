@@ -250,9 +250,7 @@ TEST(EventSystemAttach, ANewAppAtADestroyedOnesAddressIsAttachedToo) {
     std::optional<App> app;
     const App* firstAddress = nullptr;
     for (int run = 0; run < 2; ++run) {
-        CanvasSystem::Reset();
-        EventSystem::Reset();
-        Input::Reset();
+        Tallowick::GameServices::Reset();
         Screen::SetSize(1080, 1920);
         app.emplace();
         if (run == 0) firstAddress = &*app;
@@ -272,10 +270,7 @@ TEST(EventSystemAttach, ANewAppAtADestroyedOnesAddressIsAttachedToo) {
         EXPECT_EQ(clicks, 1) << "run " << run;
         app.reset();
     }
-    CanvasSystem::Reset();
-    EventSystem::Reset();
-    Input::Reset();
-    Screen::Reset();
+    Tallowick::GameServices::Teardown();
 }
 
 }  // namespace UiTesting
