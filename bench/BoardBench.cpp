@@ -5,11 +5,13 @@
 #include <memory>
 
 #include "board/PlankBehavior.h"
+#include "board/PlankHoleBehavior.h"
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
 #include "startup/HeadlessBoard.h"
