@@ -121,6 +121,16 @@ void BM_SavePointMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePointMainThread)->Unit(benchmark::kMicrosecond);
 
+// The usual save point: every record's text compared with the file's, nothing to write.
+void BM_SavePointNothingChanged(benchmark::State& state) {
+    SaveFixture fixture;
+    SaveController::WaitForWrites();
+    for (auto _ : state)
+        SaveController::Save(false, true);
+    state.counters["records"] = static_cast<double>(fixture.records());
+}
+BENCHMARK(BM_SavePointNothingChanged)->Unit(benchmark::kMicrosecond);
+
 void BM_FlushAndSnapshot(benchmark::State& state) {
     SaveFixture fixture;
     auto* save = const_cast<GlobalSave*>(SaveController::CurrentSave());

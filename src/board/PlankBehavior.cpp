@@ -51,8 +51,15 @@ void PlankBehavior::Awake() {
     StopSimulation();
 }
 
+void PlankBehavior::ForgetIgnoredCollisions() {
+    for (Collider2D* c : colliders_)
+        Physics2D::ClearIgnoredCollisions(*c);
+}
+
 void PlankBehavior::Init(const PlankLevelData& data, Platform::Color color, int id) {
     Fetch();
+    // The loader sets this stage's pairs after every plank is in place.
+    ForgetIgnoredCollisions();
     data_ = data;
     hasData_ = true;
     transform().SetPosition({data.position.x, data.position.y, DepthOfLayer(data.plankLayer)});
@@ -236,6 +243,8 @@ void PlankBehavior::Discard(bool withParticle) {
     for (PlankHoleBehavior* h : holes_)
         h->Discard();
     holes_.clear();
+    // Taken off while screwed, it would otherwise pass through that screw when pooled into a later stage.
+    ForgetIgnoredCollisions();
     data_ = PlankLevelData{};
     hasData_ = false;
     gameObject().SetActive(false);

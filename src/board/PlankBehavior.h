@@ -82,6 +82,7 @@ protected:
 
 private:
     void Fetch();
+    void ForgetIgnoredCollisions();
     void RotateAbout(Platform::Vector2 pivot, float degrees);
 
     Platform::SpriteRenderer* spriteRenderer_ = nullptr;

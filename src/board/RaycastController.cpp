@@ -71,6 +71,12 @@ bool RaycastController::IsPressBlocked() {
     return false;
 }
 
+bool RaycastController::IsRaycastBlockedByUI() const {
+    for (const Interceptor& e : S().interceptors)
+        if (e.order != TapOrder::LevelFlow && e.interceptor->BlocksPress()) return true;
+    return false;
+}
+
 void RaycastController::Enable() {
     S().isActive = true;
     S().inputActivated.Invoke();

@@ -31,6 +31,8 @@ public:
 
     // Whether an interceptor keeps presses off the board now (an open popup, input off).
     static bool IsPressBlocked();
+    // The same, leaving out the level flow's input gate: an open popup or what stands in front of the board.
+    bool IsRaycastBlockedByUI() const;
     void ResetControl() {}
 
     // Interceptors are asked before the board acts on a press; adding one again only changes its order.

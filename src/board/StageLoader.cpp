@@ -12,7 +12,7 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
 #include "platform/core/GameObject.h"
-#include "platform/loop/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -23,21 +23,20 @@ StageLoader::StageLoader(IPieceFactory& pieces) : pieces_(pieces) {}
 
 StageLoader::~StageLoader() {
     TweenExtensions::KillActive(startCase_);
-    // Never leave the physics clock suspended behind us.
-    if (IsPhysicsSuspended() && normalFixedStep_ > 0) Time::SetFixedDeltaTime(normalFixedStep_);
+    // Never leave the world paused behind us.
+    SetPhysicsPaused(false);
 }
 
-bool StageLoader::IsPhysicsSuspended() const {
-    return Time::fixedDeltaTime() >= SUSPENDED_FIXED_STEP;
+void StageLoader::SetPhysicsPaused(bool paused) {
+    // Only a pause this loader made is its to lift.
+    if (paused == pausedPhysics_) return;
+    pausedPhysics_ = paused;
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetPaused(paused);
 }
 
 bool StageLoader::LoadStage(StageData& levelData) {
-    // A load within the start delay of the last one would otherwise take the suspended step for the
-    // normal one and leave physics stopped for good.
-    if (!IsPhysicsSuspended()) normalFixedStep_ = Time::fixedDeltaTime();
-    if (normalFixedStep_ <= 0) normalFixedStep_ = 0.02f;
     TweenExtensions::KillActive(startCase_);
-    Time::SetFixedDeltaTime(SUSPENDED_FIXED_STEP);
+    SetPhysicsPaused(true);
 
     baseHoles_.clear();
     planks_.clear();
@@ -100,7 +99,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
 }
 
 void StageLoader::StartPhysics() {
-    Time::SetFixedDeltaTime(normalFixedStep_);
+    SetPhysicsPaused(false);
     // The lists as they are now: pieces may have come and gone during the delay.
     for (PlankBehavior* plank : planks_)
         if (plank->gameObject().activeSelf()) plank->StartSimulation();

@@ -17,7 +17,6 @@ class BaseBehavior;
 
 class StageLoader {
 public:
-    static constexpr float SUSPENDED_FIXED_STEP = 10.0f;
     static constexpr float START_DELAY = 0.2f;
 
     explicit StageLoader(IPieceFactory& pieces);
@@ -37,12 +36,12 @@ public:
     BaseBehavior* BaseBoard() const { return baseBoard_; }
     bool StageLoaded() const { return stageLoaded_; }
     int AmountOfPlanks() const { return static_cast<int>(planks_.size()); }
-    // The fixed step that physics returns to after a build.
-    float NormalFixedStep() const { return normalFixedStep_; }
-    bool IsPhysicsSuspended() const;
+    // The physics world stays paused from a build until the start delay has passed.
+    bool IsPhysicsSuspended() const { return pausedPhysics_; }
 
 private:
     void StartPhysics();
+    void SetPhysicsPaused(bool paused);
 
     IPieceFactory& pieces_;
     std::vector<BaseHoleBehavior*> baseHoles_;
@@ -50,7 +49,7 @@ private:
     std::vector<ScrewBehavior*> screws_;
     BaseBehavior* baseBoard_ = nullptr;
     bool stageLoaded_ = false;
-    float normalFixedStep_ = 0;
+    bool pausedPhysics_ = false;
     TweenCaseRef startCase_;
 };
 

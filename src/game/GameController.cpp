@@ -157,6 +157,7 @@ void GameController::ReplayStage() {
 void GameController::Revive() {
     S().isGameActive = true;
     LevelController::SetRaycastEnabled(true);
+    LevelController::Revive();
 }
 
 void GameController::ReturnToMenu() {

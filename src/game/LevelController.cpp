@@ -1,6 +1,9 @@
 // The level flow: stages in order, plank counting, completion, failure on time, the no-moves hint.
 #include "game/LevelController.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
@@ -68,6 +71,8 @@ struct State {
     StageData stage;  // a copy: the build sorts its planks
     bool hasStage = false;
     bool firstTimeCompleted = false;
+    // Lost on time: planks may still fall and are counted, but only a revive moves the level on.
+    bool failed = false;
 
     std::unique_ptr<SkinsManager> skins;
     std::unique_ptr<StageLoader> ownLoader;
@@ -104,6 +109,7 @@ const StageData* TimerHost::TimedStage() const {
     return S().hasStage ? &S().stage : nullptr;
 }
 void TimerHost::OnGameplayTimerFinished() {
+    S().failed = true;
     LevelController::SetRaycastEnabled(false);
     Events<GameEvent::LevelFailed>::Raise({S().levelIndex + 1});
     GameController::OnLevelFailed();
@@ -132,6 +138,16 @@ void BuildStageAndStartTimer(int generation) {
     LevelController::InitTimer();
 }
 
+// Level indices may come from a damaged save; the clamped one is what the save keeps from now on.
+int ClampedLevelIndex(int index, const char* what) {
+    if (index >= 0 && index <= LevelController::MAX_LEVEL_INDEX) return index;
+    const int clamped = std::clamp(index, 0, LevelController::MAX_LEVEL_INDEX);
+    Log::Warning("[Level]: {} {} lies outside 0 to {}; {} is used instead.", what, index,
+                 LevelController::MAX_LEVEL_INDEX, clamped);
+    SaveController::MarkAsSaveIsRequired();
+    return clamped;
+}
+
 Routine ObstructedHolesCheck() {
     int failing = 0;
     for (;;) {
@@ -156,6 +172,9 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     s.database = &database;
     s.levelSave = LevelSave::Get();
     if (!s.levelSave) Log::Error("[Level]: the save system is not up; progress is not kept.");
+    if (s.levelSave)
+        s.levelSave->MaxReachedLevelIndex =
+            ClampedLevelIndex(s.levelSave->MaxReachedLevelIndex, "the highest reached level index");
     owner.AddComponent<RaycastController>()->Init();
     AttachToBoard();
     owner.AddComponent<LevelTicker>();
@@ -190,6 +209,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         Log::Error("[Level]: LoadLevel before Init.");
         return;
     }
+    levelIndex = ClampedLevelIndex(levelIndex, "the level index");
     const int real = s.database->ChooseLevel(*s.levelSave, levelIndex);
     const LevelData* level = s.database->GetLevel(real);
     if (!level || level->StagesCount() == 0) {
@@ -197,7 +217,9 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
         return;
     }
     s.levelSave->DisplayLevelIndex = levelIndex;
+    SaveController::MarkAsSaveIsRequired();
     s.levelIndex = levelIndex;
+    s.failed = false;
     s.firstTimeCompleted = false;
     s.stageId = 0;
     s.level = level;
@@ -225,6 +247,7 @@ void LevelController::LoadLevel(int levelIndex, std::function<void()> onLevelLoa
 void LevelController::UnloadLevel() {
     State& s = S();
     ++s.generation;
+    s.failed = false;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
     // Seam: the power-up behaviours are reset here once they exist.
@@ -242,6 +265,7 @@ void LevelController::ReloadStage() {
     s.stage = s.level->Stages()[static_cast<size_t>(s.stageId)];
     s.hasStage = true;
     s.destroyedPlanks = 0;
+    s.failed = false;
     ++s.generation;
     Tween::NextFrame([generation = s.generation] { BuildStageAndStartTimer(generation); });
 }
@@ -251,7 +275,25 @@ void LevelController::UpdateDestroyedPlanks() {
     ++s.destroyedPlanks;
     const int planks = s.loader ? s.loader->AmountOfPlanks() : 0;
     Events<GameEvent::PlankRemoved>::Raise({s.destroyedPlanks, planks});
-    if (!s.loader || s.destroyedPlanks != planks) return;
+    if (!s.loader || s.destroyedPlanks != planks || s.failed) return;
+    CompleteStage();
+}
+
+void LevelController::Revive() {
+    State& s = S();
+    if (!s.failed) return;
+    s.failed = false;
+    // The last plank may have left while the level stood failed.
+    if (s.loader && s.loader->StageLoaded() && s.destroyedPlanks == s.loader->AmountOfPlanks())
+        CompleteStage();
+}
+
+bool LevelController::IsLevelFailed() {
+    return S().failed;
+}
+
+void LevelController::CompleteStage() {
+    State& s = S();
     s.stageCompleted.Invoke();
     // A stage opened on its own (no level) ends here.
     if (!s.level) return;
@@ -281,6 +323,7 @@ void LevelController::UpdateDestroyedPlanks() {
             s.firstTimeCompleted = true;
             save.MaxReachedLevelIndex = save.DisplayLevelIndex;
         }
+        SaveController::MarkAsSaveIsRequired();
     }
     s.raycastEnabled = false;
     // The power-ups hear of their grant here.
@@ -325,8 +368,9 @@ std::span<const PUPrice> LevelController::GetPUReward() {
 }
 void LevelController::ClampMaxReachedLevel() {
     State& s = S();
-    if (s.levelSave && s.database)
-        LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    if (!s.levelSave || !s.database) return;
+    LevelRewards::ClampMaxReachedLevel(*s.levelSave, s.database->AmountOfLevels());
+    SaveController::MarkAsSaveIsRequired();
 }
 void LevelController::PlaceAdditionalBaseHole(Vector2 position) {
     if (S().loader) S().loader->PlaceAdditionalBaseHole(position);
@@ -448,6 +492,7 @@ void LevelController::Reset() {
     s.page = nullptr;
     s.stageId = 0;
     s.firstTimeCompleted = false;
+    s.failed = false;
 }
 
 }  // namespace Tallowick

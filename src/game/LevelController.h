@@ -37,6 +37,8 @@ public:
     static constexpr uint32_t OBSTRUCTED_CHECK_MASK = 2560;
     // The hint shows on the check after this many failing ones.
     static constexpr int NO_MOVES_HINT_AFTER = 5;
+    // Displayed level indices beyond this come only from a damaged save (and would overflow the count).
+    static constexpr int MAX_LEVEL_INDEX = 999'999;
 
     // Takes the save record "level", adds tap routing to `owner`, creates the piece factory (the default
     // skin until skin selection exists), the stage loader and the countdown. The database must outlive
@@ -45,7 +47,8 @@ public:
     // Takes the level down and drops what Init made (the game scene goes).
     static void Shutdown();
 
-    // levelIndex: the 0-based displayed index.
+    // levelIndex: the 0-based displayed index; one outside 0 .. MAX_LEVEL_INDEX is clamped, and the
+    // clamped one is what the save keeps.
     static void LoadLevel(int levelIndex, std::function<void()> onLevelLoaded = {});
     static void UnloadLevel();
     static void ReloadStage();
@@ -68,6 +71,10 @@ public:
     // built under the page's transition, or the level is complete.
     static void UpdateDestroyedPlanks();
     static int DestroyedPlanksCounter();
+    // After the time ran out the level stands still until a revive; the stage is completed then if its
+    // last plank left in the meantime.
+    static bool IsLevelFailed();
+    static void Revive();
     static void ResetDestroyedPlanks();
     // Raised when every plank of a stage has left the board, before the flow moves on.
     static SimpleCallback& StageCompleted();
@@ -100,6 +107,9 @@ public:
     static bool FirstTimeCompletedLevel();
 
     static void Reset();
+
+private:
+    static void CompleteStage();
 };
 
 }  // namespace Tallowick

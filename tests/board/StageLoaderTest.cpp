@@ -1,4 +1,6 @@
 // Building and taking down stages: order, depths, collision rules, the held-back physics.
+#include <algorithm>
+
 #include "BoardFixture.h"
 #include "board/BaseBehavior.h"
 #include "platform/render/SpriteRenderer.h"
@@ -45,19 +47,58 @@ TEST_F(BoardFixture, PhysicsIsHeldBackForTheStartDelayEvenWhenLoadedTwiceQuickly
     stage = TwoLayers();
     ASSERT_TRUE(loader->LoadStage(stage));
     EXPECT_TRUE(loader->IsPhysicsSuspended());
+    EXPECT_TRUE(world.paused());
     EXPECT_FALSE(loader->Screws()[0]->Collider()->enabled());
     Run(0.1f);
     loader->UnloadStage(false);
     stage = TwoLayers();
     ASSERT_TRUE(loader->LoadStage(stage));
     Run(0.15f);
-    EXPECT_TRUE(loader->IsPhysicsSuspended()) << "the second load has its own full delay";
+    EXPECT_TRUE(world.paused()) << "the second load has its own full delay";
     Run(0.1f);
-    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), normal);
+    EXPECT_FALSE(world.paused());
+    EXPECT_FALSE(loader->IsPhysicsSuspended());
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), normal) << "the fixed step is never touched";
     for (PlankBehavior* p : loader->Planks())
         EXPECT_TRUE(p->Rigidbody()->simulated());
     for (ScrewBehavior* s : loader->Screws())
         EXPECT_TRUE(s->Collider()->enabled());
+
+    // A loader that goes while the world waits for it leaves the world running.
+    ASSERT_TRUE(loader->LoadStage(stage));
+    ASSERT_TRUE(world.paused());
+    loader->UnloadStage(false);
+    loader.reset();
+    EXPECT_FALSE(world.paused());
+    loader = std::make_unique<StageLoader>(*skins);
+    LevelController::SetStageLoader(loader.get());
+}
+
+// A plank taken off while still screwed comes back from its pool for a later stage, where that screw
+// lies on it without pinning it: the two must meet.
+TEST_F(BoardFixture, APooledPlankForgetsTheScrewsOfItsLastStage) {
+    stage.holePositions = {{{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 2, 0}, false}};
+    stage.planksData = {Plank(PlankType::Normal_size_2, 0, {0, 0, 0}, {{-1, 0, 0}, {1, 0, 0}})};
+    Load();
+    PlankBehavior* plank = loader->Planks()[0];
+    const std::vector<ScrewBehavior*> before = loader->Screws();
+    loader->UnloadStage(false);
+
+    // The same bar lower down: the old screws go first to holes on its body, then the pins.
+    stage.holePositions = {{{-0.5f, -2, 0}, true}, {{0.5f, -2, 0}, true}, {{-1, -2, 0}, true},
+                           {{1, -2, 0}, true},     {{0, 2, 0}, false}};
+    stage.planksData = {Plank(PlankType::Normal_size_2, 0, {0, -2, 0}, {{-1, 0, 0}, {1, 0, 0}})};
+    Load();
+    ASSERT_EQ(loader->Planks()[0], plank);
+    int reusedOnTheBody = 0;
+    for (ScrewBehavior* screw : loader->Screws()) {
+        const bool pins = std::fabs(std::fabs(screw->Position().x) - 1) < 0.01f;
+        reusedOnTheBody += !pins && std::find(before.begin(), before.end(), screw) != before.end();
+        for (Collider2D* c : plank->Colliders())
+            EXPECT_EQ(Physics2D::GetIgnoreCollision(*c, *screw->Collider()), pins)
+                << "screw at x " << screw->Position().x;
+    }
+    ASSERT_GT(reusedOnTheBody, 0) << "the pool handed out other screws: the case is not shown";
 }
 
 TEST_F(BoardFixture, UnloadingTakesEverythingBackAndTwiceIsHarmless) {
@@ -84,7 +125,7 @@ TEST_F(BoardFixture, UnloadingTakesEverythingBackAndTwiceIsHarmless) {
         EXPECT_FALSE(go->activeSelf()) << go->name();
     EXPECT_EQ(freed, 1) << "an occupied base hole reports itself free";
     Run(0.3f);
-    EXPECT_FALSE(loader->IsPhysicsSuspended()) << "the start still restores the step";
+    EXPECT_FALSE(world.paused()) << "the start still resumes the world";
 }
 
 TEST_F(BoardFixture, AReusedBaseHoleDropsOldListenersAndAnAddedHoleIsFree) {

@@ -84,6 +84,7 @@ TEST_F(BoardFixture, InterceptorsHaveTheirSayInTheirOrderBeforeThePieceAndTheMov
 
     tutorial.takeMove = false;
     tutorial.block = true;
+    EXPECT_TRUE(raycast->IsRaycastBlockedByUI());
     log.clear();
     Tap(UNCOVERED);
     EXPECT_TRUE(log.empty()) << "a blocked press asks nobody";
@@ -157,6 +158,7 @@ TEST_F(BoardFixture, TapsDoNothingOnTheBareBoardOrWhenInputIsOff) {
     Tap({-3, -4, 0});
     EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
     LevelController::SetRaycastEnabled(false);
+    EXPECT_FALSE(raycast->IsRaycastBlockedByUI()) << "input off is not the UI's doing";
     Tap(SCREW);
     EXPECT_EQ(ScrewBehavior::SelectedScrew(), nullptr);
     LevelController::SetRaycastEnabled(true);

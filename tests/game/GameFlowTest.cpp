@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,11 +86,14 @@ protected:
         ContentPaths::SetRoot(content.string());
     }
 
-    // A copy of the shipped content with its own levels.
-    void UseLevels(const std::string& levelsJson) {
+    // A copy of the shipped content with its own levels, every stage timed when seconds are given.
+    void UseLevels(const std::string& levelsJson, float timedSeconds = 0) {
         const fs::path content = dir_ / "content";
         fs::copy(baseRoot_, content, fs::copy_options::recursive);
         std::ofstream(content / "levels.json") << levelsJson;
+        if (timedSeconds > 0)
+            std::ofstream(content / "game.json")
+                << R"({"gameplayTimer": {"enabled": true, "newValue": )" << timedSeconds << "}}";
         ContentPaths::SetRoot(content.string());
     }
 
@@ -166,6 +170,21 @@ protected:
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
 };
 
+// Records what the flow asks of the game page, and holds the stage transition until told to cover.
+struct RecordingPage final : IGamePage {
+    void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
+    void ShowGamePage() override { ++pageShown; }
+    void HideGamePage() override { ++pageHidden; }
+    void UpdateLevelNumber(int number) override { levelNumber = number; }
+    void SpawnLevelStages(int count) override { stageCount = count; }
+    void SetActiveStage(int index) override { activeStages.push_back(index); }
+    void ShowNoMoreMovesIndicator() override { ++hintShown; }
+    void HideNoMoreMovesIndicator(bool) override { ++hintHidden; }
+    std::function<void()> pending;
+    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0, pageShown = 0, pageHidden = 0;
+    std::vector<int> activeStages;
+};
+
 TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     Start(0, ShippedReplay("level1.tap"));
     EXPECT_EQ(events["level-loaded 1"], 1);
@@ -239,19 +258,69 @@ TEST_F(GameFlowTest, TimeRunningOutFailsTheLevelOnce) {
     EXPECT_EQ(failedPages, 2);
 }
 
-TEST_F(GameFlowTest, APlankFallingAfterTheTimeoutAdvancesTheSaveButOpensNothing) {
-    // The move is made before the time runs out; the bar reaches the catcher after it.
-    UseTimedContent(1.5f);
+TEST_F(GameFlowTest, AFailedLevelStandsStillUntilARevive) {
+    // Two stages of the first level's bar. The move is made within the second; the bar reaches the
+    // catcher after the time ran out.
+    const std::string bar = R"({"holePositions": [{"position": [0, 1.5], "hasScrew": false},
+                                                   {"position": [0, -0.5], "hasScrew": true}],
+        "planksData": [{"plankType": "Normal_size_2", "plankLayer": 0, "position": [0, -1.5],
+                        "rotation": [0, 0, 90], "screwsPositions": [[1, 0], [-1, 0]]}]})";
+    UseLevels(R"({"levels": [{"stages": [)" + bar + "," + bar + "]}]}", 1);
     const fs::path script = dir_ / "late.tap";
-    std::ofstream(script) << "tap 0.2 0 -0.5\ntap 0.8 0 1.5\nwait 5\nexpect level-failed 1\n"
-                             "expect plank-removed 1\n";
+    std::ofstream(script) << "tap 0.2 0 -0.5\ntap 0.8 0 1.5\nwait 5\n";
+    std::vector<std::string> order;
+    auto token = GameTranscript::Listen([&order](const std::string& line) { order.push_back(line); });
     Start(0, script.string());
     std::string failure;
     EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    EXPECT_EQ(order, (std::vector<std::string>{"level-loaded 1", "screw-selected 0.00 -0.50",
+                                               "screw-moved 0.00 1.50", "level-failed 1", "plank-removed"}));
     EXPECT_EQ(failedPages, 1);
     EXPECT_EQ(completedPages, 0);
-    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 1);
-    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 1);
+    EXPECT_TRUE(LevelController::IsLevelFailed());
+    EXPECT_EQ(LevelController::StageId(), 0);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 0);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 0);
+
+    // The revive finds the stage cleared and moves on to the next one.
+    order.clear();
+    LevelController::Countdown()->Revive();
+    GameController::Revive();
+    StepSeconds(0.1f);
+    GameTranscript::Stop(token);
+    EXPECT_EQ(order, std::vector<std::string>{"stage-complete 1"});
+    EXPECT_FALSE(LevelController::IsLevelFailed());
+    EXPECT_EQ(LevelController::StageId(), 1);
+    EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 1);
+    EXPECT_TRUE(LevelController::Timer()->IsActive());
+}
+
+// A damaged save can hold any number: the level played and the one stored are within range.
+TEST_F(GameFlowTest, LevelIndicesOutsideTheRangeAreClampedAndStored) {
+    Start(0);
+    LevelSave::Get()->DisplayLevelIndex = -3;
+    LevelSave::Get()->MaxReachedLevelIndex = -7;
+    Stop();
+    RecordingPage page;
+    LevelController::SetGamePage(&page);
+    events.clear();
+    Start();
+    EXPECT_EQ(events["level-loaded 1"], 1);
+    EXPECT_EQ(page.levelNumber, 1);
+    EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, 0);
+    EXPECT_EQ(LevelSave::Get()->MaxReachedLevelIndex, 0);
+
+    constexpr int MAX = LevelController::MAX_LEVEL_INDEX;
+    const std::pair<int, int> cases[] = {{-1, 0}, {INT_MIN, 0}, {MAX, MAX}, {MAX + 1, MAX}, {INT_MAX, MAX}};
+    for (auto [asked, played] : cases) {
+        GameController::LoadLevel(asked);
+        EXPECT_EQ(LevelSave::Get()->DisplayLevelIndex, played) << asked;
+        EXPECT_EQ(page.levelNumber, played + 1) << asked;
+        EXPECT_TRUE(LevelController::Level()) << asked;
+    }
+    Stop();
+    Start();
+    EXPECT_EQ(LevelController::DisplayedLevelIndex(), MAX) << "the clamped index is what the file holds";
 }
 
 TEST_F(GameFlowTest, ReplayingARandomLevelKeepsIt) {
@@ -328,21 +397,6 @@ TEST_F(GameFlowTest, TheDeveloperLevelSwitcherStaysWithinTheLevels) {
     EXPECT_EQ(events["level-loaded 2"], 2);
     EXPECT_EQ(events["level-loaded 3"], 2);
 }
-
-// Records what the flow asks of the game page, and holds the stage transition until told to cover.
-struct RecordingPage final : IGamePage {
-    void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
-    void ShowGamePage() override { ++pageShown; }
-    void HideGamePage() override { ++pageHidden; }
-    void UpdateLevelNumber(int number) override { levelNumber = number; }
-    void SpawnLevelStages(int count) override { stageCount = count; }
-    void SetActiveStage(int index) override { activeStages.push_back(index); }
-    void ShowNoMoreMovesIndicator() override { ++hintShown; }
-    void HideNoMoreMovesIndicator(bool) override { ++hintHidden; }
-    std::function<void()> pending;
-    int levelNumber = 0, stageCount = 0, hintShown = 0, hintHidden = 0, pageShown = 0, pageHidden = 0;
-    std::vector<int> activeStages;
-};
 
 TEST_F(GameFlowTest, TheNextStageIsBuiltOnlyOnceThePageCoversTheScreen) {
     RecordingPage page;

@@ -25,8 +25,7 @@ void GlobalSave::Init(float time) {
     Time = time;
 }
 
-void GlobalSave::Flush(bool updateLastExitTime) {
-    saveObjects = saveObjectsList;
+void GlobalSave::RefreshTexts() {
     for (auto& c : saveObjectsList) {
         if (c->saveObject) c->saveObject->Flush();
         if (c->Restored && c->saveObject) {
@@ -34,6 +33,11 @@ void GlobalSave::Flush(bool updateLastExitTime) {
             c->saveObject->WriteJson(*c->json);
         }
     }
+}
+
+void GlobalSave::Flush(bool updateLastExitTime) {
+    saveObjects = saveObjectsList;
+    RefreshTexts();
     gameTime += Time - lastFlushTime;
     lastFlushTime = Time;
     if (updateLastExitTime)

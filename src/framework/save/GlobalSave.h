@@ -34,6 +34,8 @@ public:
     void Init(float time);
     // Copies the live list to saveObjects and refreshes the text of every live record.
     void Flush(bool updateLastExitTime);
+    // Only the texts of the live records, nothing else (a save point that may not write).
+    void RefreshTexts();
 
     SavedDataContainer* Find(int32_t hash) const;
     SavedDataContainer& Add(int32_t hash, std::unique_ptr<ISaveObject> record);

@@ -126,14 +126,22 @@ bool MoveUnreadableFileAside() {
     return true;
 }
 
-void SubmitWrite(SaveImage image, const std::string& fileName, bool wait) {
+// `report`: the write is a save point's, whose outcome is logged once it is known.
+void SubmitWrite(SaveImage image, const std::string& fileName, bool wait, bool report) {
     auto& s = S();
     auto wrapper = BaseSaveWrapper::ActiveWrapper();
     auto shared = std::make_shared<const SaveImage>(std::move(image));
-    s.writer.Submit(fileName, [wrapper, shared, fileName] {
+    s.writer.Submit(fileName, [wrapper, shared, fileName, report] {
         const bool mainFile = fileName == SaveController::SAVE_FILE_NAME;
-        if ((mainFile && !MoveUnreadableFileAside()) || !wrapper->Save(*shared, fileName))
-            S().writeFailed.store(true);
+        const bool written = (!mainFile || MoveUnreadableFileAside()) && wrapper->Save(*shared, fileName);
+        if (!written) S().writeFailed.store(true);
+        if (!report) return;
+        if (written)
+            Platform::Log::Info("[Save Controller]: Game is saved!");
+        else
+            Platform::Log::Error("[Save Controller]: Game is not saved: writing \"{}\" failed; the next save "
+                                 "point tries again.",
+                                 fileName);
     });
     if (wait) s.writer.Wait();
 }
@@ -146,7 +154,21 @@ void WriteCurrent(bool useThreads) {
     s.fileTextsKnown = true;
     s.writeFailed.store(false);
     const bool background = useThreads && BaseSaveWrapper::ActiveWrapper()->UseThreads();
-    SubmitWrite(std::move(image), SaveController::SAVE_FILE_NAME, !background);
+    SubmitWrite(std::move(image), SaveController::SAVE_FILE_NAME, !background, true);
+}
+
+// Whether the file lags behind the save in use: marked, a failed write, a file never looked at, or a
+// live record whose text is not the one the file holds. Refreshes the live texts, nothing else; in the
+// usual case of nothing changed it costs one small text per record and no allocation.
+bool FileIsBehind() {
+    auto& s = S();
+    if (s.isSaveRequired || s.writeFailed.load() || !s.fileTextsKnown) return true;
+    s.globalSave->RefreshTexts();
+    const auto& live = s.globalSave->saveObjectsList;
+    if (live.size() != s.fileTexts.size()) return true;
+    for (std::size_t i = 0; i < live.size(); ++i)
+        if (live[i]->hash != s.fileTexts[i].first || live[i]->json != s.fileTexts[i].second) return true;
+    return false;
 }
 
 float StartTime(float overrideTime) {
@@ -243,27 +265,17 @@ void SaveController::MarkAsSaveIsRequired() {
 
 void SaveController::Save(bool forceSave, bool useThreads) {
     auto& s = S();
-    if (!forceSave && !s.isSaveRequired && !s.writeFailed.load()) return;
     if (!s.globalSave) return;
+    if (!forceSave && !FileIsBehind()) return;
     s.globalSave->Flush(true);
     WriteCurrent(useThreads);
-    Platform::Log::Info("[Save Controller]: Game is saved!");
     s.isSaveRequired = false;
 }
 
 void SaveController::SaveOnQuit() {
-    auto& s = S();
-    if (!s.globalSave) return;
-    s.globalSave->Flush(true);
-    const bool differs = s.isSaveRequired || s.writeFailed.load() || !s.fileTextsKnown ||
-                         TextsOf(*s.globalSave) != s.fileTexts;
-    if (differs) {
-        WriteCurrent(false);
-        Platform::Log::Info("[Save Controller]: Game is saved!");
-        s.isSaveRequired = false;
-    }
+    Save(false, false);
     // A write still under way finishes before the process ends.
-    s.writer.Wait();
+    S().writer.Wait();
 }
 
 void SaveController::SaveCustom(GlobalSave* globalSave) {
@@ -273,14 +285,14 @@ void SaveController::SaveCustom(GlobalSave* globalSave) {
     SaveImage image = globalSave->Snapshot();
     s.fileTexts = TextsOf(image);
     s.fileTextsKnown = true;
-    SubmitWrite(std::move(image), SAVE_FILE_NAME, true);
+    SubmitWrite(std::move(image), SAVE_FILE_NAME, true, false);
 }
 
 void SaveController::PresetsSave(const std::string& fullFileName) {
     auto& s = S();
     if (!s.globalSave) return;
     s.globalSave->Flush(false);
-    SubmitWrite(s.globalSave->Snapshot(), fullFileName, true);
+    SubmitWrite(s.globalSave->Snapshot(), fullFileName, true, false);
 }
 
 void SaveController::DeleteSaveFile() {

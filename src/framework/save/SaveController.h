@@ -1,5 +1,6 @@
 // The save system: owns every save record, hands them out by name and writes them all to one file at
-// save points (auto-save, focus loss, quit), on the write thread.
+// save points (auto-save, focus loss, quit), on the write thread. A save point writes whenever the file
+// is behind: something was marked, the last write failed, or a live record's text is not the file's.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +41,12 @@ public:
         return nullptr;
     }
 
+    // Makes the next save point write even when no record's text changed.
     static void MarkAsSaveIsRequired();
-    // Writes when required or forced. The main thread only flushes and takes a snapshot.
+    // Writes when forced or when the file is behind. The main thread only compares, flushes and takes a
+    // snapshot; "Game is saved!" is logged once the write thread has written the file.
     static void Save(bool forceSave, bool useThreads);
-    // The quit save point: writes if anything is required or any record's text differs from the
-    // file, and waits until the file is written.
+    // The quit save point: as Save, and waits until the file is written.
     static void SaveOnQuit();
     static void SaveCustom(GlobalSave* globalSave);
     static void PresetsSave(const std::string& fullFileName);

@@ -65,6 +65,19 @@ bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
     return w && w->GetIgnoreLayerCollision(layerA, layerB);
 }
 
+void Physics2D::ClearIgnoredCollisions(Collider2D& collider) {
+    if (PhysicsWorld* w = World("Physics2D.ClearIgnoredCollisions")) w->ClearIgnoredCollisions(collider);
+}
+
+bool Physics2D::paused() {
+    PhysicsWorld* w = World("Physics2D.paused");
+    return w && w->paused();
+}
+
+void Physics2D::SetPaused(bool paused) {
+    if (PhysicsWorld* w = World("Physics2D.SetPaused")) w->SetPaused(paused);
+}
+
 void Physics2D::SyncTransforms() {
     if (PhysicsWorld* w = World("Physics2D.SyncTransforms")) w->SyncTransforms();
 }

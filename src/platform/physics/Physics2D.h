@@ -32,6 +32,11 @@ public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     static void SyncTransforms();
+    // Drops every ignored pair of the collider (pooled pieces must not carry them into their next use).
+    static void ClearIgnoredCollisions(Collider2D& collider);
+    // Stops and resumes the world's steps; false without a world.
+    static bool paused();
+    static void SetPaused(bool paused);
 };
 
 }  // namespace Platform

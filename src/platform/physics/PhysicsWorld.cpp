@@ -116,7 +116,7 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::Simulate(float dt) {
-    if (dt <= 0 || stepping_) return;
+    if (dt <= 0 || stepping_ || paused_) return;
     SyncTransforms();
     for (Rigidbody2D* b : bodies_)
         b->ApplyGatheredForces();

@@ -50,6 +50,10 @@ public:
     void SetAutoSimulation(bool on) { autoSimulation_ = on; }
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+    // Paused: nothing steps the world (the fixed phase goes on for everything else, and nothing is made
+    // up on resume); queries still see the bodies where they are.
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
 
     // One step: transforms into bodies, the step, bodies into transforms, then the trigger reports.
     void Simulate(float dt);
@@ -139,6 +143,7 @@ private:
     int positionIterations_ = 3;
     bool autoSimulation_ = true;
     bool queriesHitTriggers_ = true;
+    bool paused_ = false;
     bool stepping_ = false;
     bool dirty_ = true;             // something joined or left since the last sync
     uint64_t syncedStamp_ = ~0ull;  // transform change stamp at the last sync

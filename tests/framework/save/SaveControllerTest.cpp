@@ -117,7 +117,7 @@ TEST_F(SaveControllerTest, RecordsBeforeStartAreRefused) {
     EXPECT_FALSE(SaveController::IsSaveLoaded());
 }
 
-TEST_F(SaveControllerTest, AutoSaveWritesOnlyWhatWasMarkedInScaledTime) {
+TEST_F(SaveControllerTest, AutoSaveWritesWheneverTheFileIsBehindInScaledTime) {
     LogCapture log;
     int loadedCalls = 0;
     SaveController::OnSaveLoaded().Add([&] { ++loadedCalls; });
@@ -126,32 +126,42 @@ TEST_F(SaveControllerTest, AutoSaveWritesOnlyWhatWasMarkedInScaledTime) {
     EXPECT_TRUE(log.Contains(LOADED, LogLevel::Info));
     EXPECT_EQ(loadedCalls, 1);
 
+    // Nothing marks the save: a changed record is reason enough.
     ProgressSave* progress = SaveController::GetSaveObject<ProgressSave>("level");
     ASSERT_NE(progress, nullptr);
     progress->level = 3;
-    app_->StepSeconds(11.0f);  // two save points, nothing marked
-    SaveController::WaitForWrites();
-    EXPECT_FALSE(FileExists());
-    EXPECT_EQ(Count(log, SAVED), 0);
-
-    SaveController::MarkAsSaveIsRequired();
-    Platform::Time::SetTimeScale(0.5f);
-    app_->StepSeconds(6.0f);  // 3 s of game time: the next save point is still ahead
-    SaveController::WaitForWrites();
-    EXPECT_FALSE(FileExists());
-    app_->StepSeconds(4.0f);
+    app_->StepSeconds(11.0f);  // two save points: the first finds no file, the second nothing new
     SaveController::WaitForWrites();
     ASSERT_TRUE(FileExists());
     EXPECT_EQ(Count(log, SAVED), 1);
-    EXPECT_EQ(progress->flushes, 1);
+    EXPECT_EQ(TextOf(ReadFile(), "level"), R"({"level":3,"note":""})");
 
+    progress->level = 4;
+    Platform::Time::SetTimeScale(0.5f);
+    app_->StepSeconds(6.0f);  // 3 s of game time: the next save point is still ahead
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(log, SAVED), 1);
+    app_->StepSeconds(4.0f);
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(log, SAVED), 2);
     const SaveImage image = ReadFile();
-    EXPECT_EQ(TextOf(image, "level"), R"({"level":3,"note":""})");
+    EXPECT_EQ(TextOf(image, "level"), R"({"level":4,"note":""})");
     EXPECT_EQ(image.lastExitTime, 0x88DC76B4F393AC20ull);  // local clock, local kind
 
-    Restart();
-    EXPECT_EQ(SaveController::GetSaveObject<ProgressSave>("level")->level, 3);
+    // Marking still writes without a change.
+    SaveController::MarkAsSaveIsRequired();
+    app_->StepSeconds(10.0f);
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(log, SAVED), 3);
+
+    // After a restart a record read back and left as it was is no reason to write.
+    Restart(5.0f);
+    LogCapture after;
+    EXPECT_EQ(SaveController::GetSaveObject<ProgressSave>("level")->level, 4);
     EXPECT_EQ(SaveController::LastExitTime(), 638515766732500000);
+    app_->StepSeconds(11.0f);
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(after, SAVED), 0);
 }
 
 TEST_F(SaveControllerTest, RecordsNotRequestedAreWrittenBackUnchanged) {
@@ -346,6 +356,27 @@ TEST_F(SaveControllerTest, AFailedWriteIsRetriedAtTheNextSavePoint) {
     SaveController::Save(false, true);
     SaveController::WaitForWrites();
     EXPECT_EQ(gate->images.size(), 2u);
+}
+
+// A folder in the file's place cannot be replaced: the log says so and nothing claims the game was saved.
+TEST_F(SaveControllerTest, AFailedWriteSaysWhatFailedAndTheNextSavePointWritesAgain) {
+    std::filesystem::create_directories(SavePath());
+    LogCapture log;
+    SaveController::Init(0, false, -1);
+    SaveController::GetSaveObject<ProgressSave>("level")->level = 5;
+    app_->SetFocus(false);
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(log, SAVED), 0);
+    EXPECT_TRUE(HasLineStarting(log, "[Save Controller]: The save file could not be written: ", LogLevel::Error));
+    EXPECT_TRUE(log.Contains(
+        "[Save Controller]: Game is not saved: writing \"save\" failed; the next save point tries again.",
+        LogLevel::Error));
+
+    std::filesystem::remove_all(SavePath());
+    app_->SetFocus(false);
+    SaveController::WaitForWrites();
+    EXPECT_EQ(Count(log, SAVED), 1);
+    EXPECT_EQ(TextOf(ReadFile(), "level"), R"({"level":5,"note":""})");
 }
 
 TEST_F(SaveControllerTest, InfoTimeCopiesAndDeletion) {

@@ -1,6 +1,7 @@
 // Bodies under gravity, kinematic bodies, pins, torque kicks and pooled reuse, stepped through the App.
 #include "PhysicsFixture.h"
 #include "platform/loop/Time.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/physics/HingeJoint2D.h"
 #include "platform/util/Log.h"
 
@@ -208,6 +209,25 @@ TEST_F(RigidbodyTest, NotSimulatedBodyStaysAndLeavesTheWorld) {
     EXPECT_NE(world.OverlapPoint({0, 0}), nullptr);
     Run(0.5f);
     EXPECT_LT(XY(rb->gameObject()).y, -0.5f);
+}
+
+TEST_F(RigidbodyTest, APausedWorldHoldsStillAndResumesWithoutMakingUpTheTime) {
+    Rigidbody2D* rb = Box("plank", {0, 0, 0}, PLANK);
+    world.SetPaused(true);
+    Run(0.5f);
+    world.Simulate(0.02f);
+    EXPECT_EQ(XY(rb->gameObject()), (Vector2{0, 0}));
+    EXPECT_EQ(rb->velocity(), (Vector2{0, 0}));
+    EXPECT_EQ(Time::fixedStepCount(), 25) << "the fixed phase goes on";
+    EXPECT_EQ(world.OverlapPoint({0, 0}), rb->gameObject().GetComponent<Collider2D>()) << "queries go on";
+
+    world.SetPaused(false);
+    const int64_t before = Time::fixedStepCount();
+    Run(0.05f);
+    const auto steps = static_cast<float>(Time::fixedStepCount() - before);
+    ASSERT_GT(steps, 0);
+    // Falling for the steps since the resume, not for the half second the pause lasted.
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f * steps, 1e-3f);
 }
 
 TEST(PhysicsWorldLifetime, ComponentsOutlivingTheWorldAreHarmless) {
