@@ -84,8 +84,8 @@ void CheckStageFields(const JsonNode& stage) {
         }
     if (auto planks = stage.Find("planksData"); planks && planks->raw().is_array())
         for (const JsonNode& p : planks->Items(StageData::MAX_PLANKS)) {
-            p.CheckKeys({"plankType", "plankLayer", "position", "rotation", "scale", "screwsPositions",
-                          "comment"});
+            p.CheckKeys(
+                {"plankType", "plankLayer", "position", "rotation", "scale", "screwsPositions", "comment"});
             for (const char* v : {"position", "rotation", "scale"})
                 if (auto n = p.Find(v)) CheckVectorKeys(*n);
             if (auto s = p.Find("screwsPositions"); s && s->raw().is_array())
@@ -131,9 +131,8 @@ void CheckStage(const JsonNode& node, const StageData& stage) {
         node["timerOverride"]["newValue"].Fail(
             fmt::format("should be more than 0 when enabled, found {}", stage.timerOverride.newValue));
     if (!(stage.timerOverride.newValue <= StageData::MAX_SECONDS))
-        node["timerOverride"]["newValue"].Fail(fmt::format("should be at most {} seconds, found {}",
-                                                           StageData::MAX_SECONDS,
-                                                           stage.timerOverride.newValue));
+        node["timerOverride"]["newValue"].Fail(fmt::format(
+            "should be at most {} seconds, found {}", StageData::MAX_SECONDS, stage.timerOverride.newValue));
 }
 
 StageData Read(const JsonNode& node) {

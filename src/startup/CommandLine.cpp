@@ -123,8 +123,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             } else if (name == "--seconds") {
                 auto s = PositiveSeconds(*v);
                 if (!s)
-                    return fail(fmt::format("tallowick: '--seconds' expects a number above 0 and at most {}, not '{}'",
-                                            MAX_SECONDS, *v));
+                    return fail(fmt::format(
+                        "tallowick: '--seconds' expects a number above 0 and at most {}, not '{}'",
+                        MAX_SECONDS, *v));
                 cl.options_.seconds = *s;
             } else if (name == "--screenshot") {
                 if (v->empty()) return fail("tallowick: '--screenshot' expects a file name");
@@ -165,9 +166,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!v) return fail("tallowick: '--tap' needs a value");
             auto tap = ParseTap(*v);
             if (!tap)
-                return fail(fmt::format("tallowick: '--tap' expects X,Y@SECONDS (a board point within {} and a "
-                                        "time from 0 to {}), not '{}'",
-                                        MAX_TAP_COORDINATE, MAX_TAP_TIME, *v));
+                return fail(
+                    fmt::format("tallowick: '--tap' expects X,Y@SECONDS (a board point within {} and a "
+                                "time from 0 to {}), not '{}'",
+                                MAX_TAP_COORDINATE, MAX_TAP_TIME, *v));
             if (cl.options_.taps.size() >= MAX_TAPS)
                 return fail(fmt::format("tallowick: more than {} '--tap' options", MAX_TAPS));
             cl.options_.taps.push_back(*tap);

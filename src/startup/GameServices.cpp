@@ -8,8 +8,8 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
-#include "leveldata/GameData.h"
 #include "game/LevelController.h"
+#include "leveldata/GameData.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/render/Font.h"
@@ -39,7 +39,8 @@ Platform::ServiceRegistry Build() {
     r.Add("screen", {}, [] { Screen::Reset(); });
     // Framework.
     r.Add("tween", {}, [] { Tween::Reset(); });
-    r.Add("pools", [] { PoolManager::Init(); }, [] { PoolManager::Reset(); });
+    r.Add(
+        "pools", [] { PoolManager::Init(); }, [] { PoolManager::Reset(); });
     r.Add("audio", {}, [] { AudioController::Reset(); });
     r.Add("particles", {}, [] { ParticlesController::Reset(); });
     r.Add("save", {}, [] { SaveController::Shutdown(); });

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "framework/content/Content.h"
-#include "leveldata/GameData.h"
 #include "game/level/LevelDatabase.h"
 #include "game/replay/ReplayScript.h"
+#include "leveldata/GameData.h"
 #include "powerups/PUController.h"
 #include "skins/BoardSkinSettings.h"
 #include "startup/CommandLine.h"
@@ -70,7 +70,8 @@ std::string SkinMessage(const std::string& text) {
     return ContentMessage("classic.json", text, [](const JsonNode& r) { BoardSkinSettings::FromJson(r); });
 }
 std::string StartupMessage(const std::string& text) {
-    return ContentMessage("startup.json", text, [](const JsonNode& r) { ProjectInitSettings::FromContent(r); });
+    return ContentMessage("startup.json", text,
+                          [](const JsonNode& r) { ProjectInitSettings::FromContent(r); });
 }
 std::string ScriptMessage(const std::string& text) {
     std::string error;
@@ -90,12 +91,18 @@ TEST(HostileInputTest, OutOfRangeValuesAreRefusedWithTheFileEntryAndField) {
     } cases[] = {
         // Integer overflow at the int limit.
         {"layer", LevelsMessage(Levels(R"(, "plankLayer": 2147483647)")),
-         "levels.json: levels[0].stages[0].planksData[0].plankLayer should be within 0 and 99, found 2147483647"},
-        {"reward", LevelsMessage(Levels("", "", R"(, "powerUpsReward": [{"powerUpType": "Timer", "amount": 2147483647}])")),
+         "levels.json: levels[0].stages[0].planksData[0].plankLayer should be within 0 and 99, found "
+         "2147483647"},
+        {"reward",
+         LevelsMessage(
+             Levels("", "", R"(, "powerUpsReward": [{"powerUpType": "Timer", "amount": 2147483647}])")),
          "levels.json: levels[0].powerUpsReward[0].amount should be within 1 and 1000"},
-        {"coins", LevelsMessage(Levels("", "", R"(, "overrideLevelReward": {"enabled": true, "newValue": 2147483647})")),
+        {"coins",
+         LevelsMessage(
+             Levels("", "", R"(, "overrideLevelReward": {"enabled": true, "newValue": 2147483647})")),
          "levels.json: levels[0].overrideLevelReward.newValue should be within 0 and 1000000000"},
-        {"script level", ScriptMessage("level 2147483647\n"), "hostile.tap:1: 'level' takes a level number from 1 to"},
+        {"script level", ScriptMessage("level 2147483647\n"),
+         "hostile.tap:1: 'level' takes a level number from 1 to"},
         // Sizes and positions the physics cannot hold.
         {"position", LevelsMessage(Levels("", "", "", R"(, {"position": [1e30, 0], "hasScrew": false})")),
          "levels.json: levels[0].stages[0].holePositions[2].position[0] should lie within -100 and 100"},
@@ -103,20 +110,25 @@ TEST(HostileInputTest, OutOfRangeValuesAreRefusedWithTheFileEntryAndField) {
          "levels.json: levels[0].stages[0].planksData[0].scale should lie within 0.1 and 10"},
         {"huge scale", LevelsMessage(Levels(R"(, "scale": [1e9, 1e9])")),
          "levels.json: levels[0].stages[0].planksData[0].scale should lie within 0.1 and 10"},
-        {"art size", SkinMessage(R"({"pixelsPerUnit": 1e12})"), "classic.json: pixelsPerUnit should be within 0 and 400"},
+        {"art size", SkinMessage(R"({"pixelsPerUnit": 1e12})"),
+         "classic.json: pixelsPerUnit should be within 0 and 400"},
         {"art size", SkinMessage(R"({"pixelsPerUnit": 400, "boardSize": [90, 90]})"),
          "classic.json: boardSize at 400 pixels per unit would need art over 4096 pixels wide"},
         // Loops and allocations sized from the file.
-        {"planks", LevelsMessage(Levels(", \"plankLayer\": 0}," + Repeat(plank, 1000) + ",{\"plankType\": \"Normal_size_1\", \"position\": [0, 0]")),
+        {"planks",
+         LevelsMessage(Levels(", \"plankLayer\": 0}," + Repeat(plank, 1000) +
+                              ",{\"plankType\": \"Normal_size_1\", \"position\": [0, 0]")),
          "levels.json: levels[0].stages[0].planksData holds 1002 entries, more than the 100 allowed"},
         {"tweens", StartupMessage(Modules(R"(, "tweensUpdateCount": 2000000000)")),
          "startup.json: modules[1].tweensUpdateCount should be within 0 and 100000"},
-        {"wait", ScriptMessage("wait 1e30\n"), "hostile.tap:1: wait until 1e+30 lies beyond the last time 3600"},
+        {"wait", ScriptMessage("wait 1e30\n"),
+         "hostile.tap:1: wait until 1e+30 lies beyond the last time 3600"},
         {"tap", ScriptMessage("tap 1 1e9 0\n"), "hostile.tap:1: tap at 1000000000 0 lies off the board"},
         {"seconds", CommandLineMessage({"--headless", "--seconds", "1e30"}),
          "tallowick: '--seconds' expects a number above 0 and at most"},
         {"tap option", CommandLineMessage({"--tap", "1,1@1e9"}), "tallowick: '--tap' expects X,Y@SECONDS"},
-        {"stage timer", LevelsMessage(Levels("", R"(, "timerOverride": {"enabled": true, "newValue": 1e12})")),
+        {"stage timer",
+         LevelsMessage(Levels("", R"(, "timerOverride": {"enabled": true, "newValue": 1e12})")),
          "levels.json: levels[0].stages[0].timerOverride.newValue should be at most 86400 seconds"},
         // Values that would feed energy into the board.
         {"friction", SkinMessage(R"({"plankBody": {"friction": -1}})"),
@@ -128,10 +140,13 @@ TEST(HostileInputTest, OutOfRangeValuesAreRefusedWithTheFileEntryAndField) {
         // Repeats that would run a start-up twice or make an entry unreachable.
         {"module", StartupMessage(R"({"modules": [{"type": "SaveInitModule"}, {"type": "SaveInitModule"}]})"),
          "startup.json: modules[1].type repeats the module \"SaveInitModule\""},
-        {"easing", StartupMessage(Modules(R"(, "customEasingFunctions": [{"name": "Pop", "keys": [[0, 0, 0, 0]]},
+        {"easing",
+         StartupMessage(Modules(R"(, "customEasingFunctions": [{"name": "Pop", "keys": [[0, 0, 0, 0]]},
                                             {"name": "Pop", "keys": [[0, 0, 0, 0]]}])")),
          "startup.json: modules[1].customEasingFunctions[1].name repeats the easing name \"Pop\""},
-        {"curve", StartupMessage(Modules(R"(, "customEasingFunctions": [{"name": "Pop", "keys": [[0, 1e30, 0, 0]]}])")),
+        {"curve",
+         StartupMessage(
+             Modules(R"(, "customEasingFunctions": [{"name": "Pop", "keys": [[0, 1e30, 0, 0]]}])")),
          "startup.json: modules[1].customEasingFunctions[0].keys[0][1] should be within"},
         // Roots of the wrong type.
         {"root", LevelsMessage("[]"), "levels.json: should be an object, found an array"},

@@ -22,7 +22,9 @@ void TweenInitModule::CreateComponent() {
 std::unique_ptr<InitModule> TweenInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<TweenInitModule>();
     // The engine allocates its case arrays up front; a game runs with a few hundred at most.
-    auto capacity = [&](const char* key, int fallback) { return settings.Get(key, fallback, 0, MAX_CAPACITY); };
+    auto capacity = [&](const char* key, int fallback) {
+        return settings.Get(key, fallback, 0, MAX_CAPACITY);
+    };
     m->tweensUpdateCount = capacity("tweensUpdateCount", m->tweensUpdateCount);
     m->tweensFixedUpdateCount = capacity("tweensFixedUpdateCount", m->tweensFixedUpdateCount);
     m->tweensLateUpdateCount = capacity("tweensLateUpdateCount", m->tweensLateUpdateCount);

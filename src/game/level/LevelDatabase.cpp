@@ -35,7 +35,7 @@ IntToggle ReadIntToggle(const JsonNode& n) {
 
 LevelData ReadLevel(const JsonNode& node) {
     node.CheckKeys({"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
-                     "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
+                    "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
     LevelData level;
     level.invalidStageIndex = node.Get("invalidStageIndex", 0, 0, LevelDatabase::MAX_STAGES);
     level.presentHolesCount = node.Get("presentHolesCount", 0, 0, StageData::MAX_HOLES);
@@ -48,7 +48,8 @@ LevelData ReadLevel(const JsonNode& node) {
     if (auto rewards = node.Find("powerUpsReward"))
         for (const JsonNode& r : rewards->Items(MAX_REWARD_ENTRIES)) {
             r.CheckKeys({"powerUpType", "amount"});
-            PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt(1, LevelDatabase::MAX_POWER_UP_REWARD)};
+            PUPrice price{ReadPUType(r["powerUpType"]),
+                          r["amount"].AsInt(1, LevelDatabase::MAX_POWER_UP_REWARD)};
             level.powerUpsReward.push_back(price);
         }
     const JsonNode stages = node["stages"];

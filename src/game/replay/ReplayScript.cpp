@@ -76,9 +76,11 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             if (w.size() != 4) return fail("'tap' takes a time and a world position: tap TIME X Y");
             auto t = Number(w[1]), x = Number(w[2]), y = Number(w[3]);
             if (!t || !x || !y) return fail("'tap' needs numbers: tap TIME X Y");
-            if (*t > MAX_TIME) return fail(fmt::format("tap at {} lies beyond the last time {}", *t, MAX_TIME));
+            if (*t > MAX_TIME)
+                return fail(fmt::format("tap at {} lies beyond the last time {}", *t, MAX_TIME));
             if (std::fabs(*x) > MAX_COORDINATE || std::fabs(*y) > MAX_COORDINATE)
-                return fail(fmt::format("tap at {} {} lies off the board (beyond {})", *x, *y, MAX_COORDINATE));
+                return fail(
+                    fmt::format("tap at {} {} lies off the board (beyond {})", *x, *y, MAX_COORDINATE));
             if (script.taps.size() >= MAX_TAPS) return fail(fmt::format("more than {} taps", MAX_TAPS));
             if (*t < lastTime)
                 return fail(fmt::format("tap at {} comes before the previous time {}", *t, lastTime));
@@ -87,7 +89,8 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
-            if (*t > MAX_TIME) return fail(fmt::format("wait until {} lies beyond the last time {}", *t, MAX_TIME));
+            if (*t > MAX_TIME)
+                return fail(fmt::format("wait until {} lies beyond the last time {}", *t, MAX_TIME));
             if (*t < lastTime)
                 return fail(fmt::format("wait until {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
@@ -98,7 +101,8 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             if (w.size() == 3) {
                 auto n = Whole<int>(w[2]);
                 if (!n || *n < 0 || static_cast<std::size_t>(*n) > MAX_TAPS)
-                    return fail(fmt::format("the count of 'expect' must be a whole number from 0 to {}", MAX_TAPS));
+                    return fail(
+                        fmt::format("the count of 'expect' must be a whole number from 0 to {}", MAX_TAPS));
                 e.count = *n;
             }
             if (script.expectations.size() >= MAX_TAPS)

@@ -7,8 +7,8 @@
 namespace Platform {
 
 bool ServiceRegistry::Add(std::string name, Step init, Step teardown) {
-    const bool known = std::any_of(services_.begin(), services_.end(),
-                                   [&name](const Service& s) { return s.name == name; });
+    const bool known =
+        std::any_of(services_.begin(), services_.end(), [&name](const Service& s) { return s.name == name; });
     if (known) {
         Log::Error("[Services]: '{}' is registered already; the second one is ignored.", name);
         return false;

@@ -260,7 +260,8 @@ TEST(EventSystemAttach, ANewAppAtADestroyedOnesAddressIsAttachedToo) {
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<GraphicRaycaster>();
-        RectTransform* r = RectTransform::Create(canvas, "B", {0, 0}, {0, 0}, {540, 960}, {300, 120}, {0.5f, 0.5f});
+        RectTransform* r =
+            RectTransform::Create(canvas, "B", {0, 0}, {0, 0}, {540, 960}, {300, 120}, {0.5f, 0.5f});
         r->gameObject().AddComponent<Image>();
         int clicks = 0;
         r->gameObject().AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });

@@ -38,9 +38,7 @@ protected:
         host->Init(200, 20, 20, false);
         EventSystem::AttachTo(app);
     }
-    void TearDown() override {
-        Tallowick::GameServices::Teardown();
-    }
+    void TearDown() override { Tallowick::GameServices::Teardown(); }
 
 public:
     void Step() { app.Step(DT); }
