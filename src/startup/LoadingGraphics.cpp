@@ -21,12 +21,23 @@ constexpr int ERROR_SIZE = 40;
 constexpr float ERROR_WIDTH = 940;
 constexpr std::size_t ERROR_MAX_LINES = 14;  // a long message must not run off the screen
 
-// Greedy word wrap at `width` pixels of the error font; a word longer than a line gets a line of its own.
+// Greedy word wrap at `width` pixels of the error font; a word longer than a line (a path) is broken
+// between characters.
 std::vector<std::string> WrapWords(const std::string& text, float width) {
     std::vector<std::string> lines;
     std::string line, word;
+    auto fits = [width](const std::string& s) { return Font::MeasureWidth(s, ERROR_SIZE) <= width; };
     auto flushWord = [&] {
         if (word.empty()) return;
+        while (!fits(word)) {
+            if (!line.empty()) lines.push_back(std::exchange(line, {}));
+            std::size_t cut = word.size();
+            // Back off to a shorter head that fits, never inside a UTF-8 sequence.
+            while (cut > 1 && (!fits(word.substr(0, cut)) || (word[cut] & 0xC0) == 0x80))
+                --cut;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
         const std::string joined = line.empty() ? word : line + " " + word;
         if (!line.empty() && Font::MeasureWidth(joined, ERROR_SIZE) > width) {
             lines.push_back(line);

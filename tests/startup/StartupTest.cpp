@@ -248,15 +248,17 @@ TEST(StartupContent, ABadModuleEntryNamesTheFileAndTheField) {
 TEST_F(StartupTest, AFailedGameSceneKeepsTheLoadingScreenWithItsMessage) {
     LogCapture log;
     for (bool manual : {false, true}) {
-        Bootstrap::Start(*app, Settings(manual), [] { GameLoading::Fail("levels.json: broken"); });
+        // A path is one long word: it is broken across lines rather than run off the screen.
+        const std::string message = "levels.json: /" + std::string(300, 'x');
+        Bootstrap::Start(*app, Settings(manual), [&message] { GameLoading::Fail(message); });
         StepUntilFinished(600);
         EXPECT_FALSE(GameLoading::IsFinished()) << "manual " << manual;
         auto* loading = app->scenes().persistentScene().Find("Loading Graphics");
         ASSERT_TRUE(loading);
         auto* graphics = loading->GetComponent<LoadingGraphics>();
         ASSERT_TRUE(graphics);
-        EXPECT_EQ(graphics->failure(), "levels.json: broken");
-        EXPECT_GE(graphics->failureLines(), 1u);
+        EXPECT_EQ(graphics->failure(), message);
+        EXPECT_GE(graphics->failureLines(), 4u);
         EXPECT_FLOAT_EQ(graphics->backgroundAlpha(), 1) << "no fade into a broken game";
         Bootstrap::Shutdown();
         app.reset();
