@@ -26,6 +26,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<void()> completePage;
 };
 State& S() {
     static State s;
@@ -101,6 +102,9 @@ SimpleCallback& GameController::LevelCompletedShown() {
 SimpleCallback& GameController::LevelFailedShown() {
     return S().failedShown;
 }
+void GameController::SetLevelCompletePage(std::function<void()> show) {
+    S().completePage = std::move(show);
+}
 
 void GameController::Start() {
     // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
@@ -115,6 +119,7 @@ void GameController::OnDestroy() {
     world_.reset();
     if (S().instance == this) S().instance = nullptr;
     S().isGameActive = false;
+    S().completePage = nullptr;
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
@@ -131,10 +136,11 @@ void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
 void GameController::OnLevelCompleted() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the power-up panel hears of the end and the level-complete page opens.
-    LevelController::GamePage().HideGamePage();
+    LevelController::GamePage().HideGamePage([] {
+        if (S().completePage) S().completePage();
+    });
     S().completedShown.Invoke();
-    if (S().instance) S().instance->ScheduleAutoContinue(true);
+    if (S().instance && !S().completePage) S().instance->ScheduleAutoContinue(true);
 }
 
 void GameController::OnLevelFailed() {

@@ -23,8 +23,8 @@ namespace Tallowick {
 struct GameSceneOptions {
     // Displayed index to open first; -1: the saved one.
     int startLevel = -1;
-    // Until the level-complete and game-over pages exist, the game moves on by itself after this long
-    // (the next level, or the same one again); 0 leaves the board as it is (replays, tests).
+    // Where no end page opens, the game moves on by itself after this long (the next level, or the same
+    // one again); 0 leaves the board as it is (replays, tests).
     float autoContinueDelay = 0;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
@@ -65,6 +65,9 @@ public:
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();
     static SimpleCallback& LevelFailedShown();
+    // Opens the level-complete page once the game page has hidden. Unset, the game moves on by itself
+    // after the scene's autoContinueDelay.
+    static void SetLevelCompletePage(std::function<void()> show);
 
     GameController();
     ~GameController() override;

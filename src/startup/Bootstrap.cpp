@@ -13,6 +13,11 @@ namespace Tallowick {
 using Platform::GameObject;
 
 namespace {
+PUDatabase& PowerUps() {
+    static PUDatabase database;
+    return database;
+}
+
 // Runs the game scene's builder once the scene is active.
 class GameSceneRoot : public Platform::Component {
 public:
@@ -21,7 +26,7 @@ public:
 protected:
     void Start() override {
         // The power-ups are up before the level controller that the builder starts.
-        PUController::Init();
+        PUController::Init(PowerUps());
         if (build_) build_();
     }
 
@@ -32,6 +37,8 @@ private:
 
 std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
     try {
+        // Read with the start-up list, so that a broken database stops start-up before anything runs.
+        PowerUps() = PUDatabase::Load(PUDatabase::FILE_NAME);
         return std::make_shared<ProjectInitSettings>(ProjectInitSettings::Load());
     } catch (const ContentError& e) {
         Platform::Log::Error("[Initializer]: {}", e.what());

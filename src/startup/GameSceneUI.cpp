@@ -1,6 +1,8 @@
-// Builds the UI root of the game scene and wires the game page to the level flow.
+// Builds the UI root of the game scene, the power-ups and the end page, and wires them to the level flow.
 #include "startup/GameSceneUI.h"
 
+#include "economy/FloatingCloud.h"
+#include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -8,9 +10,14 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/util/Log.h"
+#include "powerups/PUController.h"
 #include "ui/UIController.h"
+#include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
+#include "ui/pages/UIComplete.h"
+#include "ui/pages/UICompleteBuilder.h"
 
 namespace Tallowick {
 
@@ -24,13 +31,17 @@ void GameSceneUI::AddTo(GameSceneOptions& options) {
 UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
+    UICompleteBuilder::Build(*uiRoot);
     uiRoot->AddComponent<UIController>()->Init();
+    FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
+    GameController::SetLevelCompletePage([] { UIController::ShowPage<UIComplete>(); });
     return page;
 }
 
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
+    if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
 }
 
 UIGame* GameSceneUI::Build() {

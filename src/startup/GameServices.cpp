@@ -2,6 +2,8 @@
 
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
+#include "economy/CurrenciesController.h"
+#include "economy/FloatingCloud.h"
 #include "framework/audio/AudioController.h"
 #include "framework/init/InitModule.h"
 #include "framework/particles/ParticlesController.h"
@@ -44,6 +46,8 @@ Platform::ServiceRegistry Build() {
     r.Add("audio", {}, [] { AudioController::Reset(); });
     r.Add("particles", {}, [] { ParticlesController::Reset(); });
     r.Add("save", {}, [] { SaveController::Shutdown(); });
+    // The balances point into the save records: they go before them.
+    r.Add("currencies", {}, [] { CurrenciesController::Shutdown(); });
     // Game: the level's pieces and pools go while the scene objects they point into still exist.
     r.Add("game data", {}, [] { GameData::Reset(); });
     r.Add("notch save area", {}, [] { NotchSaveArea::Reset(); });
@@ -57,6 +61,7 @@ Platform::ServiceRegistry Build() {
     });
     r.Add("game loading", {}, [] { GameLoading::Reset(); });
     r.Add("power-ups", {}, [] { PUController::Reset(); });
+    r.Add("floating cloud", {}, [] { FloatingCloud::Clear(); });
     return r;
 }
 }  // namespace

@@ -29,6 +29,8 @@ public:
     int Count(const std::string& event) const;
     // Script time 0 is now: for a level that is already on the board.
     void StartNow();
+    // For a game run without pages (the level tools): presses of UI elements are passed over.
+    void SkipPresses() { skipPresses_ = true; }
 
 protected:
     void Update(float dt) override;
@@ -36,6 +38,7 @@ protected:
 
 private:
     void Finish();
+    void Fail(const std::string& why);
 
     Platform::App* app_ = nullptr;
     ReplayScript script_;
@@ -46,6 +49,8 @@ private:
     bool started_ = false;
     float startTime_ = 0;
     std::size_t nextTap_ = 0;
+    std::size_t nextPress_ = 0;
+    bool skipPresses_ = false;
     Result result_ = Result::Running;
     std::string failure_;
 };

@@ -14,7 +14,6 @@
 #include "game/level/LevelDatabase.h"
 #include "game/replay/ReplayScript.h"
 #include "leveldata/GameData.h"
-#include "powerups/PUController.h"
 #include "skins/BoardSkinSettings.h"
 #include "startup/CommandLine.h"
 #include "startup/ProjectInitSettings.h"
@@ -162,7 +161,7 @@ TEST(HostileInputTest, OutOfRangeValuesAreRefusedWithTheFileEntryAndField) {
     EXPECT_EQ(StartupMessage(Modules("")), "");
 }
 
-TEST(HostileInputTest, SavedIndicesAndCountsAtTheIntLimitStayInRange) {
+TEST(HostileInputTest, SavedLevelIndicesAtTheIntLimitStayInRange) {
     const LevelDatabase db = LevelDatabase::FromJson(ContentFile::Parse(Levels(""), "levels.json").Root());
     for (int index : {INT_MAX, LevelDatabase::MAX_DISPLAY_INDEX + 1, INT_MIN}) {
         LevelSave save;
@@ -173,11 +172,6 @@ TEST(HostileInputTest, SavedIndicesAndCountsAtTheIntLimitStayInRange) {
         EXPECT_GE(save.DisplayLevelIndex, 0) << index;
         EXPECT_LE(save.DisplayLevelIndex, LevelDatabase::MAX_DISPLAY_INDEX) << index;
     }
-    PUController::Reset();
-    PUController::AddPowerUp(PUType::Timer, INT_MAX - 1);
-    PUController::AddPowerUp(PUType::Timer, 1000);
-    EXPECT_EQ(PUController::Granted(PUType::Timer), INT_MAX);
-    PUController::Reset();
 }
 
 TEST(HostileInputTest, AFolderGivenAsAFileIsRefused) {

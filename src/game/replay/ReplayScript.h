@@ -4,10 +4,12 @@
 //   seed 42                  seeds the shared random generator (optional, first)
 //   level 3                  plays the third level (displayed number; optional)
 //   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
+//   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
+//                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event (level-complete, level-failed,
 //                            stage-complete, plank-removed, ...), optionally with a count: expect
-//                            plank-removed 3
+//                            plank-removed 3; a whole line in quotes: expect "coins 150"
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,11 @@ struct ReplayTap {
     float time = 0;
     float x = 0;
     float y = 0;
+};
+
+struct ReplayPress {
+    float time = 0;
+    std::string id;
 };
 
 struct ReplayExpectation {
@@ -40,6 +47,7 @@ struct ReplayScript {
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;
+    std::vector<ReplayPress> presses;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 
