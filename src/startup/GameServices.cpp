@@ -5,6 +5,7 @@
 #include "economy/CurrenciesController.h"
 #include "economy/FloatingCloud.h"
 #include "framework/audio/AudioController.h"
+#include "framework/haptic/Haptic.h"
 #include "framework/init/InitModule.h"
 #include "framework/particles/ParticlesController.h"
 #include "framework/pool/PoolManager.h"
@@ -43,6 +44,7 @@ Platform::ServiceRegistry Build() {
     r.Add("tween", {}, [] { Tween::Reset(); });
     r.Add(
         "pools", [] { PoolManager::Init(); }, [] { PoolManager::Reset(); });
+    r.Add("haptic", {}, [] { Haptic::Reset(); });
     r.Add("audio", {}, [] { AudioController::Reset(); });
     r.Add("particles", {}, [] { ParticlesController::Reset(); });
     r.Add("save", {}, [] { SaveController::Shutdown(); });
