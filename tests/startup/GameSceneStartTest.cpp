@@ -18,6 +18,7 @@
 #include "skins/SkinsController.h"
 #include "startup/AdServices.h"
 #include "startup/GameSceneUI.h"
+#include "startup/GameServices.h"
 #include "ui/UIController.h"
 #include "ui/game/UIGame.h"
 
@@ -63,11 +64,5 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
 
     AdServices::Shutdown();
     app.reset();
-    LevelController::Reset();
-    RaycastController::Reset();
-    UIController::Reset();
-    PoolManager::Reset();
-    PUController::Reset();
-    Platform::CanvasSystem::Reset();
-    Tween::Reset();  // the music's fade-in
+    GameServices::Teardown();  // what the scene's last components left behind
 }
