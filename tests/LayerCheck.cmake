@@ -5,6 +5,7 @@
 set(TW_LAYERS
     "platform/"
     "framework/"
+    "economy/|ads/"
     "skins/art/"
     "leveldata/"
     "board/"
