@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "economy/LivesEvents.h"
 #include "economy/LivesSave.h"
+#include "framework/utils/Events.h"
 #include "framework/save/SaveController.h"
 #include "platform/device/Clock.h"
 #include "platform/util/Log.h"
@@ -147,7 +149,9 @@ bool LivesManager::IsInfinite() {
 
 void LivesManager::SetLifes(int count) {
     auto& s = S();
+    const bool changed = Rec().livesCount != count;
     Rec().livesCount = count;
+    if (changed && s.initialised) Events<LivesEvent::Changed>::Raise({count});
     for (auto* i : s.indicators) {
         i->SetLivesCount(count);
         i->SetInfinite(Rec().infiniteLives);
