@@ -26,6 +26,8 @@
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
 #include "startup/UiDemoScene.h"
+#include "ui/UIController.h"
+#include "ui/game/UIGame.h"
 
 int main(int argc, char** argv) {
     using namespace Platform;
@@ -92,13 +94,14 @@ int main(int argc, char** argv) {
                 if (script && script->level > 0) game.startLevel = script->level - 1;
                 // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
+                Tallowick::GameSceneUI::AddTo(game);
                 auto* controller = Tallowick::GameController::Create(app, std::move(game));
                 if (!controller) {
                     Tallowick::GameLoading::MarkAsReadyToHide();
                     app.Quit();
                     return;
                 }
-                Tallowick::UIGame* page = Tallowick::GameSceneUI::Build();
+                Tallowick::UIGame* page = Tallowick::UIController::GetPage<Tallowick::UIGame>();
                 if (o.uiDemoGame && page) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();

@@ -73,11 +73,14 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     // Wide and far enough below the widest view that a plank is caught only once it left the screen.
     PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
-    // Initialisation order of the scene's services. Seams, in their places: the page manager, particles,
-    // floating text and the music source come first; skin selection, the skin store and power-ups before
-    // the level controller; tutorials and the UI pages after it; the music starts last.
+    // The scene's services in their start-up order. Particles, floating text and the music source join the
+    // page manager's step once they exist; the music starts last.
+    const GameSceneOptions& o = controller->options_;
+    if (o.initPageManager) o.initPageManager(*root);
+    if (o.initBeforeLevelController) o.initBeforeLevelController(*root);
     LevelController::Init(*root, controller->database_);
     if (auto* rc = root->GetComponent<RaycastController>()) rc->SetCamera(camera);
+    if (o.initAfterLevelController) o.initAfterLevelController(*root);
     return controller;
 }
 

@@ -12,6 +12,7 @@
 
 namespace Platform {
 class App;
+class GameObject;
 class Camera;
 class PhysicsWorld;
 }  // namespace Platform
@@ -26,6 +27,15 @@ struct GameSceneOptions {
     float autoContinueDelay = 0;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
+
+    // The scene's services that live above the game flow, started in this order around the level
+    // controller (each may be empty, as in the replay tools): the page manager with its pages first, so the
+    // game page is there before any level; then skin selection and power-ups, which the level controller
+    // reads; tutorials and the pages' Init after it.
+    using InitStep = std::function<void(Platform::GameObject& root)>;
+    InitStep initPageManager;
+    InitStep initBeforeLevelController;
+    InitStep initAfterLevelController;
 };
 
 class GameController : public Platform::Component {

@@ -1,6 +1,7 @@
 // Builds the UI root of the game scene and wires the game page to the level flow.
 #include "startup/GameSceneUI.h"
 
+#include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -15,14 +16,26 @@ namespace Tallowick {
 
 using namespace Platform;
 
-UIGame* GameSceneUI::Build() {
+void GameSceneUI::AddTo(GameSceneOptions& options) {
+    options.initPageManager = [](GameObject&) { BuildPageManager(); };
+    options.initAfterLevelController = [](GameObject&) { InitPages(); };
+}
+
+UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
-
-    auto* ui = uiRoot->AddComponent<UIController>();
-    ui->Init();
-    ui->InitPages();
+    uiRoot->AddComponent<UIController>()->Init();
     LevelController::SetGamePage(page);
+    return page;
+}
+
+void GameSceneUI::InitPages() {
+    if (UIController* ui = UIController::Instance()) ui->InitPages();
+}
+
+UIGame* GameSceneUI::Build() {
+    UIGame* page = BuildPageManager();
+    InitPages();
     return page;
 }
 

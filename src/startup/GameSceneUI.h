@@ -4,11 +4,17 @@
 namespace Tallowick {
 
 class UIGame;
+struct GameSceneOptions;
 
 class GameSceneUI {
 public:
-    // After the game controller was created and before its first frame: the page must be there when the
-    // first level loads.
+    // Puts the UI's steps into the game scene's start-up order: the page manager before the level
+    // controller, the pages' Init after it.
+    static void AddTo(GameSceneOptions& options);
+    // The UI root, the game page and the page manager; the page goes to the level flow.
+    static UIGame* BuildPageManager();
+    static void InitPages();
+    // Both at once, for a scene started without them.
     static UIGame* Build();
 };
 

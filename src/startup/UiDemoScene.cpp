@@ -126,7 +126,7 @@ public:
         UIFadeAnimation(group).Show(0.25f);
         UIController::OnPageOpened(this);
     }
-    void PlayHideAnimation() override { UIController::OnPageClosed(this); }
+    void PlayHideAnimation(TweenCase::Callback onHidden) override { onHidden(); }
 };
 
 void BuildPopup(GameObject* pageObject, UIDemoPage* page) {

@@ -72,8 +72,9 @@ void Overlay::Show(float duration, TweenCase::Callback onCompleted, bool showLoa
         return;
     }
     p->SetState(true);
-    p->Show(duration, std::move(onCompleted));
+    // Before the show: a panel may complete at once, and its callback may already hide the overlay.
     if (showLoadingAnimation) p->SetLoadingState(true);
+    p->Show(duration, std::move(onCompleted));
 }
 
 void Overlay::Hide(float duration, TweenCase::Callback onCompleted) {

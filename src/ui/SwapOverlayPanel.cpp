@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RawImage.h"
+#include "platform/util/Log.h"
 #include "ui/UIController.h"
 
 namespace Tallowick {
@@ -61,9 +62,18 @@ void SwapOverlayPanel::Init() {
     image->texture = Texture::FromPixels("ui/swap-overlay", std::move(texels), 1, 100);
 }
 
+// Without an image there is nothing to wipe; the transition must still go on, or whoever waits on it
+// would wait for ever.
+static bool HasImage(const RawImage* image, TweenCase::Callback& onCompleted) {
+    if (image && image->rectTransform()) return true;
+    Log::Warning("[Swap Overlay]: the panel has no image; the transition completes at once.");
+    if (onCompleted) onCompleted();
+    return false;
+}
+
 void SwapOverlayPanel::Show(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(tweenCase_);
-    if (!image || !image->rectTransform()) return;
+    if (!HasImage(image, onCompleted)) return;
     image->rectTransform()->SetAnchoredPosition({0, size_.y});
     tweenCase_ =
         RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), center_, duration, 0, true)
@@ -73,7 +83,7 @@ void SwapOverlayPanel::Show(float duration, TweenCase::Callback onCompleted) {
 
 void SwapOverlayPanel::Hide(float duration, TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(tweenCase_);
-    if (!image || !image->rectTransform()) return;
+    if (!HasImage(image, onCompleted)) return;
     image->rectTransform()->SetAnchoredPosition(center_);
     tweenCase_ = RectTransformTweenCases::DOAnchoredPosition(*image->rectTransform(), Vector2{0, -size_.y},
                                                              duration, 0, true)

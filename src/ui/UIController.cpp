@@ -80,7 +80,7 @@ UIPage* UIController::Find(const std::type_info& type) {
 
 void UIController::ShowPage(UIPage* page) {
     if (!page || page->IsPageDisplayed()) return;
-    page->PlayShowAnimation();
+    page->Show();
     page->EnableCanvas();
     if (auto* r = page->GraphicRaycaster()) r->SetEnabled(true);
 }
@@ -90,7 +90,7 @@ void UIController::HidePage(UIPage* page, TweenCase::Callback onPageClosed) {
     if (page->IsPageDisplayed()) {
         S().localPageClosedCallback = std::move(onPageClosed);
         if (auto* r = page->GraphicRaycaster()) r->SetEnabled(false);
-        page->PlayHideAnimation();
+        page->Hide();
     } else if (onPageClosed) {
         onPageClosed();
     }

@@ -9,7 +9,11 @@ namespace Tallowick {
 void UIFadeAnimation::Run(float from, float to, float duration, float delay, bool immediately,
                           TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(fadeTweenCase_);
-    if (!fadeCanvasGroup) return;
+    if (!fadeCanvasGroup) {
+        // Nothing to fade; whoever waits on the end (a page closing) goes on.
+        if (onCompleted) onCompleted();
+        return;
+    }
     if (immediately) {
         fadeCanvasGroup->SetAlpha(to);
         if (onCompleted) onCompleted();

@@ -2,8 +2,10 @@
 // by its type.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "framework/tween/TweenCase.h"
 #include "platform/core/Component.h"
 
 namespace Platform {
@@ -19,9 +21,14 @@ public:
     virtual void Init() = 0;
     // Sets the start state of its animated parts at once and starts them; may report OnPageOpened.
     virtual void PlayShowAnimation() = 0;
-    // Must end with UIController::OnPageClosed(this), at the end of its animation or at once.
-    virtual void PlayHideAnimation() = 0;
+    // Runs onHidden when its animation is over (at once is fine); the base then reports the close.
+    virtual void PlayHideAnimation(TweenCase::Callback onHidden) = 0;
     virtual void Unload();
+
+    // How the page manager shows and hides a page. A hide ends with the close reported once; a completion
+    // that comes late (the page was closed another way, shown or hidden again since) is ignored.
+    void Show();
+    void Hide();
 
     void CacheComponents();
     void EnableCanvas();
@@ -35,6 +42,7 @@ public:
 
 private:
     bool isPageDisplayed_ = false;
+    uint64_t hideSerial_ = 0;  // which hide a completion belongs to
     Platform::Canvas* canvas_ = nullptr;
     Platform::GraphicRaycaster* graphicRaycaster_ = nullptr;
     std::string defaultName_;

@@ -10,7 +10,10 @@ namespace Tallowick {
 void UIScaleAnimation::Show(float m, float d, float delay, bool immediately,
                             TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(scaleTweenCase_);
-    if (!rect) return;
+    if (!rect) {
+        if (onCompleted) onCompleted();  // nothing to scale; whoever waits on the end goes on
+        return;
+    }
     Platform::Transform& t = rect->transform();
     if (immediately) {
         t.SetLocalScale({1, 1, 1});
@@ -26,7 +29,10 @@ void UIScaleAnimation::Show(float m, float d, float delay, bool immediately,
 void UIScaleAnimation::Hide(float m, float d, float delay, bool immediately,
                             TweenCase::Callback onCompleted) {
     TweenExtensions::KillActive(scaleTweenCase_);
-    if (!rect) return;
+    if (!rect) {
+        if (onCompleted) onCompleted();  // nothing to scale; whoever waits on the end goes on
+        return;
+    }
     Platform::Transform& t = rect->transform();
     if (immediately) {
         t.SetLocalScale({0, 0, 0});

@@ -312,3 +312,37 @@ TEST_F(GamePageTest, ButtonsFadeInWithThePageAndTheLabelIsShared) {
 }
 
 }  // namespace UiTesting
+
+namespace UiTesting {
+
+// The tutorial's speech box: it pops at full size, and lifted above the tutorial's dimming onto a canvas
+// with another scale it stays where the player saw it.
+TEST_F(GamePageTest, MessageBoxBouncesAtFullSizeAndStaysPutWhenLifted) {
+    UIController::ShowPage(page);
+    Frames(30);
+    MessageBox& box = page->messageBox;
+    box.Activate("Tap the screw", {0, 2, 0}, 50);
+    Platform::Transform& t = box.rectTransform->transform();
+    float low = 10;
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        low = std::min(low, t.localScale().x);
+    }
+    EXPECT_GT(low, 0.9f);
+    EXPECT_EQ(t.localScale(), (Vector3{1, 1, 1}));
+
+    CanvasSystem::UpdateLayout();
+    const Rect seen = box.rectTransform->ScreenBounds();
+    GameObject* tutorial = MakeCanvas("Tutorial", 20);
+    auto* scaler = tutorial->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    MessageBox::SetTutorialCanvas(&tutorial->transform());
+    box.ActivateTutorial();
+    MessageBox::SetTutorialCanvas(nullptr);
+    CanvasSystem::UpdateLayout();
+    EXPECT_EQ(box.rectTransform->canvas(), tutorial->GetComponent<Canvas>());
+    EXPECT_TRUE(RectNear(box.rectTransform->ScreenBounds(), seen, 0.1f));
+}
+
+}  // namespace UiTesting

@@ -2,6 +2,8 @@
 // overlay, the safe area and the scale pop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../platform/ui/UiFixture.h"
 #include "framework/tween/GraphicTweenCases.h"
 #include "platform/render/Camera.h"
@@ -10,6 +12,8 @@
 #include "ui/FadeOverlayPanel.h"
 #include "ui/NotchSaveArea.h"
 #include "ui/Overlay.h"
+#include "ui/SwapOverlayPanel.h"
+#include "ui/UIFadeAnimation.h"
 #include "ui/UIController.h"
 #include "ui/UIScaleAnimation.h"
 
@@ -27,16 +31,21 @@ public:
         ++shows;
         UIController::OnPageOpened(this);
     }
-    void PlayHideAnimation() override {
+    void PlayHideAnimation(TweenCase::Callback onHidden) override {
         ++hides;
-        if (closeAtOnce) UIController::OnPageClosed(this);
+        hidden = std::move(onHidden);
+        if (closeAtOnce) FinishHide();
     }
+    void FinishHide() {
+        if (hidden) hidden();
+    }
+    TweenCase::Callback hidden;
 };
 class PageB : public PageA {};
 class NotAPage : public UIPage {
     void Init() override {}
     void PlayShowAnimation() override {}
-    void PlayHideAnimation() override {}
+    void PlayHideAnimation(TweenCase::Callback) override {}
 };
 
 class UIControllerTest : public UiFixture {
@@ -121,7 +130,7 @@ TEST_F(UIControllerTest, PagesStartHiddenAndFollowTheStateTable) {
     UIController::ShowPage<PageA>();
     EXPECT_EQ(a->shows, 1);
     EXPECT_FALSE(done);
-    UIController::OnPageClosed(a);
+    a->FinishHide();
     EXPECT_TRUE(done);
     EXPECT_FALSE(a->IsPageDisplayed());
     EXPECT_FALSE(a->Canvas()->enabled());
@@ -166,9 +175,111 @@ TEST_F(UIControllerTest, ASecondHideReplacesTheFirstCallback) {
     std::vector<char> ran;
     UIController::HidePage<PageA>([&] { ran.push_back('a'); });
     UIController::HidePage<PageB>([&] { ran.push_back('b'); });
-    UIController::OnPageClosed(a);
-    UIController::OnPageClosed(b);
+    a->FinishHide();
+    b->FinishHide();
     EXPECT_EQ(ran, std::vector<char>{'b'});
+}
+
+// The base reports the close: once, and never for a hide that is no longer the page's latest.
+TEST_F(UIControllerTest, TheBaseReportsEachHideOnceAndIgnoresStaleCompletions) {
+    Build();
+    a->closeAtOnce = false;
+    int closed = 0, callbacks = 0;
+    UIController::PageClosed.Add([&](UIPage* p, std::type_index) { closed += p == a; });
+
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>([&] { ++callbacks; });
+    TweenCase::Callback first = a->hidden;
+    first();
+    first();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_FALSE(a->IsPageDisplayed());
+
+    // Closed another way, shown and hidden again: the old completion must not end the new hide.
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>();
+    TweenCase::Callback stale = a->hidden;
+    UIController::DisablePage<PageA>();
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>([&] { ++callbacks; });
+    stale();
+    EXPECT_EQ(closed, 2);
+    EXPECT_TRUE(a->IsPageDisplayed());
+    a->FinishHide();
+    EXPECT_EQ(closed, 3);
+    EXPECT_EQ(callbacks, 2);
+
+    // A page that counts as hidden as soon as its hide starts, shown again before the hide ends.
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>();
+    a->SetPageDisplayed(false);
+    UIController::ShowPage<PageA>();
+    a->FinishHide();
+    EXPECT_EQ(closed, 3);
+    EXPECT_TRUE(a->Canvas()->enabled());
+
+    // A page gone before its animation ends.
+    UIController::ShowPage<PageA>();
+    UIController::HidePage<PageA>();
+    TweenCase::Callback orphan = a->hidden;
+    GameObject::Destroy(&a->gameObject());
+    app.FlushDestroyed();
+    orphan();
+    EXPECT_EQ(closed, 3);
+}
+
+// Whatever waits on a transition or a page's animation goes on when there is nothing to animate.
+TEST_F(UIControllerTest, AnimationsWithNothingToMoveCompleteAtOnce) {
+    GameObject* o = &MakeRect(MakeCanvas(), "Swap", {0, 0}, {1, 1}, {}, {})->gameObject();
+    o->AddComponent<Canvas>();
+    auto* swap = o->AddComponent<SwapOverlayPanel>();
+    swap->Init();
+    UIFadeAnimation fade;
+    UIScaleAnimation scale;
+    struct Case {
+        const char* what;
+        std::function<void(TweenCase::Callback)> run;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"swap panel shown", [&](TweenCase::Callback cb) { swap->Show(0.3f, std::move(cb)); }, true},
+        {"swap panel hidden", [&](TweenCase::Callback cb) { swap->Hide(0.3f, std::move(cb)); }, true},
+        {"fade in", [&](TweenCase::Callback cb) { fade.Show(0.3f, 0, false, std::move(cb)); }, false},
+        {"fade out", [&](TweenCase::Callback cb) { fade.Hide(0.3f, 0, false, std::move(cb)); }, false},
+        {"scale in", [&](TweenCase::Callback cb) { scale.Show(1.1f, 0.3f, 0, false, std::move(cb)); }, false},
+        {"scale out", [&](TweenCase::Callback cb) { scale.Hide(1.1f, 0.3f, 0, false, std::move(cb)); }, false},
+    };
+    for (const Case& c : cases) {
+        Platform::LogCapture log;
+        int done = 0;
+        c.run([&] { ++done; });
+        EXPECT_EQ(done, 1) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(UIControllerTest, ATransitionOverAnImagelessSwapPanelRunsThrough) {
+    root = MakeCanvas("UI");
+    GameObject* o = &MakeRect(root, "Swap", {0, 0}, {1, 1}, {}, {})->gameObject();
+    auto* canvas = o->AddComponent<Canvas>();
+    auto* swap = o->AddComponent<SwapOverlayPanel>();
+    swap->loadingObject = &MakeRect(o, "Loading", {0, 0}, {1, 1}, {}, {})->gameObject();
+    root->AddComponent<UIController>()->Init();
+    ASSERT_EQ(Overlay::overlayPanel(), swap);
+    Platform::LogCapture log;
+    bool shown = false, hidden = false;
+    Overlay::Show(
+        0.3f,
+        [&] {
+            shown = true;
+            Overlay::Hide(0.3f, [&] { hidden = true; });
+        },
+        true);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(canvas->enabled());
+    EXPECT_FALSE(swap->loadingObject->activeSelf()) << "the loading animation ends with the transition";
 }
 
 TEST_F(UIControllerTest, UnknownPageTypeIsLoggedAndIgnored) {

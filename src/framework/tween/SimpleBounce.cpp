@@ -7,14 +7,22 @@ namespace Tallowick {
 
 SimpleBounce::TweenCaseSimpleBounce::TweenCaseSimpleBounce(const SimpleBounce& bounce,
                                                            Platform::Transform& transform)
-    : TweenCaseFunction(&bounce, 1.0f), transform_(&transform) {
+    : TweenCaseFunction(&bounce, 1.0f), transform_(&transform), startScale_(transform.localScale()) {
     startValue = 0.0f;
     parentObject = Platform::Handle<Platform::GameObject>(&transform.gameObject());
 }
 
 void SimpleBounce::TweenCaseSimpleBounce::Apply(float t) {
-    transform_->SetLocalScale({tweenObject->bounceScaleX.Evaluate(t), tweenObject->bounceScaleY.Evaluate(t),
-                               tweenObject->bounceScaleZ.Evaluate(t)});
+    auto axis = [t](const Platform::AnimationCurve& curve, float kept) {
+        return curve.length() == 0 ? kept : curve.Evaluate(t);
+    };
+    transform_->SetLocalScale({axis(tweenObject->bounceScaleX, startScale_.x),
+                               axis(tweenObject->bounceScaleY, startScale_.y),
+                               axis(tweenObject->bounceScaleZ, startScale_.z)});
+}
+
+Platform::AnimationCurve SimpleBounce::DefaultCurve() {
+    return {{0, 1}, {0.4f, 1.12f}, {0.75f, 0.97f}, {1, 1}};
 }
 
 void SimpleBounce::TweenCaseSimpleBounce::Invoke(float) {

@@ -22,7 +22,11 @@ public:
     private:
         void Apply(float t);
         Platform::Transform* transform_;
+        Platform::Vector3 startScale_;  // what an axis without a curve keeps
     };
+
+    // Past 1 and back to it, a little under and home: the bounce of a new SimpleBounce on X and Y.
+    static Platform::AnimationCurve DefaultCurve();
 
     SimpleBounce() = default;
     // Copies the settings only; the copy has its own transform and case.
@@ -39,8 +43,9 @@ public:
     const TweenCaseRef& BounceCase() const { return bounceCase; }
 
     float bounceDuration = 0.2f;
-    Platform::AnimationCurve bounceScaleX;
-    Platform::AnimationCurve bounceScaleY;
+    // An empty curve leaves its axis as it was when the bounce started.
+    Platform::AnimationCurve bounceScaleX = DefaultCurve();
+    Platform::AnimationCurve bounceScaleY = DefaultCurve();
     Platform::AnimationCurve bounceScaleZ;
 
 private:

@@ -46,11 +46,16 @@ protected:
     // Trigger overlaps that began or ended, reported after the physics step that saw them.
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Around a change of parent that keeps the world pose: a UI rectangle, whose world position means
+    // nothing to the layout, keeps its place on screen instead.
+    virtual void OnBeforeParentChange(Transform* /*newParent*/) {}
+    virtual void OnAfterParentChange() {}
 
 private:
     friend class GameObject;
     friend class App;
     friend class PhysicsWorld;
+    friend class Transform;
 
     void Activate();    // object became active in hierarchy
     void Deactivate();  // object left the active hierarchy

@@ -26,7 +26,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 GameObject* GameObject::Adopt(std::unique_ptr<GameObject> object, Transform* parent, Scene* scene) {
     GameObject* raw = object.get();
-    Transform::NoteChange();
+    raw->transform_.MarkChanged();
     if (parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
@@ -111,7 +111,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
-    Transform::NoteChange();
+    transform_.MarkChanged();
     return owned;
 }
 

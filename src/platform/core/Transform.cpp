@@ -24,6 +24,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
+    auto& components = owner_->components_;
+    if (worldPositionStays)
+        for (std::size_t i = 0; i < components.size(); ++i)
+            components[i]->OnBeforeParentChange(newParent);
 
     Scene* scene = newParent ? newParent->owner_->scene_ : owner_->scene_;
     if (!scene && !newParent && App::Current()) scene = App::Current()->scenes().activeScene();
@@ -40,7 +44,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
-        ++changeStamp_;
+        MarkChanged();
+        for (std::size_t i = 0; i < components.size(); ++i)
+            components[i]->OnAfterParentChange();
     }
 }
 
@@ -76,6 +82,7 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move((*list)[from]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
+    MarkChanged();  // the draw order of UI siblings follows the tree
 }
 
 void Transform::SetAsLastSibling() {
@@ -107,7 +114,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 p) {
     Transform* par = parent();
     localPosition_ = par ? par->InverseTransformPoint(p) : p;
-    ++changeStamp_;
+    MarkChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -118,7 +125,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion q) {
     Transform* par = parent();
     localRotation_ = par ? (par->rotation().Inverse() * q).Normalized() : q;
-    ++changeStamp_;
+    MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {

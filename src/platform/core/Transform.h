@@ -27,17 +27,17 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++changeStamp_;
+        MarkChanged();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q;
-        ++changeStamp_;
+        MarkChanged();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
-        ++changeStamp_;
+        MarkChanged();
     }
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -63,8 +63,21 @@ public:
     static uint64_t changeStamp() { return changeStamp_; }
     static void NoteChange() { ++changeStamp_; }
 
+    // A watched transform also moves the watched stamp when its pose or its place in the tree changes, so
+    // that a system caring about a few objects (the UI layout) is not woken by every moving body.
+    bool watched() const { return watched_; }
+    void SetWatched(bool on) { watched_ = on; }
+    static uint64_t watchedChangeStamp() { return watchedChangeStamp_; }
+    // A change of this transform's pose or of its place in the tree.
+    void MarkChanged() {
+        ++changeStamp_;
+        if (watched_) ++watchedChangeStamp_;
+    }
+
 private:
     static inline uint64_t changeStamp_ = 0;
+    static inline uint64_t watchedChangeStamp_ = 0;
+    bool watched_ = false;
     GameObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -257,17 +257,24 @@ void Rigidbody2D::PullTransform() {
     synced_ = now;
     body_->SetTransform(PhysicsInternal::ToB2(now.position), now.Angle());
     body_->SetAwake(true);
+    pushed_ = false;
 }
 
 void Rigidbody2D::PushTransform() {
-    // Also when it has just fallen asleep: this step may still have moved it.
     if (!body_ || type_ == RigidbodyType2D::Static || !body_->IsEnabled()) return;
     const b2Vec2 p = body_->GetPosition();
+    const float angle = body_->GetAngle();
+    // A body that has not moved since its last write (asleep, or held still) leaves its transform alone:
+    // a resting board then changes no transform. One that has just fallen asleep may still have moved.
+    if (pushed_ && p.x == pushedPosition_.x && p.y == pushedPosition_.y && angle == pushedAngle_) return;
     Transform& t = transform();
     Vector3 at = t.position();
     t.SetPosition({p.x, p.y, at.z});
-    SetZRotation(t, body_->GetAngle() * RAD2DEG);
+    SetZRotation(t, angle * RAD2DEG);
     synced_ = ReadPose(t);
+    pushed_ = true;
+    pushedPosition_ = {p.x, p.y};
+    pushedAngle_ = angle;
 }
 
 void Rigidbody2D::ApplyGatheredForces() {

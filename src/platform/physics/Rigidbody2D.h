@@ -99,6 +99,10 @@ private:
     b2Body* body_ = nullptr;
     int worldIndex_ = -1;
     Pose2D synced_;  // the transform's pose when the body last matched it
+    // The body's pose at its last write to the transform; pushed_ is false until then.
+    Vector2 pushedPosition_;
+    float pushedAngle_ = 0;
+    bool pushed_ = false;
 };
 
 }  // namespace Platform

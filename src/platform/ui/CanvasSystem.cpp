@@ -50,6 +50,14 @@ struct CanvasLayout {
         float canvasScale = 1;
     };
 
+    // Where a world-space root canvas stood at the last layout: objects above it are not watched.
+    struct WorldPose {
+        const Canvas* canvas;
+        Vector3 position;
+        Vector3 scale;
+        Quaternion rotation;
+    };
+
     struct Batch {
         int root;
         int sortingOrder;
@@ -62,6 +70,7 @@ struct CanvasLayout {
         std::vector<Batch> batches;
         std::vector<LayoutChild> scratch;
         std::vector<SDL_Vertex> vertices;
+        std::vector<WorldPose> worldPoses;
         uint64_t lastLayoutStamp = 0;
         uint64_t lastTransformStamp = 0;
         int lastWidth = -1, lastHeight = -1;
@@ -210,6 +219,7 @@ struct CanvasLayout {
                 const Transform& t = c.transform();
                 const Vector3 world = t.position();
                 const Vector3 ls = t.lossyScale();
+                s.worldPoses.push_back({&c, world, ls, t.rotation()});
                 const float ppu = cam ? cam->pixelsPerUnit() : 1.0f;
                 Vector2 screen{world.x, world.y};
                 if (cam) {
@@ -287,9 +297,19 @@ struct CanvasLayout {
         }
     }
 
+    static bool WorldCanvasMoved(const State& s) {
+        for (const WorldPose& p : s.worldPoses) {
+            const Transform& t = p.canvas->transform();
+            if (!(t.position() == p.position) || !(t.lossyScale() == p.scale) || !(t.rotation() == p.rotation))
+                return true;
+        }
+        return false;
+    }
+
     static void Layout(State& s) {
         s.nodes.clear();
         s.batches.clear();
+        s.worldPoses.clear();
         // Roots in a stable order: canvases were registered in enable order.
         for (Canvas* c : s.canvases) {
             if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
@@ -314,6 +334,14 @@ struct CanvasLayout {
         Place(s.nodes, Axis::Vertical, s.scratch);
         Finish(s);
         ++s.layouts;
+        const uint64_t serial = ++Serial();
+        for (Node& n : s.nodes)
+            n.rect->layoutPass_ = serial;
+    }
+
+    static uint64_t& Serial() {
+        static uint64_t serial = 0;
+        return serial;
     }
 
     static bool IsBatchRoot(const Node& n, int i, int batchRoot) {
@@ -351,6 +379,7 @@ void CanvasSystem::Unregister(Canvas* canvas) {
     // Nodes may point into the canvas's tree, which is going away.
     s.nodes.clear();
     s.batches.clear();
+    s.worldPoses.clear();
     s.lastLayoutStamp = 0;
 }
 
@@ -369,8 +398,9 @@ void CanvasSystem::UpdateLayout() {
     const Vector3 eye = cam ? cam->transform().position() : Vector3{};
     const float size = cam ? cam->orthographicSize() : 0;
     if (s.lastLayoutStamp == RectTransform::layoutStamp() &&
-        s.lastTransformStamp == Transform::changeStamp() && s.lastWidth == Screen::width() &&
-        s.lastHeight == Screen::height() && s.lastCamera == eye && s.lastCameraSize == size)
+        s.lastTransformStamp == Transform::watchedChangeStamp() && s.lastWidth == Screen::width() &&
+        s.lastHeight == Screen::height() && s.lastCamera == eye && s.lastCameraSize == size &&
+        !L::WorldCanvasMoved(s))
         return;
     ForceLayout();
     s.lastCamera = eye;
@@ -382,7 +412,7 @@ void CanvasSystem::ForceLayout() {
     L::Layout(s);
     // What the layout itself set does not call for another one.
     s.lastLayoutStamp = RectTransform::layoutStamp();
-    s.lastTransformStamp = Transform::changeStamp();
+    s.lastTransformStamp = Transform::watchedChangeStamp();
     s.lastWidth = Screen::width();
     s.lastHeight = Screen::height();
 }
@@ -449,6 +479,9 @@ int CanvasSystem::nodeCount() {
 }
 int CanvasSystem::layoutCount() {
     return L::S().layouts;
+}
+uint64_t CanvasSystem::layoutSerial() {
+    return L::Serial();
 }
 
 void CanvasSystem::Reset() {

@@ -36,6 +36,9 @@ public:
 
     static int nodeCount();
     static int layoutCount();  // layouts run so far (tests and the benchmark)
+    // Grows with every layout pass and is never reset: a rectangle placed by the pass numbered so is on
+    // screen now.
+    static uint64_t layoutSerial();
     static void Reset();
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 
 namespace Platform {
 
@@ -18,6 +19,12 @@ RectTransform* RectTransform::Create(GameObject* parent, std::string name, Vecto
     r->SetAnchoredPosition(anchoredPosition);
     r->SetSizeDelta(sizeDelta);
     return r;
+}
+
+void RectTransform::Awake() {
+    // Scale, rotation and the tree of UI objects shape the layout; moving bodies elsewhere do not.
+    transform().SetWatched(true);
+    MarkLayoutDirty();
 }
 
 void RectTransform::Stretch() {
@@ -83,6 +90,47 @@ void RectTransform::MovePivotToScreen(Vector2 screen) {
     const Vector2 delta = target - localPivot_;
     SetAnchoredPosition(anchoredPosition() + delta);
     localPivot_ = target;
+}
+
+static Canvas* NearestCanvas(GameObject* o) {
+    for (; o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+// Screen pixels per unit along each of the rectangle's own axes.
+static Vector2 AxisScales(const Affine2D& m) {
+    return {std::hypot(m.a, m.b), std::hypot(m.c, m.d)};
+}
+
+void RectTransform::OnBeforeParentChange(Transform* newParent) {
+    keepPlace_ = false;
+    RectTransform* parent = parentRect();
+    Canvas* from = parent ? NearestCanvas(&parent->gameObject()) : nullptr;
+    Canvas* to = newParent ? NearestCanvas(&newParent->gameObject()) : nullptr;
+    // Moves within one canvas keep their layout values, as pools and layout groups expect.
+    if (!from || !to || from == to) return;
+    CanvasSystem::UpdateLayout();
+    if (layoutPass_ != CanvasSystem::layoutSerial()) return;  // not on screen: no place to keep
+    const Vector2 ps = AxisScales(parent->toScreen_);
+    const Transform& t = transform();
+    place_ = {LocalToScreen({0, 0}), {rect_.width * ps.x, rect_.height * ps.y}, t.localScale(), t.localRotation()};
+    keepPlace_ = true;
+}
+
+void RectTransform::OnAfterParentChange() {
+    if (!keepPlace_) return;
+    keepPlace_ = false;
+    Transform& t = transform();
+    t.SetLocalScale(place_.scale);
+    t.SetLocalRotation(place_.rotation);
+    CanvasSystem::UpdateLayout();
+    RectTransform* parent = parentRect();
+    if (!parent || layoutPass_ != CanvasSystem::layoutSerial()) return;  // the new canvas is not shown
+    const Vector2 ps = AxisScales(parent->toScreen_);
+    if (ps.x <= 0 || ps.y <= 0) return;
+    SetSizeDelta({sizeDelta_.x + place_.size.x / ps.x - rect_.width, sizeDelta_.y + place_.size.y / ps.y - rect_.height});
+    MovePivotToScreen(place_.pivot);
 }
 
 float RectTransform::pixelScale() const {

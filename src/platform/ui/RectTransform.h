@@ -75,9 +75,12 @@ public:
     static void MarkLayoutDirty() { ++layoutStamp_; }
 
 protected:
-    void Awake() override { MarkLayoutDirty(); }
+    void Awake() override;
     void OnEnable() override { MarkLayoutDirty(); }
     void OnDisable() override { MarkLayoutDirty(); }
+    // Moved onto another canvas with its world pose kept: it keeps its screen rectangle and own scale.
+    void OnBeforeParentChange(Transform* newParent) override;
+    void OnAfterParentChange() override;
 
 private:
     friend class CanvasSystem;
@@ -102,6 +105,16 @@ private:
     Affine2D toScreen_{};
     float canvasScale_ = 1;
     bool interactableInTree_ = true;
+    uint64_t layoutPass_ = 0;  // the layout pass that last placed it
+
+    struct ScreenPlace {
+        Vector2 pivot;      // screen point of the pivot
+        Vector2 size;       // rectangle size in screen pixels, before its own scale
+        Vector3 scale;      // own scale and rotation, which the world pose would otherwise rewrite
+        Quaternion rotation;
+    };
+    bool keepPlace_ = false;
+    ScreenPlace place_{};
     static inline uint64_t layoutStamp_ = 1;
 };
 

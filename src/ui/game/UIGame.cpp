@@ -70,13 +70,10 @@ void UIGame::PlayShowAnimation() {
     UIController::OnPageOpened(this);
 }
 
-void UIGame::PlayHideAnimation() {
+void UIGame::PlayHideAnimation(TweenCase::Callback onHidden) {
     if (coinsPanel) coinsPanel->Disable();
     exitButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false);
-    Handle<UIGame> self(this);
-    replayButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false, [self] {
-        if (self) UIController::OnPageClosed(self.Get());
-    });
+    replayButtonFadeAnimation.Hide(BUTTON_FADE_DURATION, 0, false, std::move(onHidden));
     messageBox.Disable();
     UILevelNumberText::Hide(false);
     if (TimerEnabled() && gameplayTimer) gameplayTimer->Hide();

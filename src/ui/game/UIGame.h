@@ -63,7 +63,7 @@ public:
 
     void Init() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation() override;
+    void PlayHideAnimation(TweenCase::Callback onHidden) override;
 
     // IGamePage.
     void ShowGamePage() override;

@@ -186,3 +186,34 @@ TEST_F(Bounce, OutlivingItsObjectOrDyingMidBounceIsSafe) {
     never.Bounce();  // never initialised
     EXPECT_EQ(never.BounceCase(), nullptr);
 }
+
+// A new bounce swells past its size and comes home; an axis without a curve is not animated.
+TEST_F(TransformCases, DefaultBounceComesHomeAndEmptyCurvesLeaveTheirAxis) {
+    struct Case {
+        const char* what;
+        bool clearX;
+        Vector3 start, end;
+    };
+    const Case cases[] = {
+        {"default curves", false, {1, 1, 1}, {1, 1, 1}},
+        {"from a squeezed depth", false, {1, 1, 0.25f}, {1, 1, 0.25f}},
+        {"no curve on X", true, {0.5f, 1, 1}, {0.5f, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SimpleBounce bounce;
+        if (c.clearX) bounce.bounceScaleX = {};
+        t.SetLocalScale(c.start);
+        bounce.Init(t);
+        bounce.Bounce();
+        float low = 10, high = 0;
+        for (int i = 0; i < 6; ++i) {
+            Frames(1, STEP);
+            low = std::min(low, t.localScale().y);
+            high = std::max(high, t.localScale().y);
+            EXPECT_FLOAT_EQ(t.localScale().x, c.clearX ? c.start.x : t.localScale().y) << c.what;
+        }
+        EXPECT_GT(high, 1.05f) << c.what;
+        EXPECT_GT(low, 0.9f) << c.what << ": the bounce never shrinks the object away";
+        ExpectVector(t.localScale(), c.end);
+    }
+}

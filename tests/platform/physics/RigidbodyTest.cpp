@@ -252,3 +252,18 @@ TEST(PhysicsWorldLifetime, ComponentsOutlivingTheWorldAreHarmless) {
     GameObject::Create("later")->AddComponent<Rigidbody2D>();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
+
+// A resting board changes no transform, so nothing that watches transforms has work; a woken body writes.
+TEST_F(RigidbodyTest, ABodyAtRestLeavesItsTransformAlone) {
+    StaticBox("floor", {0, -1, 0}, {20, 1});
+    Rigidbody2D* rb = Box("plank", {0, 0, 0}, PLANK);
+    Run(3.0f);
+    ASSERT_FALSE(rb->IsAwake()) << "the plank should have come to rest";
+    const uint64_t stamp = Transform::changeStamp();
+    Run(0.5f);
+    EXPECT_EQ(Transform::changeStamp(), stamp);
+    const Vector2 rest = XY(rb->gameObject());
+    rb->SetVelocity({0, 3});
+    Run(0.1f);
+    EXPECT_GT(XY(rb->gameObject()).y, rest.y + 0.1f);
+}

@@ -1,5 +1,8 @@
 // Rectangles from anchors and pivots, the resolution scaler, layout groups and size fitters.
+#include <functional>
+
 #include "UiFixture.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
@@ -221,6 +224,93 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingChanged) {
     CanvasSystem::UpdateLayout();
     EXPECT_EQ(CanvasSystem::layoutCount(), before + 1);
     EXPECT_FLOAT_EQ(r->rect().width, 20);
+}
+
+}  // namespace UiTesting
+
+namespace UiTesting {
+
+// What may and may not start a layout: only UI objects, their canvases and the camera a world canvas uses.
+TEST_F(LayoutTest, OnlyUiChangesLayOutAgain) {
+    GameObject* board = GameObject::Create("Board piece");
+    GameObject* canvas = MakeCanvas();
+    RectTransform* a = MakeRect(canvas, "A", {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    MakeRect(canvas, "B", {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* world = MakeCanvas("World", 0, false);
+    world->transform().SetParent(&holder->transform(), false);
+    world->GetComponent<Canvas>()->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    GameObject::Create("Camera")->AddComponent<Camera>()->SetTargetSize(1080, 1920);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool laysOut;
+    };
+    const Case cases[] = {
+        {"a board piece moves", [&] { board->transform().SetPosition({1, 2, 0}); }, false},
+        {"a board piece turns and scales",
+         [&] {
+             board->transform().SetEulerAngles({0, 0, 30});
+             board->transform().SetLocalScale({2, 2, 1});
+         },
+         false},
+        {"a board piece is made and reparented",
+         [&] { GameObject::Create("Screw", &board->transform())->transform().SetParent(nullptr); }, false},
+        {"a UI element scales", [&] { a->transform().SetLocalScale({1.5f, 1.5f, 1}); }, true},
+        {"a UI element turns", [&] { a->transform().SetEulerAngles({0, 0, 10}); }, true},
+        {"UI siblings change order", [&] { a->transform().SetAsLastSibling(); }, true},
+        {"the object holding a world canvas moves", [&] { holder->transform().SetPosition({0, 1, 0}); }, true},
+    };
+    for (const Case& c : cases) {
+        CanvasSystem::UpdateLayout();
+        const int before = CanvasSystem::layoutCount();
+        c.act();
+        CanvasSystem::UpdateLayout();
+        EXPECT_EQ(CanvasSystem::layoutCount() - before, c.laysOut ? 1 : 0) << c.what;
+    }
+}
+
+// A UI element lifted onto another canvas, with its world pose kept, stays where it was on screen; with
+// its local values kept, or moved within one canvas, it keeps its layout values.
+TEST_F(LayoutTest, ReparentingOntoAnotherCanvasKeepsTheScreenRectangle) {
+    GameObject* from = MakeCanvas("From");
+    RectTransform* area = MakeRect(from, "Area", {0, 0}, {1, 1}, {0, -50}, {-100, -300});
+    GameObject* to = MakeCanvas("To", 5);
+    auto* scaler = to->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};  // two pixels per unit
+    RectTransform* panel = MakeRect(to, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -20}, {400, 600});
+    struct Case {
+        const char* what;
+        Vector2 amin, amax, pivot;
+        Transform* target;
+        bool worldPositionStays;
+        bool keepsScreen;
+    };
+    const Case cases[] = {
+        {"point anchors onto a scaled canvas", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, &to->transform(), true, true},
+        {"stretched onto a child of a scaled canvas", {0.1f, 0.2f}, {0.6f, 0.5f}, {0, 1}, &panel->transform(), true,
+         true},
+        {"local values kept", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, &to->transform(), false, false},
+        {"within one canvas", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, &from->transform(), true, false},
+    };
+    for (const Case& c : cases) {
+        RectTransform* r = MakeRect(&area->gameObject(), c.what, c.amin, c.amax, {40, 70}, {120, 80}, c.pivot);
+        r->transform().SetLocalScale({0.5f, 0.5f, 1});
+        CanvasSystem::UpdateLayout();
+        const Rect screen = r->ScreenBounds();
+        r->transform().SetParent(c.target, c.worldPositionStays);
+        CanvasSystem::UpdateLayout();
+        EXPECT_EQ(r->transform().localScale(), (Vector3{0.5f, 0.5f, 1})) << c.what;
+        if (c.keepsScreen) {
+            EXPECT_TRUE(RectNear(r->ScreenBounds(), screen, 0.05f)) << c.what;
+        } else {
+            EXPECT_EQ(r->anchoredPosition(), (Vector2{40, 70})) << c.what;
+            EXPECT_EQ(r->sizeDelta(), (Vector2{120, 80})) << c.what;
+        }
+        GameObject::Destroy(&r->gameObject());
+        app.FlushDestroyed();
+    }
 }
 
 }  // namespace UiTesting
