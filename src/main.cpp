@@ -92,8 +92,6 @@ int main(int argc, char** argv) {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
-                // Until the end pages exist the windowed game moves on by itself; a replay keeps the board.
-                if (!script && !o.headless) game.autoContinueDelay = 1.5f;
                 Tallowick::GameSceneUI::AddTo(game);
                 auto* controller = Tallowick::GameController::Create(app, std::move(game));
                 if (!controller) {

@@ -4,7 +4,6 @@
 #include "board/BoardLayers.h"
 #include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
-#include "framework/tween/Tween.h"
 #include "game/CameraScaler.h"
 #include "game/IGamePage.h"
 #include "game/LevelController.h"
@@ -26,6 +25,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<void()> mainMenu, failedPage;
 };
 State& S() {
     static State s;
@@ -100,11 +100,29 @@ SimpleCallback& GameController::LevelFailedShown() {
     return S().failedShown;
 }
 
+void GameController::SetMainMenuPage(std::function<void()> open) {
+    S().mainMenu = std::move(open);
+}
+void GameController::SetLevelFailedPage(std::function<void()> show) {
+    S().failedPage = std::move(show);
+}
+void GameController::OpenMainMenu() {
+    // Seam: the level map shows here.
+    if (S().mainMenu) S().mainMenu();
+}
+
+bool GameController::StartsInFirstLevel() {
+    return LevelController::MaxReachedLevelIndex() == 0 && LevelController::DisplayedLevelIndex() == 0;
+}
+
 void GameController::Start() {
-    // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
-    // any other start opens the map and the main menu. Until those exist the saved level opens.
-    const int index = options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex();
-    LoadLevel(index);
+    if (options_.startLevel >= 0) {
+        LoadLevel(options_.startLevel);
+    } else if (!options_.startOnMenu && StartsInFirstLevel()) {
+        LoadLevel(0);
+    } else {
+        OpenMainMenu();
+    }
     if (options_.onReady) options_.onReady();
 }
 
@@ -113,6 +131,8 @@ void GameController::OnDestroy() {
     world_.reset();
     if (S().instance == this) S().instance = nullptr;
     S().isGameActive = false;
+    S().mainMenu = nullptr;
+    S().failedPage = nullptr;
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
@@ -132,16 +152,14 @@ void GameController::OnLevelCompleted() {
     // Seam: the power-up panel hears of the end and the level-complete page opens.
     LevelController::GamePage().HideGamePage();
     S().completedShown.Invoke();
-    if (S().instance) S().instance->ScheduleAutoContinue(true);
 }
 
 void GameController::OnLevelFailed() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the game-over page opens here.
     LevelController::GamePage().HideGamePage();
+    if (S().failedPage) S().failedPage();
     S().failedShown.Invoke();
-    if (S().instance) S().instance->ScheduleAutoContinue(false);
 }
 
 void GameController::ReplayLevel() {
@@ -165,26 +183,7 @@ void GameController::ReturnToMenu() {
     S().isGameActive = false;
     LevelController::UnloadLevel();
     LevelController::GamePage().HideGamePage();
-    // Seam: the level map and the main menu open here.
-}
-
-void GameController::ScheduleAutoContinue(bool next) {
-    if (options_.autoContinueDelay <= 0) return;
-    Tween::DelayedCall(options_.autoContinueDelay, [next] {
-        if (!S().instance || S().isGameActive) return;
-        const LevelDatabase* db = LevelController::Database();
-        if (next && db && !Data().InfiniteLevels() &&
-            LevelController::DisplayedLevelIndex() >= db->AmountOfLevels()) {
-            // Past the last level without endless play the menu would open; until it exists, the last
-            // level opens again.
-            LevelController::ClampMaxReachedLevel();
-            LoadLevel(LevelController::MaxReachedLevelIndex());
-        } else if (next) {
-            LoadNextLevel();
-        } else {
-            ReplayLevel();
-        }
-    });
+    OpenMainMenu();
 }
 
 }  // namespace Tallowick

@@ -1,5 +1,6 @@
 #include "startup/Bootstrap.h"
 
+#include "economy/LivesManager.h"
 #include "game/LevelController.h"
 
 #include "framework/pool/PoolManager.h"
@@ -75,6 +76,7 @@ void Bootstrap::Shutdown() {
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
     SaveController::Shutdown();
+    LivesManager::Shutdown();
     GameLoading::Reset();
     Initializer::Reset();
     InitModule::SetStartupObject(nullptr);

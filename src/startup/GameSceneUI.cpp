@@ -1,6 +1,9 @@
 // Builds the UI root of the game scene and wires the game page to the level flow.
 #include "startup/GameSceneUI.h"
 
+#include "economy/LivesManager.h"
+#include "economy/LivesManagerBehavior.h"
+#include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -8,24 +11,62 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/util/Log.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
+#include "ui/pages/LivesPagesBuilder.h"
+#include "ui/pages/UIGameOver.h"
+#include "ui/pages/UIMainMenu.h"
+#include "ui/pages/UIPause.h"
 
 namespace Tallowick {
 
 using namespace Platform;
 
+namespace {
+SimpleCallback::Token g_levelLeftToken = 0;
+
+void StartLives(GameObject& root) {
+    LivesData data;
+    try {
+        data = LivesData::Load(LivesData::FILE_NAME);
+    } catch (const ContentError& e) {
+        Log::Error("[Lives]: {} (the default lives settings are used)", e.what());
+    }
+    LivesManager::Init(std::move(data));
+    root.AddComponent<LivesManagerBehavior>();
+}
+}  // namespace
+
 void GameSceneUI::AddTo(GameSceneOptions& options) {
-    options.initPageManager = [](GameObject&) { BuildPageManager(); };
+    options.initPageManager = [](GameObject& root) {
+        StartLives(root);
+        BuildPageManager();
+    };
     options.initAfterLevelController = [](GameObject&) { InitPages(); };
 }
 
 UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
+    UIMainMenu* menu = LivesPagesBuilder::BuildMainMenu(*uiRoot);
+    LivesPagesBuilder::BuildGameOver(*uiRoot);
+    LivesPagesBuilder::BuildPause(*uiRoot);
+    LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
+    try {
+        menu->links = MenuLinks::Load(MenuLinks::FILE_NAME);
+    } catch (const ContentError& e) {
+        Log::Error("[Main Menu]: {} (the link buttons open nothing)", e.what());
+    }
     uiRoot->AddComponent<UIController>()->Init();
     LevelController::SetGamePage(page);
+    page->exitPopupOpener = [] { UIController::ShowPage<UIPause>(); };
+    GameController::SetMainMenuPage([] { UIController::ShowPage<UIMainMenu>(); });
+    GameController::SetLevelFailedPage([] { UIController::ShowPage<UIGameOver>(); });
+    // Leaving a level inside the delay after its start still spends the start's life, once.
+    LevelController::LevelLeft().Remove(g_levelLeftToken);
+    g_levelLeftToken = LevelController::LevelLeft().Add([] { LivesManager::SettlePendingLife(); });
     return page;
 }
 

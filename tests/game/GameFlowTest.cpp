@@ -117,7 +117,6 @@ protected:
         Bootstrap::Start(*app_, settings, [this, startLevel, script] {
             GameSceneOptions o;
             o.startLevel = startLevel;
-            o.autoContinueDelay = autoContinue;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
             controller_ = GameController::Create(*app_, std::move(o));
             if (controller_ && script) {
@@ -168,7 +167,6 @@ protected:
     std::unique_ptr<Platform::App> app_;
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;
-    float autoContinue = 0;
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
 };
 
@@ -206,19 +204,18 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     EXPECT_EQ(completedPages, 1);
 }
 
-TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
-    // Long enough for the script to end first.
-    autoContinue = 5;
+TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheGameWaitsForThePlayer) {
     Start(1, ShippedReplay("level2.tap"));
     std::string failure;
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
     EXPECT_EQ(PUController::Granted(LevelController::GetPUReward()[0].PowerUpType()), 1) << "granted once";
-    EXPECT_EQ(events["level-loaded 3"], 0);
-    StepSeconds(autoContinue);
+    StepSeconds(5);
+    EXPECT_EQ(events["level-loaded 3"], 0) << "only the player moves on";
+    EXPECT_FALSE(GameController::IsGameActive());
+    GameController::LoadNextLevel();
     EXPECT_EQ(events["level-loaded 3"], 1);
-    EXPECT_TRUE(GameController::IsGameActive());
     // A level that was never completed before pays nothing extra yet.
     EXPECT_TRUE(LevelController::GetPUReward().empty());
 }
