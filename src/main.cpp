@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     }
 
     int exitCode = 0;
+    if (script) Tallowick::ReplayRunner::InstallClock(*script);
     {
         App app;
         Input::AttachTo(app);
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
+                if (script && script->menu) game.startOnMenu = true;
                 Tallowick::GameSceneUI::AddTo(game);
                 auto* controller = Tallowick::GameController::Create(app, std::move(game));
                 if (!controller) {
@@ -135,5 +137,6 @@ int main(int argc, char** argv) {
             exitCode = 3;
         }
     }
+    Tallowick::ReplayRunner::RemoveClock();
     return exitCode;
 }

@@ -29,6 +29,10 @@ public:
     int Count(const std::string& event) const;
     // Script time 0 is now: for a level that is already on the board.
     void StartNow();
+    // The replay's wall clock, from before the game starts until RemoveClock: it starts at the real time,
+    // runs with the frames, and the script's steps at time 0 are taken at once (the game closed meanwhile).
+    static void InstallClock(const ReplayScript& script);
+    static void RemoveClock();
 
 protected:
     void Update(float dt) override;
@@ -46,6 +50,7 @@ private:
     bool started_ = false;
     float startTime_ = 0;
     std::size_t nextTap_ = 0;
+    std::size_t nextClockStep_ = 0;
     Result result_ = Result::Running;
     std::string failure_;
 };

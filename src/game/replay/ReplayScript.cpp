@@ -79,6 +79,15 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
                 return fail(fmt::format("tap at {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
             script.taps.push_back({*t, *x, *y});
+        } else if (cmd == "menu") {
+            if (w.size() != 1) return fail("'menu' takes nothing");
+            script.menu = true;
+        } else if (cmd == "clock") {
+            if (w.size() != 3) return fail("'clock' takes a time and seconds: clock TIME SECONDS");
+            auto t = Number(w[1]), d = Number(w[2]);
+            if (!t || !d || *t < 0) return fail("'clock' needs numbers: clock TIME SECONDS");
+            script.clockSteps.push_back({*t, *d});
+            script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
@@ -125,6 +134,9 @@ std::string ReplayScript::ToText() const {
     std::string out = "# Tallowick tap script: tap TIME X Y (seconds since play began, world position)\n";
     if (seed) out += fmt::format("seed {}\n", *seed);
     if (level > 0) out += fmt::format("level {}\n", level);
+    if (menu) out += "menu\n";
+    for (auto& c : clockSteps)
+        out += fmt::format("clock {:.3f} {}\n", c.time, c.seconds);
     for (auto& t : taps)
         out += fmt::format("tap {:.3f} {:.3f} {:.3f}\n", t.time, t.x, t.y);
     if (endTime > 0) out += fmt::format("wait {:.3f}\n", endTime);

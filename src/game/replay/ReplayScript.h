@@ -4,6 +4,10 @@
 //   seed 42                  seeds the shared random generator (optional, first)
 //   level 3                  plays the third level (displayed number; optional)
 //   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
+//   menu                     starts on the main menu whatever the progress; time 0 is the menu's first
+//                            frame (the level's own time 0 otherwise)
+//   clock 4.0 3600           at 4 s, the wall clock jumps an hour ahead (negative: back); in a replay
+//                            the wall clock otherwise runs with the game's frames
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event (level-complete, level-failed,
 //                            stage-complete, plank-removed, ...), optionally with a count: expect
@@ -24,6 +28,11 @@ struct ReplayTap {
     float y = 0;
 };
 
+struct ReplayClockStep {
+    float time = 0;
+    double seconds = 0;
+};
+
 struct ReplayExpectation {
     std::string event;
     int count = -1;  // -1: at least once
@@ -33,6 +42,8 @@ struct ReplayScript {
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;
+    bool menu = false;
+    std::vector<ReplayClockStep> clockSteps;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 
