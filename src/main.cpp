@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
                 Tallowick::GameLoading::MarkAsReadyToHide();
             });
         } else {
-            Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay] {
+            Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay, &render] {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);
+                    // Named shots go beside the run's own screenshot (or the current folder).
+                    const std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
+                    replay->SetShooter([&render, dir](const std::string& name) {
+                        render.RequestScreenshot((dir / name).string());
+                    });
                 }
                 if (!o.record.empty())
                     controller->gameObject().AddComponent<Tallowick::TapRecorder>()->Init(o.record, o.seed);

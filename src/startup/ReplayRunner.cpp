@@ -82,6 +82,10 @@ void ReplayRunner::Update(float /*dt*/) {
     const float t = Time::time() - startTime_;
     while (nextClockStep_ < script_.clockSteps.size() && t >= script_.clockSteps[nextClockStep_].time)
         if (clock) clock->AdvanceSeconds(script_.clockSteps[nextClockStep_++].seconds);
+    while (nextShot_ < script_.shots.size() && t >= script_.shots[nextShot_].time) {
+        const ReplayShot& shot = script_.shots[nextShot_++];
+        if (shoot_) shoot_(shot.name);
+    }
     Camera* camera = GameController::BoardCamera();
     // An injected tap is seen from the next frame on: injecting it a frame early makes the game see it at
     // its time, as a recording wrote it down.

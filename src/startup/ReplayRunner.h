@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     // runs with the frames, and the script's steps at time 0 are taken at once (the game closed meanwhile).
     static void InstallClock(const ReplayScript& script);
     static void RemoveClock();
+    // Takes the script's screenshots (by their names); unset, they are skipped.
+    void SetShooter(std::function<void(const std::string& name)> shoot) { shoot_ = std::move(shoot); }
 
 protected:
     void Update(float dt) override;
@@ -51,6 +54,8 @@ private:
     float startTime_ = 0;
     std::size_t nextTap_ = 0;
     std::size_t nextClockStep_ = 0;
+    std::size_t nextShot_ = 0;
+    std::function<void(const std::string&)> shoot_;
     Result result_ = Result::Running;
     std::string failure_;
 };

@@ -88,6 +88,16 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             if (!t || !d || *t < 0) return fail("'clock' needs numbers: clock TIME SECONDS");
             script.clockSteps.push_back({*t, *d});
             script.endTime = std::max(script.endTime, *t);
+        } else if (cmd == "shot") {
+            auto t = w.size() == 3 ? Number(w[1]) : std::nullopt;
+            if (!t || *t < 0) return fail("'shot' takes a time and a file name: shot TIME NAME.png");
+            const std::string_view name = w[2];
+            // Only a name: a script never writes anywhere but beside the run's own screenshot.
+            if (name.find_first_of("/\\") != std::string_view::npos || name.starts_with(".") ||
+                !name.ends_with(".png"))
+                return fail("the name of 'shot' is a plain file name ending in .png");
+            script.shots.push_back({*t, std::string(name)});
+            script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
@@ -135,6 +145,8 @@ std::string ReplayScript::ToText() const {
     if (seed) out += fmt::format("seed {}\n", *seed);
     if (level > 0) out += fmt::format("level {}\n", level);
     if (menu) out += "menu\n";
+    for (auto& s : shots)
+        out += fmt::format("shot {:.3f} {}\n", s.time, s.name);
     for (auto& c : clockSteps)
         out += fmt::format("clock {:.3f} {}\n", c.time, c.seconds);
     for (auto& t : taps)

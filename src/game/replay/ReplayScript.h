@@ -8,6 +8,8 @@
 //                            frame (the level's own time 0 otherwise)
 //   clock 4.0 3600           at 4 s, the wall clock jumps an hour ahead (negative: back); in a replay
 //                            the wall clock otherwise runs with the game's frames
+//   shot 3.5 menu.png        at 3.5 s, a screenshot named so, beside the one of --screenshot (a plain
+//                            file name ending in .png)
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event (level-complete, level-failed,
 //                            stage-complete, plank-removed, ...), optionally with a count: expect
@@ -33,6 +35,11 @@ struct ReplayClockStep {
     double seconds = 0;
 };
 
+struct ReplayShot {
+    float time = 0;
+    std::string name;
+};
+
 struct ReplayExpectation {
     std::string event;
     int count = -1;  // -1: at least once
@@ -44,6 +51,7 @@ struct ReplayScript {
     std::vector<ReplayTap> taps;
     bool menu = false;
     std::vector<ReplayClockStep> clockSteps;
+    std::vector<ReplayShot> shots;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 
