@@ -4,7 +4,7 @@
 
 #include "ads/AdsSeam.h"
 #include "economy/LivesManager.h"
-#include "framework/audio/AudioController.h"
+#include "ui/pages/PageCommon.h"
 #include "framework/tween/GraphicTweenCases.h"
 #include "framework/tween/RectTransformTweenCases.h"
 #include "framework/tween/TweenExtensions.h"
@@ -49,7 +49,7 @@ void AddLivesPanel::Init() {
     if (panel) showPos_ = panel->anchoredPosition();
     if (button) button->onClick.AddListener([this] { OnButtonClick(); });
     if (closeButton) closeButton->onClick.AddListener([this] {
-        AudioController::PlaySound(AudioController::AudioClips().buttonSound);
+        PageCommon::ButtonSound();
         Hide();
     });
     gameObject().SetActive(false);
@@ -81,7 +81,7 @@ void AddLivesPanel::Show(std::function<void(bool)> onPanelClosed) {
 
 void AddLivesPanel::OnButtonClick() {
     if (!isOpened_ || waitingForVideo_) return;
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
+    PageCommon::ButtonSound();
     waitingForVideo_ = true;
     Handle<AddLivesPanel> self(this);
     AdsSeam::ShowRewarded(RewardPurpose::AddLife, [self](RewardedResult result) {

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "economy/CurrenciesController.h"
-#include "framework/audio/AudioController.h"
 #include "framework/tween/GraphicTweenCases.h"
 #include "framework/tween/RectTransformTweenCases.h"
 #include "framework/tween/TweenExtensions.h"
@@ -18,26 +17,21 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
+#include "ui/pages/PageCommon.h"
 
 namespace Tallowick {
 
 using namespace Platform;
 
-namespace {
-constexpr Vector2 HIDDEN{0, -2000};
-void Sound() {
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
-}
-LevelTimer* Countdown() {
-    return GameData::Current().GameplayTimerEnabled() ? LevelController::Countdown() : nullptr;
-}
-}  // namespace
+using PageCommon::ButtonSound;
+using PageCommon::HIDDEN_PANEL;
+using PageCommon::TimedCountdown;
 
 void ReplayPopupBehavior::Init() {
     if (adButton) adButton->onClick.AddListener([this] { OnAdsButtonClicked(); });
     if (coinsButton) coinsButton->onClick.AddListener([this] { OnCoinsButtonClicked(); });
     if (exitButton) exitButton->onClick.AddListener([this] {
-        Sound();
+        ButtonSound();
         Hide();
     });
     if (canvas) canvas->SetEnabled(false);
@@ -57,12 +51,12 @@ void ReplayPopupBehavior::Show() {
         fadeCase_ = GraphicTweenCases::DOColor(*fadeImage, c, 0.3f);
     }
     if (panel) {
-        panel->SetAnchoredPosition(HIDDEN);
+        panel->SetAnchoredPosition(HIDDEN_PANEL);
         moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, Vector2{0, 0}, 0.3f)
                         ->SetEasing(Ease::Type::SineOut);
     }
     if (coinsText) coinsText->SetText(fmt::format("{}", GameData::Current().ReplayStageCost()));
-    if (LevelTimer* t = Countdown()) t->Hold(LevelTimer::PauseHolder::ReplayPopup);
+    if (LevelTimer* t = TimedCountdown()) t->Hold(LevelTimer::PauseHolder::ReplayPopup);
     UIController::OnPopupWindowOpened(this);
 }
 
@@ -82,11 +76,11 @@ void ReplayPopupBehavior::Hide() {
         self->closing_ = false;
         self->isOpened_ = false;
         if (self->canvas) self->canvas->SetEnabled(false);
-        if (LevelTimer* t = Countdown()) t->Release(LevelTimer::PauseHolder::ReplayPopup);
+        if (LevelTimer* t = TimedCountdown()) t->Release(LevelTimer::PauseHolder::ReplayPopup);
         UIController::OnPopupWindowClosed(self.Get());
     };
     if (panel) {
-        moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, HIDDEN, 0.3f)
+        moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, HIDDEN_PANEL, 0.3f)
                         ->SetEasing(Ease::Type::SineIn)
                         ->OnComplete(closed);
     } else {
@@ -95,7 +89,7 @@ void ReplayPopupBehavior::Hide() {
 }
 
 void ReplayPopupBehavior::OnCoinsButtonClicked() {
-    Sound();
+    ButtonSound();
     if (!isOpened_ || closing_) return;
     if (!CurrenciesController::Substract(CurrencyType::Coins, GameData::Current().ReplayStageCost())) return;
     Hide();
@@ -103,7 +97,7 @@ void ReplayPopupBehavior::OnCoinsButtonClicked() {
 }
 
 void ReplayPopupBehavior::OnAdsButtonClicked() {
-    Sound();
+    ButtonSound();
 }
 
 void ReplayPopupBehavior::OnDestroy() {

@@ -4,7 +4,6 @@
 
 #include "ads/AdsSeam.h"
 #include "economy/LivesManager.h"
-#include "framework/audio/AudioController.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
 #include "game/GameController.h"
@@ -17,6 +16,7 @@
 #include "ui/NotchSaveArea.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
+#include "ui/pages/PageCommon.h"
 #include "ui/game/UIGame.h"
 #include "ui/pages/AddLivesPanel.h"
 #include "ui/pages/LivesIndicator.h"
@@ -26,11 +26,8 @@ namespace Tallowick {
 
 using namespace Platform;
 
-namespace {
-void Sound() {
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
-}
-}  // namespace
+using PageCommon::ButtonSound;
+using PageCommon::TimedCountdown;
 
 void UIGameOver::Init() {
     if (menuButton) menuButton->onClick.AddListener([this] { MenuButton(); });
@@ -77,7 +74,7 @@ void UIGameOver::PlayHideAnimation() {
 }
 
 void UIGameOver::ReplayButton() {
-    Sound();
+    ButtonSound();
     if (leaving_) return;
     if (LivesManager::Lives() < 1) {
         if (addLivesPanel) addLivesPanel->Show();
@@ -96,14 +93,14 @@ void UIGameOver::ReplayButton() {
 }
 
 void UIGameOver::MenuButton() {
-    Sound();
+    ButtonSound();
     if (leaving_) return;
     leaving_ = true;
     UIController::HidePage<UIGameOver>([] { GameController::ReturnToMenu(); });
 }
 
 void UIGameOver::ReviveButton() {
-    Sound();
+    ButtonSound();
     if (leaving_) return;
     Handle<UIGameOver> self(this);
     AdsSeam::ShowRewarded(RewardPurpose::Revive, [self](RewardedResult result) {
@@ -123,8 +120,7 @@ void UIGameOver::ReviveCallback(bool watchedRV) {
     UIController::ShowPage<UIGame>();
     // Active again before the level hears of it: a plank that left meanwhile may complete it at once.
     GameController::Revive();
-    if (GameData::Current().GameplayTimerEnabled())
-        if (LevelTimer* countdown = LevelController::Countdown()) countdown->Revive();
+    if (LevelTimer* countdown = TimedCountdown()) countdown->Revive();
     LevelController::Revive();
 }
 

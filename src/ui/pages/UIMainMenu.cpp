@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "economy/LivesManager.h"
-#include "framework/audio/AudioController.h"
+#include "ui/pages/PageCommon.h"
 #include "framework/content/Content.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TransformTweenCases.h"
@@ -106,7 +106,7 @@ void UIMainMenu::HideTapToPlayButton(bool immediately) {
 }
 
 void UIMainMenu::PlayButton() {
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
+    PageCommon::ButtonSound();
     OnPlayTriggered(LevelController::MaxReachedLevelIndex());
 }
 
@@ -141,12 +141,12 @@ void UIMainMenu::StartLevel(int levelId) {
 
 void UIMainMenu::MoreGamesBtnFunc() {
     LinkOpener::Open(links.moreGames);
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
+    PageCommon::ButtonSound();
 }
 
 void UIMainMenu::RateUsBtnFunc() {
     LinkOpener::Open(links.rateUs);
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
+    PageCommon::ButtonSound();
 }
 
 void UIMainMenu::OnDestroy() {

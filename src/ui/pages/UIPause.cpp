@@ -1,7 +1,6 @@
 #include "ui/pages/UIPause.h"
 
 #include "economy/LivesManager.h"
-#include "framework/audio/AudioController.h"
 #include "framework/tween/GraphicTweenCases.h"
 #include "framework/tween/RectTransformTweenCases.h"
 #include "framework/tween/TweenExtensions.h"
@@ -15,21 +14,16 @@
 #include "platform/ui/RectTransform.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
+#include "ui/pages/PageCommon.h"
 #include "ui/game/UIGame.h"
 
 namespace Tallowick {
 
 using namespace Platform;
 
-namespace {
-constexpr Vector2 HIDDEN{0, -2000};
-void Sound() {
-    AudioController::PlaySound(AudioController::AudioClips().buttonSound);
-}
-LevelTimer* Countdown() {
-    return GameData::Current().GameplayTimerEnabled() ? LevelController::Countdown() : nullptr;
-}
-}  // namespace
+using PageCommon::ButtonSound;
+using PageCommon::HIDDEN_PANEL;
+using PageCommon::TimedCountdown;
 
 void UILevelQuitPopUp::Init() {
     if (closeSmallButton) closeSmallButton->onClick.AddListener([this] { ExitPopCloseButton(); });
@@ -44,12 +38,12 @@ void UILevelQuitPopUp::Hide() {
     gameObject().SetActive(false);
 }
 void UILevelQuitPopUp::ExitPopCloseButton() {
-    Sound();
+    ButtonSound();
     OnCancelExitEvent.Invoke();
     gameObject().SetActive(false);
 }
 void UILevelQuitPopUp::ExitPopUpConfirmExitButton() {
-    Sound();
+    ButtonSound();
     OnConfirmExitEvent.Invoke();
 }
 
@@ -83,7 +77,7 @@ void UIPause::PlayShowAnimation() {
     TweenExtensions::KillActive(fadeCase_);
     if (levelQuitPopUp) levelQuitPopUp->Hide();
     if (panel) {
-        panel->SetAnchoredPosition(HIDDEN);
+        panel->SetAnchoredPosition(HIDDEN_PANEL);
         moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, Vector2{0, 0}, 0.3f)
                         ->SetEasing(Ease::Type::SineOut);
     }
@@ -98,7 +92,7 @@ void UIPause::PlayShowAnimation() {
     } else {
         UIController::OnPageOpened(this);
     }
-    if (LevelTimer* t = Countdown(); t && !holding_) {
+    if (LevelTimer* t = TimedCountdown(); t && !holding_) {
         holding_ = true;
         t->Hold(LevelTimer::PauseHolder::PausePage);
     }
@@ -109,7 +103,7 @@ void UIPause::PlayHideAnimation() {
     TweenExtensions::KillActive(moveCase_);
     TweenExtensions::KillActive(fadeCase_);
     if (panel)
-        moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, HIDDEN, 0.3f)->SetEasing(Ease::Type::SineIn);
+        moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, HIDDEN_PANEL, 0.3f)->SetEasing(Ease::Type::SineIn);
     Handle<UIPause> self(this);
     auto closed = [self] {
         if (self) UIController::OnPageClosed(self.Get());
@@ -126,11 +120,11 @@ void UIPause::PlayHideAnimation() {
 void UIPause::ReleaseCountdown() {
     if (!holding_) return;
     holding_ = false;
-    if (LevelTimer* t = Countdown()) t->Release(LevelTimer::PauseHolder::PausePage);
+    if (LevelTimer* t = TimedCountdown()) t->Release(LevelTimer::PauseHolder::PausePage);
 }
 
 void UIPause::OnContinueButtonClicked() {
-    Sound();
+    ButtonSound();
     if (leaving_ || !IsPageDisplayed()) return;
     Handle<UIPause> self(this);
     UIController::HidePage<UIPause>([self] {
@@ -139,7 +133,7 @@ void UIPause::OnContinueButtonClicked() {
 }
 
 void UIPause::OnQuitButtonClicked() {
-    Sound();
+    ButtonSound();
     if (levelQuitPopUp) levelQuitPopUp->Show();
 }
 
@@ -148,7 +142,7 @@ void UIPause::ExitPopCloseButton() {
 }
 
 void UIPause::ExitPopUpConfirmExitButton() {
-    Sound();
+    ButtonSound();
     if (leaving_) return;
     leaving_ = true;
     // A life still due from the start is spent first, so leaving costs exactly one life at most.
