@@ -28,6 +28,7 @@
 #include "startup/TestScene.h"
 #include "startup/UiDemoScene.h"
 #include "ui/UIController.h"
+#include "ui/UIId.h"
 #include "ui/game/UIGame.h"
 
 int main(int argc, char** argv) {
@@ -103,7 +104,12 @@ int main(int argc, char** argv) {
                     return;
                 }
                 Tallowick::UIGame* page = Tallowick::UIController::GetPage<Tallowick::UIGame>();
-                if (o.uiDemoGame && page) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
+                if (!page) {
+                    Tallowick::GameLoading::MarkAsReadyToHide();
+                    app.Quit();
+                    return;
+                }
+                if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
             if (run.frames == 0 && run.seconds == 0)
                 run.frames = Tallowick::CommandLine::DEFAULT_HEADLESS_FRAMES;
             HeadlessRunner(app, &render).Run(run, &ok);
+            if (o.dumpUi) std::fputs(Tallowick::UIId::Dump().c_str(), stdout);
             app.Quit();  // the quit save point, as a closed window gives
         } else {
             WindowedRunner(app, render).Run(run, &ok);

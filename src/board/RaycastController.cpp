@@ -14,6 +14,7 @@
 #include "platform/physics/Physics3D.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace Tallowick {
 
@@ -138,7 +139,9 @@ void RaycastController::ApplyPUOrClick(IClickableObject* clickableObject, Vector
 }
 
 void RaycastController::Update(float /*dt*/) {
-    if (!S().isActive || !Input::GetPointerDown() || IsPressBlocked()) return;
+    // A press that a button on the page took is not also a tap on the board beneath it.
+    if (!S().isActive || !Input::GetPointerDown() || IsPressBlocked() || EventSystem::pressConsumedThisFrame())
+        return;
     RoutePress(Input::pointerDownPosition());
 }
 

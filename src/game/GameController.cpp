@@ -25,7 +25,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
-    std::function<void()> mainMenu, failedPage;
+    std::function<void()> mainMenu, failedPage, completePage;
 };
 State& S() {
     static State s;
@@ -99,6 +99,9 @@ SimpleCallback& GameController::LevelCompletedShown() {
 SimpleCallback& GameController::LevelFailedShown() {
     return S().failedShown;
 }
+void GameController::SetLevelCompletePage(std::function<void()> show) {
+    S().completePage = std::move(show);
+}
 
 void GameController::SetMainMenuPage(std::function<void()> open) {
     S().mainMenu = std::move(open);
@@ -133,6 +136,7 @@ void GameController::OnDestroy() {
     S().isGameActive = false;
     S().mainMenu = nullptr;
     S().failedPage = nullptr;
+    S().completePage = nullptr;
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
@@ -149,16 +153,18 @@ void GameController::LoadNextLevel(std::function<void()> onLevelLoaded) {
 void GameController::OnLevelCompleted() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the power-up panel hears of the end and the level-complete page opens.
-    LevelController::GamePage().HideGamePage();
+    LevelController::GamePage().HideGamePage([] {
+        if (S().completePage) S().completePage();
+    });
     S().completedShown.Invoke();
 }
 
 void GameController::OnLevelFailed() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    LevelController::GamePage().HideGamePage();
-    if (S().failedPage) S().failedPage();
+    LevelController::GamePage().HideGamePage([] {
+        if (S().failedPage) S().failedPage();
+    });
     S().failedShown.Invoke();
 }
 

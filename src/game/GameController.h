@@ -72,6 +72,8 @@ public:
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();
     static SimpleCallback& LevelFailedShown();
+    // Opens the level-complete page once the game page has hidden.
+    static void SetLevelCompletePage(std::function<void()> show);
 
     GameController();
     ~GameController() override;

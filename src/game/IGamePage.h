@@ -12,7 +12,8 @@ public:
     virtual ~IGamePage() = default;
     // The game controller brings the page up with a level and takes it down when the level ends.
     virtual void ShowGamePage() = 0;
-    virtual void HideGamePage() = 0;
+    // onHidden runs once the page has finished hiding.
+    virtual void HideGamePage(std::function<void()> onHidden = {}) = 0;
     // 1-based.
     virtual void UpdateLevelNumber(int levelNumber) = 0;
     virtual void SpawnLevelStages(int stages) = 0;
@@ -26,7 +27,10 @@ public:
 class DirectGamePage final : public IGamePage {
 public:
     void ShowGamePage() override { shown = true; }
-    void HideGamePage() override { shown = false; }
+    void HideGamePage(std::function<void()> onHidden = {}) override {
+        shown = false;
+        if (onHidden) onHidden();
+    }
     void UpdateLevelNumber(int number) override { levelNumber = number; }
     void SpawnLevelStages(int count) override { stageCount = count; }
     void SetActiveStage(int index) override { activeStage = index; }

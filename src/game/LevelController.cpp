@@ -250,10 +250,13 @@ void LevelController::UnloadLevel() {
     s.failed = false;
     if (s.loader) s.loader->UnloadStage(false);
     ScrewBehavior::ClearSelection();
-    // Seam: the power-up behaviours are reset here once they exist.
+    // The power-ups go back to idle on LevelLeft.
     if (s.obstructedCheck && Tween::Host()) Tween::StopRoutine(s.obstructedCheck);
     s.obstructedCheck = {};
-    if (s.timer) s.timer->Timer().Reset();
+    if (s.timer) {
+        s.timer->Timer().Reset();
+        s.timer->ClearHolders();
+    }
     s.levelLeft.Invoke();
 }
 

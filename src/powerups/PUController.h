@@ -1,61 +1,59 @@
-// The power-up service as the board and the level flow see it. Seam: the power-up issue fills in selection
-// and the behaviours; until then nothing is ever selected and no tap is handed over.
+// The power-ups: stock, purchase, selection and use, in database order. The board hands a tap to the
+// selected power-up; the stock is consumed only when the tap hit something the power-up acts on.
 #pragma once
 
-#include <array>
-#include <optional>
+#include <memory>
+#include <vector>
 
-#include "board/ITapInterceptor.h"
-#include "board/RaycastController.h"
-#include "framework/utils/Events.h"
-#include "game/GameEvents.h"
-#include "leveldata/PUType.h"
+#include "framework/utils/Callbacks.h"
 #include "platform/core/Math.h"
+#include "powerups/PUBehavior.h"
+#include "powerups/PUSettings.h"
 
 namespace Tallowick {
 
 class IClickableObject;
+class PUUIController;
+
+using PowerUpCallback = MulticastCallback<PUType>;
 
 class PUController {
 public:
-    // Takes taps for the selected power-up and hears of the power-ups a completed level grants.
-    static void Init() {
-        RaycastController::AddInterceptor(tapTaker_, TapOrder::PowerUp);
-        if (!levelCompletedToken_)
-            levelCompletedToken_ = Events<GameEvent::LevelCompleted>::Subscribe([](const auto& e) {
-                for (const PUPrice& reward : e.powerUps)
-                    AddPowerUp(reward.powerUpType, reward.amount);
-            });
-    }
-    // The selected power-up, if any.
-    static std::optional<PUType> SelectedPU() { return std::nullopt; }
-    // Hands a tapped piece to the selected power-up; false when none took it.
-    static bool ApplyToElement(IClickableObject* /*element*/, Platform::Vector3 /*clickPosition*/) {
-        return false;
-    }
-    // Adds to the stock of one power-up. Until the stock is saved, the grants are only counted.
-    static void AddPowerUp(PUType type, int amount) {
-        if (amount > 0) granted_[static_cast<int>(type)] += amount;
-    }
-    static int Granted(PUType type) { return granted_[static_cast<int>(type)]; }
-    static void Reset() {
-        granted_ = {};
-        RaycastController::RemoveInterceptor(tapTaker_);
-        Events<GameEvent::LevelCompleted>::Unsubscribe(levelCompletedToken_);
-    }
+    // Attaches the saved records and makes one behaviour per entry; the panel, when given, gets its buttons.
+    // Subscribes to the level flow's start and end.
+    static void Init(PUDatabase database, PUUIController* panel = nullptr);
+    static bool IsInitialised();
+    // The game page's row: it gets one button per power-up and hears of every change from now on.
+    static void AttachPanel(PUUIController* panel);
 
-private:
-    struct TapTaker final : ITapInterceptor {
-        bool TakeTap(IClickableObject& piece, Platform::Vector3 at) override {
-            if (!SelectedPU()) return false;
-            ApplyToElement(&piece, at);
-            return true;
-        }
-    };
+    static bool PurchasePowerUp(PUType type);
+    static void AddPowerUp(PUType type, int amount);
+    static void SetPowerUpAmount(PUType type, int amount);
+    static bool SelectPowerUp(PUType type);
+    static void UnselectPowerUp();
+    static PUBehavior* SelectedPU();
+    // A board tap for the selected power-up (the board hands it over through the power-up's tap
+    // interceptor); the selection ends whether it hit or not.
+    static void ApplyToElement(IClickableObject* clickableObject, Platform::Vector3 clickPosition);
+    static bool UsePowerUp(PUType type);
+    static void ResetPowerUp(PUType type);
+    static void ResetPowerUps();
+    static void UnlockPowerUp(PUType type);
+    // Null (with the warning) for a type that is not registered.
+    static PUBehavior* GetPowerUpBehavior(PUType type);
+    static void ResetBehaviors();
+    static int Amount(PUType type);
 
-    static inline std::array<int, 4> granted_{};
-    static inline TapTaker tapTaker_{};
-    static inline Events<GameEvent::LevelCompleted>::Token levelCompletedToken_ = 0;
+    static const std::vector<std::unique_ptr<PUBehavior>>& ActivePowerUps();
+    static PUUIController* PowerUpsUIController();
+
+    static PowerUpCallback& Used();
+    static PowerUpCallback& Unlocked();
+    // Raised with the new stock after every change.
+    static MulticastCallback<PUType, int>& StockChanged();
+
+    // Forgets everything (end of process, tests).
+    static void Reset();
 };
 
 }  // namespace Tallowick

@@ -14,6 +14,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPainter.h"
 #include "platform/util/Log.h"
+#include "economy/CurrenciesController.h"
+#include "economy/FloatingCloud.h"
 #include "powerups/PUController.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
@@ -26,6 +28,11 @@ namespace Tallowick {
 using Platform::GameObject;
 
 namespace {
+PUDatabase& PowerUps() {
+    static PUDatabase database;
+    return database;
+}
+
 // Runs the game scene's builder once the scene is active.
 class GameSceneRoot : public Platform::Component {
 public:
@@ -34,7 +41,7 @@ public:
 protected:
     void Start() override {
         // The power-ups are up before the level controller that the builder starts.
-        PUController::Init();
+        PUController::Init(PowerUps());
         if (build_) build_();
     }
 
@@ -45,6 +52,8 @@ private:
 
 std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
     try {
+        // Read with the start-up list, so that a broken database stops start-up before anything runs.
+        PowerUps() = PUDatabase::Load(PUDatabase::FILE_NAME);
         return std::make_shared<ProjectInitSettings>(ProjectInitSettings::Load());
     } catch (const ContentError& e) {
         Platform::Log::Error("[Initializer]: {}", e.what());
@@ -72,9 +81,12 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
+    FloatingCloud::Clear();
     PUController::Reset();
     // The level's pieces and pools go while the scene objects they point into still exist.
     LevelController::Shutdown();
+    // The balances point into the save records: they go first.
+    CurrenciesController::Shutdown();
     SaveController::Shutdown();
     LivesManager::Shutdown();
     GameLoading::Reset();

@@ -87,6 +87,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.headless = true;
             continue;
         }
+        if (name == "--dump-ui") {
+            if (!flagOnly()) return fail("tallowick: option '--dump-ui' takes no value");
+            cl.options_.dumpUi = true;
+            continue;
+        }
         if (name == "--ui-demo") {
             if (inlineValue && *inlineValue != "popup" && *inlineValue != "game")
                 return fail(fmt::format("tallowick: '--ui-demo' takes no value, 'popup' or 'game', not '{}'",
@@ -185,7 +190,8 @@ std::string CommandLine::Usage() {
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
-        "  --record FILE      write the player's taps as a tap script\n"
+        "  --record FILE      write the player's taps and presses as a tap script\n"
+        "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);

@@ -30,6 +30,7 @@ struct LaunchOptions {
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
+    bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };
 

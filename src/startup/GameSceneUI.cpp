@@ -1,8 +1,10 @@
-// Builds the UI root of the game scene and wires the game page to the level flow.
+// Builds the UI root of the game scene, the power-ups, the lives and the pages, and wires them to the level
+// flow.
 #include "startup/GameSceneUI.h"
 
 #include "economy/LivesManager.h"
 #include "economy/LivesManagerBehavior.h"
+#include "economy/FloatingCloud.h"
 #include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
@@ -12,10 +14,14 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
+#include "powerups/PUController.h"
 #include "ui/UIController.h"
+#include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
 #include "ui/pages/LivesPagesBuilder.h"
+#include "ui/pages/UIComplete.h"
+#include "ui/pages/UICompleteBuilder.h"
 #include "ui/pages/UIGameOver.h"
 #include "ui/pages/UIMainMenu.h"
 #include "ui/pages/UIPause.h"
@@ -50,6 +56,7 @@ void GameSceneUI::AddTo(GameSceneOptions& options) {
 UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
+    UICompleteBuilder::Build(*uiRoot);
     UIMainMenu* menu = LivesPagesBuilder::BuildMainMenu(*uiRoot);
     LivesPagesBuilder::BuildGameOver(*uiRoot);
     LivesPagesBuilder::BuildPause(*uiRoot);
@@ -60,6 +67,7 @@ UIGame* GameSceneUI::BuildPageManager() {
         Log::Error("[Main Menu]: {} (the link buttons open nothing)", e.what());
     }
     uiRoot->AddComponent<UIController>()->Init();
+    FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
     page->exitPopupOpener = [] { UIController::ShowPage<UIPause>(); };
     GameController::SetMainMenuPage([] { UIController::ShowPage<UIMainMenu>(); });
@@ -67,11 +75,13 @@ UIGame* GameSceneUI::BuildPageManager() {
     // Leaving a level inside the delay after its start still spends the start's life, once.
     LevelController::LevelLeft().Remove(g_levelLeftToken);
     g_levelLeftToken = LevelController::LevelLeft().Add([] { LivesManager::SettlePendingLife(); });
+    GameController::SetLevelCompletePage([] { UIController::ShowPage<UIComplete>(); });
     return page;
 }
 
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
+    if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
 }
 
 UIGame* GameSceneUI::Build() {

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "board/BoardEvents.h"
+#include "economy/EconomyEvents.h"
 #include "framework/utils/Callbacks.h"
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
+#include "powerups/PUEvents.h"
+#include "ui/UIEvents.h"
 
 namespace Tallowick {
 
@@ -40,6 +43,13 @@ void Attach() {
     On<GameEvent::StageCompleted>([](const auto& e) { return fmt::format("stage-complete {}", e.stage); });
     On<GameEvent::LevelCompleted>([](const auto& e) { return fmt::format("level-complete {}", e.level); });
     On<GameEvent::LevelFailed>([](const auto& e) { return fmt::format("level-failed {}", e.level); });
+    On<EconomyEvent::CoinsChanged>([](const auto& e) { return fmt::format("coins {}", e.amount); });
+    On<PowerUpEvent::Used>([](const auto& e) { return fmt::format("powerup-used {}", ToString(e.type)); });
+    On<PowerUpEvent::StockChanged>(
+        [](const auto& e) { return fmt::format("powerup-stock {} {}", ToString(e.type), e.amount); });
+    On<UIEvent::PageShown>([](const auto& e) { return fmt::format("page-shown {}", e.name); });
+    On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
+    On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
 }
 
 void Detach() {

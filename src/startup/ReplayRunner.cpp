@@ -13,7 +13,9 @@
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/util/Log.h"
+#include "ui/UIId.h"
 
 namespace Tallowick {
 
@@ -36,6 +38,7 @@ void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
     out_ = out;
     eventToken_ = GameTranscript::Listen([this](const std::string& line) {
         ++counts_[FirstWord(line)];
+        if (line.find(' ') != std::string::npos) ++counts_[line];
         if (out_) {
             std::fprintf(out_, "%s\n", line.c_str());
             std::fflush(out_);
@@ -96,7 +99,29 @@ void ReplayRunner::Update(float /*dt*/) {
         const Vector3 s = camera->WorldToScreenPoint({tap.x, tap.y, 0});
         Input::InjectTap({s.x, s.y});
     }
-    if (nextTap_ >= script_.taps.size() && t >= script_.Duration()) Finish();
+    while (nextPress_ < script_.presses.size() && next >= script_.presses[nextPress_].time) {
+        const ReplayPress& press = script_.presses[nextPress_++];
+        if (skipPresses_) continue;
+        UIId* element = UIId::Find(press.id);
+        const UIId::Check check = element ? element->CheckPress() : UIId::Check{false, "no such element", {}};
+        if (!check.pressable) {
+            Fail(fmt::format("press {} at {:.2f} s: {}", press.id, press.time, check.reason));
+            return;
+        }
+        Input::InjectTap(check.screen);
+    }
+    if (nextTap_ >= script_.taps.size() && nextPress_ >= script_.presses.size() && t >= script_.Duration())
+        Finish();
+}
+
+void ReplayRunner::Fail(const std::string& why) {
+    result_ = Result::Failed;
+    failure_ = why;
+    if (out_) {
+        std::fprintf(out_, "replay failed: %s\n", why.c_str());
+        std::fflush(out_);
+    }
+    if (app_) app_->Quit();
 }
 
 void ReplayRunner::Finish() {
@@ -137,6 +162,16 @@ void TapRecorder::Init(std::string path, std::optional<uint64_t> seed) {
 
 void TapRecorder::Update(float /*dt*/) {
     if (!started_ || !Input::GetPointerDown()) return;
+    const float now = Time::time() - startTime_;
+    // A press the UI took is written as a press of its element, when it has a name.
+    if (EventSystem::pressConsumedThisFrame()) {
+        const std::string id = UIId::Of(EventSystem::RaycastObject(Input::pointerDownPosition()));
+        if (id.empty()) return;
+        script_.presses.push_back({now, id});
+        script_.endTime = now + 3.0f;
+        Write();
+        return;
+    }
     Camera* camera = GameController::BoardCamera();
     if (!camera) return;
     const Vector2 p = Input::pointerDownPosition();

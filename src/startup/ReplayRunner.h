@@ -36,6 +36,8 @@ public:
     static void RemoveClock();
     // Takes the script's screenshots (by their names); unset, they are skipped.
     void SetShooter(std::function<void(const std::string& name)> shoot) { shoot_ = std::move(shoot); }
+    // For a game run without pages (the level tools): presses of UI elements are passed over.
+    void SkipPresses() { skipPresses_ = true; }
 
 protected:
     void Update(float dt) override;
@@ -43,6 +45,7 @@ protected:
 
 private:
     void Finish();
+    void Fail(const std::string& why);
 
     Platform::App* app_ = nullptr;
     ReplayScript script_;
@@ -56,6 +59,8 @@ private:
     std::size_t nextClockStep_ = 0;
     std::size_t nextShot_ = 0;
     std::function<void(const std::string&)> shoot_;
+    std::size_t nextPress_ = 0;
+    bool skipPresses_ = false;
     Result result_ = Result::Running;
     std::string failure_;
 };

@@ -15,8 +15,14 @@ std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& setting
 
 std::unique_ptr<InitModule> CurrencyInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<CurrencyInitModule>();
-    m->currenciesDatabase = settings.Get("currenciesDatabase", "");
+    m->currenciesDatabase = settings.Get("currenciesDatabase", CurrenciesDatabase::FILE_NAME);
+    m->database = CurrenciesDatabase::Load(m->currenciesDatabase);
     return m;
+}
+
+void CurrencyInitModule::CreateComponent() {
+    CurrenciesController::Init(database);
+    created = true;
 }
 
 std::unique_ptr<InitModule> HapticInitModule::FromContent(const JsonNode& settings) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "economy/CurrenciesController.h"
 #include "framework/init/InitModule.h"
 #include "platform/util/AnimationCurve.h"
 
@@ -28,10 +29,12 @@ class CurrencyInitModule : public InitModule {
 public:
     static constexpr RegisterModuleAttribute ATTRIBUTE{"Currencies", false, 0};
     std::string ModuleName() const override { return "Currencies"; }
-    void CreateComponent() override { created = true; }
+    void CreateComponent() override;
+    // Reads the database too, so that a broken one stops start-up with its message.
     static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
 
     std::string currenciesDatabase;  // content file
+    CurrenciesDatabase database;
     bool created = false;
 };
 

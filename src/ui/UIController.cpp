@@ -2,6 +2,7 @@
 
 #include "board/ITapInterceptor.h"
 #include "board/RaycastController.h"
+#include "framework/utils/Events.h"
 #include "framework/utils/TypeName.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/util/Log.h"
 #include "ui/Overlay.h"
+#include "ui/UIEvents.h"
 
 namespace Tallowick {
 
@@ -80,6 +82,8 @@ UIPage* UIController::Find(const std::type_info& type) {
 
 void UIController::ShowPage(UIPage* page) {
     if (!page || page->IsPageDisplayed()) return;
+    PageShown.Invoke(page, std::type_index(typeid(*page)));
+    if (Events<UIEvent::PageShown>::HasListeners()) Events<UIEvent::PageShown>::Raise({page->PageName()});
     page->Show();
     page->EnableCanvas();
     if (auto* r = page->GraphicRaycaster()) r->SetEnabled(true);
@@ -110,6 +114,7 @@ void UIController::OnPageClosed(UIPage* page) {
     if (!page) return;
     page->DisableCanvas();
     PageClosed.Invoke(page, std::type_index(typeid(*page)));
+    if (Events<UIEvent::PageHidden>::HasListeners()) Events<UIEvent::PageHidden>::Raise({page->PageName()});
     auto& slot = S().localPageClosedCallback;
     if (slot) {
         // Emptied before it runs: the callback may hide the next page and store a new one.
@@ -123,6 +128,7 @@ void UIController::OnPopupWindowOpened(IPopupWindow* popupWindow) {
     Blocker().open = true;
     RaycastController::AddInterceptor(Blocker(), TapOrder::Popup);
     PopupOpened.Invoke(popupWindow, true);
+    Events<UIEvent::PopupShown>::Raise({popupWindow ? popupWindow->PopupName() : ""});
 }
 void UIController::OnPopupWindowClosed(IPopupWindow* popupWindow) {
     Blocker().open = false;
@@ -171,6 +177,7 @@ void UIController::OnDestroy() {
 
 void UIController::Reset() {
     S() = State{};
+    PageShown.Clear();
     Blocker().open = false;
     RaycastController::RemoveInterceptor(Blocker());
     PageOpened.Clear();

@@ -59,6 +59,8 @@ public:
     static void OnPopupWindowClosed(IPopupWindow* popupWindow);
     static void ResetPages();
 
+    // Raised when a page starts to show (PageOpened comes when it reports that its show is done).
+    static inline PageCallback PageShown;
     static inline PageCallback PageOpened;
     static inline PageCallback PageClosed;
     static inline PopupWindowCallback PopupOpened;

@@ -24,6 +24,8 @@ public:
     // Runs onHidden when its animation is over (at once is fine); the base then reports the close.
     virtual void PlayHideAnimation(TweenCase::Callback onHidden) = 0;
     virtual void Unload();
+    // The name the replay transcript gives the page ("page-shown game").
+    virtual std::string PageName() const { return defaultName_; }
 
     // How the page manager shows and hides a page. A hide ends with the close reported once; a completion
     // that comes late (the page was closed another way, shown or hidden again since) is ignored.

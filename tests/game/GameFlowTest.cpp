@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "powerups/PUController.h"
+#include "leveldata/PUPrice.h"
 
 #include <unistd.h>
 
@@ -174,7 +175,10 @@ protected:
 struct RecordingPage final : IGamePage {
     void ShowStageComplete(std::function<void()> onCovered) override { pending = std::move(onCovered); }
     void ShowGamePage() override { ++pageShown; }
-    void HideGamePage() override { ++pageHidden; }
+    void HideGamePage(std::function<void()> onHidden) override {
+        ++pageHidden;
+        if (onHidden) onHidden();
+    }
     void UpdateLevelNumber(int number) override { levelNumber = number; }
     void SpawnLevelStages(int count) override { stageCount = count; }
     void SetActiveStage(int index) override { activeStages.push_back(index); }
@@ -206,11 +210,13 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
 
 TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheGameWaitsForThePlayer) {
     Start(1, ShippedReplay("level2.tap"));
+    const int before = PUController::Amount(PUType::DestroyPlank);
     std::string failure;
     ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
     ASSERT_EQ(LevelController::GetPUReward().size(), 1u);
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
-    EXPECT_EQ(PUController::Granted(LevelController::GetPUReward()[0].PowerUpType()), 1) << "granted once";
+    EXPECT_EQ(LevelController::GetPUReward()[0].PowerUpType(), PUType::DestroyPlank);
+    EXPECT_EQ(PUController::Amount(PUType::DestroyPlank), before + 1) << "granted once";
     StepSeconds(5);
     EXPECT_EQ(events["level-loaded 3"], 0) << "only the player moves on";
     EXPECT_FALSE(GameController::IsGameActive());

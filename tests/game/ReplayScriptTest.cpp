@@ -7,8 +7,10 @@ using namespace Tallowick;
 TEST(ReplayScript, ParsesEveryCommandAndRoundTrips) {
     std::string error;
     auto s = ReplayScript::Parse(
-        "# level one\nseed 7\nlevel 2\ntap 0.5 -1 2.25\n\ntap 1.5 0 0  # again\n"
-        "wait 4\nexpect level-complete\nexpect plank-removed 3\n",
+        "# level one\nseed 7\nlevel 2\ntap 0.5 -1 2.25\npress 1.0 game/powerups/Timer\n\ntap 1.5 0 0  # "
+        "again\n"
+        "press 1.5 popup/purchase/buy\nwait 4\nexpect level-complete\nexpect plank-removed 3\n"
+        "expect \"coins 150\" 1\n",
         "one.tap", error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->seed, 7u);
@@ -16,8 +18,12 @@ TEST(ReplayScript, ParsesEveryCommandAndRoundTrips) {
     ASSERT_EQ(s->taps.size(), 2u);
     EXPECT_FLOAT_EQ(s->taps[0].y, 2.25f);
     EXPECT_FLOAT_EQ(s->Duration(), 4);
-    ASSERT_EQ(s->expectations.size(), 2u);
+    ASSERT_EQ(s->presses.size(), 2u);
+    EXPECT_EQ(s->presses[0].id, "game/powerups/Timer");
+    ASSERT_EQ(s->expectations.size(), 3u);
     EXPECT_EQ(s->expectations[1].count, 3);
+    EXPECT_EQ(s->expectations[2].event, "coins 150");
+    EXPECT_EQ(s->expectations[2].count, 1);
 
     auto again = ReplayScript::Parse(s->ToText(), "again.tap", error);
     ASSERT_TRUE(again) << error;
@@ -36,6 +42,9 @@ TEST(ReplayScript, BadLinesNameTheFileAndLine) {
         {"level 0", "t.tap:1: 'level' takes a level number of 1 or more"},
         {"expect won many", "t.tap:1: the count of 'expect' must be a whole number"},
         {"tap nan 0 0", "t.tap:1: 'tap' needs numbers: tap TIME X Y"},
+        {"press 1", "t.tap:1: 'press' takes a time and a UI id: press TIME ID"},
+        {"tap 2 0 0\npress 1 complete/next", "t.tap:2: press at 1 comes before the previous time 2"},
+        {"expect \"coins 5", "t.tap:1: the quoted event of 'expect' is not closed"},
     };
     for (auto& c : cases) {
         std::string error;

@@ -102,6 +102,7 @@ GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScr
             if (!controller) return;
             runner = controller->gameObject().AddComponent<ReplayRunner>();
             runner->Init(*app, script, nullptr);
+            runner->SkipPresses();
         });
         for (int i = 0; i < LOADING_FRAME_LIMIT && !LevelController::Level(); ++i)
             app->Step(DT);

@@ -98,6 +98,14 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
                 return fail("the name of 'shot' is a plain file name ending in .png");
             script.shots.push_back({*t, std::string(name)});
             script.endTime = std::max(script.endTime, *t);
+        } else if (cmd == "press") {
+            if (w.size() != 3) return fail("'press' takes a time and a UI id: press TIME ID");
+            auto t = Number(w[1]);
+            if (!t) return fail("'press' needs a time in seconds: press TIME ID");
+            if (*t < lastTime)
+                return fail(fmt::format("press at {} comes before the previous time {}", *t, lastTime));
+            lastTime = *t;
+            script.presses.push_back({*t, std::string(w[2])});
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
@@ -106,6 +114,17 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             lastTime = *t;
             script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "expect") {
+            // A whole line in quotes ("coins 150") or the first word of lines (coins).
+            if (auto q = line.find('"'); q != std::string_view::npos) {
+                const auto close = line.find('"', q + 1);
+                if (close == std::string_view::npos)
+                    return fail("the quoted event of 'expect' is not closed");
+                const std::string_view quoted = line.substr(q + 1, close - q - 1);
+                auto rest = Words(line.substr(close + 1));
+                w.resize(1);
+                w.push_back(quoted);
+                w.insert(w.end(), rest.begin(), rest.end());
+            }
             if (w.size() < 2 || w.size() > 3) return fail("'expect' takes an event and an optional count");
             ReplayExpectation e{std::string(w[1]), -1};
             if (w.size() == 3) {
@@ -137,11 +156,14 @@ float ReplayScript::Duration() const {
     float d = endTime;
     for (auto& t : taps)
         d = std::max(d, t.time);
+    for (auto& p : presses)
+        d = std::max(d, p.time);
     return d;
 }
 
 std::string ReplayScript::ToText() const {
-    std::string out = "# Tallowick tap script: tap TIME X Y (seconds since play began, world position)\n";
+    std::string out = "# Tallowick tap script: tap TIME X Y (seconds since play began, world position)";
+    out += presses.empty() ? "\n" : ", press TIME ID (a UI element)\n";
     if (seed) out += fmt::format("seed {}\n", *seed);
     if (level > 0) out += fmt::format("level {}\n", level);
     if (menu) out += "menu\n";
@@ -149,12 +171,21 @@ std::string ReplayScript::ToText() const {
         out += fmt::format("shot {:.3f} {}\n", s.time, s.name);
     for (auto& c : clockSteps)
         out += fmt::format("clock {:.3f} {}\n", c.time, c.seconds);
-    for (auto& t : taps)
+    // Taps and presses in time order, presses after taps of the same time.
+    size_t p = 0;
+    for (auto& t : taps) {
+        for (; p < presses.size() && presses[p].time < t.time; ++p)
+            out += fmt::format("press {:.3f} {}\n", presses[p].time, presses[p].id);
         out += fmt::format("tap {:.3f} {:.3f} {:.3f}\n", t.time, t.x, t.y);
+    }
+    for (; p < presses.size(); ++p)
+        out += fmt::format("press {:.3f} {}\n", presses[p].time, presses[p].id);
     if (endTime > 0) out += fmt::format("wait {:.3f}\n", endTime);
-    for (auto& e : expectations)
-        out += e.count < 0 ? fmt::format("expect {}\n", e.event)
-                           : fmt::format("expect {} {}\n", e.event, e.count);
+    for (auto& e : expectations) {
+        const std::string event = e.event.find(' ') == std::string::npos ? e.event : "\"" + e.event + "\"";
+        out +=
+            e.count < 0 ? fmt::format("expect {}\n", event) : fmt::format("expect {} {}\n", event, e.count);
+    }
     return out;
 }
 

@@ -10,10 +10,12 @@
 //                            the wall clock otherwise runs with the game's frames
 //   shot 3.5 menu.png        at 3.5 s, a screenshot named so, beside the one of --screenshot (a plain
 //                            file name ending in .png)
+//   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
+//                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event (level-complete, level-failed,
 //                            stage-complete, plank-removed, ...), optionally with a count: expect
-//                            plank-removed 3
+//                            plank-removed 3; a whole line in quotes: expect "coins 150"
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,11 @@ struct ReplayShot {
     std::string name;
 };
 
+struct ReplayPress {
+    float time = 0;
+    std::string id;
+};
+
 struct ReplayExpectation {
     std::string event;
     int count = -1;  // -1: at least once
@@ -52,6 +59,7 @@ struct ReplayScript {
     bool menu = false;
     std::vector<ReplayClockStep> clockSteps;
     std::vector<ReplayShot> shots;
+    std::vector<ReplayPress> presses;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 

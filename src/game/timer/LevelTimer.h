@@ -22,21 +22,34 @@ public:
     void InitTimer();
     void Update(float dt) { timer_.Update(dt); }
     // Stopped and refilled, so a stage that is done cannot be lost on time.
-    void StageCompleted() { timer_.Reset(); }
+    void StageCompleted() {
+        timer_.Reset();
+        runningBeforeHold_ = false;
+    }
     // The revive's own seconds, whatever the stage's time.
     void Revive();
-    // The pause page and the replay popup stop the clock only in timed play. Resuming restarts only a clock
-    // that was running when the first popup opened, so a freeze or a tutorial pause outlasts the popup;
-    // popups over popups resume when the last one closes.
+    // Whoever stops the clock holds it, and only its own release can let it run again: the clock runs
+    // when nobody holds it, and only if it was running when the first holder came (or a stage started
+    // since). A freeze ending under the pause page leaves it stopped.
+    enum class PauseHolder : int { Freeze = 0, PausePage = 1, ReplayPopup = 2, Tutorial = 3, Popup = 4 };
+    void Hold(PauseHolder holder);
+    void Release(PauseHolder holder);
+    bool IsHeld() const { return holders_ != 0; }
+    bool IsHeldBy(PauseHolder holder) const { return (holders_ >> static_cast<int>(holder)) & 1u; }
+    // The level went: nobody holds the clock any more.
+    void ClearHolders();
+    // Generic popups, counted: popups over popups resume when the last one closes.
     void PauseForPopup();
     void ResumeAfterPopup();
 
 private:
+    void HoldIfHeld();
     ITimerHost& host_;
     GameplayTimer timer_;
     SimpleCallback::Token finishedToken_ = 0;
     int popupDepth_ = 0;
-    bool runningBeforePopup_ = false;
+    unsigned holders_ = 0;
+    bool runningBeforeHold_ = false;
 };
 
 }  // namespace Tallowick

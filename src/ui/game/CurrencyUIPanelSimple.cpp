@@ -1,8 +1,10 @@
 // Following the coin balance.
 #include "ui/game/CurrencyUIPanelSimple.h"
 
+#include "economy/CurrenciesHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "ui/game/CoinsBalance.h"
 
 namespace Tallowick {
 
@@ -18,12 +20,13 @@ std::string CurrencyUIPanelSimple::FormatAmount(int amount) {
 
 void CurrencyUIPanelSimple::Init(ICoinBalance* balance) {
     Disable();
-    balance_ = balance;
+    balance_ = balance ? balance : CoinsBalance::Shared();
     Redraw(balance_ ? balance_->Amount() : 0);
 }
 
 void CurrencyUIPanelSimple::Activate() {
     gameObject().SetActive(true);
+    if (!balance_) balance_ = CoinsBalance::Shared();
     if (!balance_) return;
     if (!token_) token_ = balance_->AmountChanged().Add([this](int amount) { Redraw(amount); });
     Redraw(balance_->Amount());
@@ -35,7 +38,8 @@ void CurrencyUIPanelSimple::Disable() {
 }
 
 void CurrencyUIPanelSimple::Redraw(int amount) {
-    if (amountText) amountText->SetText(FormatAmount(amount));
+    if (amountText)
+        amountText->SetText(useFormattedAmount ? CurrenciesHelper::Format(amount) : FormatAmount(amount));
 }
 
 void CurrencyUIPanelSimple::OnDestroy() {

@@ -17,8 +17,10 @@ class CurrencyUIPanelSimple : public Platform::Component {
 public:
     Platform::Image* iconImage = nullptr;
     Platform::Text* amountText = nullptr;
+    // "1.5K" rather than "1,500".
+    bool useFormattedAmount = true;
 
-    // Null: no balance to show yet; the pill reads 0.
+    // Null: the coins, once the currencies are up; before that the pill reads 0.
     void Init(ICoinBalance* balance = nullptr);
     // Shows the balance and follows its changes.
     void Activate();

@@ -13,6 +13,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "powerups/PUUIController.h"
+#include "ui/UIId.h"
 #include "ui/UIPalette.h"
 #include "ui/game/CurrencyUIPanelSimple.h"
 #include "ui/game/GamePageArt.h"
@@ -130,6 +131,7 @@ void BuildTopBar(GameObject& area, UIGame& page) {
 
     CanvasGroup* group = nullptr;
     page.exitButton = RoundButton(bar->gameObject(), "Exit Button", {1, 0.5f}, {-40, 0}, ORANGE, group);
+    UIId::Add(page.exitButton->gameObject(), "game/pause");
     page.exitButtonFadeAnimation.fadeCanvasGroup = group;
     // Pause bars: the button's own look, not an icon file.
     GameObject& exit = page.exitButton->gameObject();
@@ -172,6 +174,7 @@ void BuildStatus(GameObject& area, UIGame& page) {
 
     CanvasGroup* group = nullptr;
     page.replayButton = RoundButton(area, "Replay Button", {1, 1}, {-40, -168}, BLUE, group);
+    UIId::Add(page.replayButton->gameObject(), "game/replay");
     page.replayButtonFadeAnimation.fadeCanvasGroup = group;
     Icon(RectTransform::Create(&page.replayButton->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                                {84, 84}),
@@ -272,6 +275,10 @@ UIGame* GamePageBuilder::Build(GameObject& uiRoot) {
     BuildMessageBox(safe->gameObject(), *page);
     BuildDevPanel(safe->gameObject(), *page);
     BuildStageCover(*pageObject, *page);
+    if (page->powerUpsUIController) {
+        page->powerUpsUIController->timerVisualiser = page->gameplayTimer;
+        page->powerUpsUIController->BuildParts(*pageObject);
+    }
     return page;
 }
 

@@ -85,8 +85,8 @@ void UIGame::ShowGamePage() {
     UIController::ShowPage(this);
 }
 
-void UIGame::HideGamePage() {
-    UIController::HidePage(this, {});
+void UIGame::HideGamePage(std::function<void()> onHidden) {
+    UIController::HidePage(this, std::move(onHidden));
 }
 
 void UIGame::UpdateLevelNumber(int levelNumber) {

@@ -64,10 +64,11 @@ public:
     void Init() override;
     void PlayShowAnimation() override;
     void PlayHideAnimation(TweenCase::Callback onHidden) override;
+    std::string PageName() const override { return "game"; }
 
     // IGamePage.
     void ShowGamePage() override;
-    void HideGamePage() override;
+    void HideGamePage(std::function<void()> onHidden = {}) override;
     void UpdateLevelNumber(int levelNumber) override;
     void SpawnLevelStages(int stages) override;
     void SetActiveStage(int stageIndex) override;

@@ -62,14 +62,13 @@ void UIGameOver::PlayShowAnimation() {
     });
 }
 
-void UIGameOver::PlayHideAnimation() {
+void UIGameOver::PlayHideAnimation(TweenCase::Callback onHidden) {
     backgroundFade.Hide(0.3f, 0);
     if (livesIndicator) livesIndicator->Hide();
     Handle<UIGameOver> self(this);
-    closeCase_ = Tween::DelayedCall(0.3f, [self] {
-        if (!self) return;
-        TweenExtensions::KillActive(self->continuePingPongCase_);
-        UIController::OnPageClosed(self.Get());
+    closeCase_ = Tween::DelayedCall(0.3f, [self, onHidden = std::move(onHidden)] {
+        if (self) TweenExtensions::KillActive(self->continuePingPongCase_);
+        onHidden();
     });
 }
 
@@ -118,10 +117,8 @@ void UIGameOver::ReviveCallback(bool watchedRV) {
     leaving_ = true;
     UIController::HidePage<UIGameOver>();
     UIController::ShowPage<UIGame>();
-    // Active again before the level hears of it: a plank that left meanwhile may complete it at once.
-    GameController::Revive();
     if (LevelTimer* countdown = TimedCountdown()) countdown->Revive();
-    LevelController::Revive();
+    GameController::Revive();
 }
 
 void UIGameOver::OnDestroy() {

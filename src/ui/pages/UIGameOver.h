@@ -38,7 +38,7 @@ public:
 
     void Init() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation() override;
+    void PlayHideAnimation(TweenCase::Callback onHidden) override;
     std::string PageName() const override { return "gameover"; }
 
     void MenuButton();

@@ -60,17 +60,12 @@ void UIMainMenu::PlayShowAnimation() {
     UIController::OnPageOpened(this);
 }
 
-void UIMainMenu::PlayHideAnimation() {
-    if (!IsPageDisplayed()) return;
+void UIMainMenu::PlayHideAnimation(TweenCase::Callback onHidden) {
     TweenExtensions::KillActive(closeCase_);
-    SetPageDisplayed(false);
     HideTapToPlayButton(false);
     coinsLabelScalable.Hide(1.1f, 0.5f, 0);
     livesIndicatorScalable.Hide(1.1f, 0.5f, 0);
-    Handle<UIMainMenu> self(this);
-    closeCase_ = Tween::DelayedCall(0.3f, [self] {
-        if (self) UIController::OnPageClosed(self.Get());
-    });
+    closeCase_ = Tween::DelayedCall(0.3f, std::move(onHidden));
 }
 
 void UIMainMenu::ShowTapToPlay(bool immediately) {

@@ -99,21 +99,17 @@ void UIPause::PlayShowAnimation() {
     UIController::OnPopupWindowOpened(this);
 }
 
-void UIPause::PlayHideAnimation() {
+void UIPause::PlayHideAnimation(TweenCase::Callback onHidden) {
     TweenExtensions::KillActive(moveCase_);
     TweenExtensions::KillActive(fadeCase_);
     if (panel)
         moveCase_ = RectTransformTweenCases::DOAnchoredPosition(*panel, HIDDEN_PANEL, 0.3f)->SetEasing(Ease::Type::SineIn);
-    Handle<UIPause> self(this);
-    auto closed = [self] {
-        if (self) UIController::OnPageClosed(self.Get());
-    };
     if (backgroundImage) {
         Color c = backgroundImage->color();
         c.a = 0;
-        fadeCase_ = GraphicTweenCases::DOColor(*backgroundImage, c, 0.3f)->OnComplete(closed);
+        fadeCase_ = GraphicTweenCases::DOColor(*backgroundImage, c, 0.3f)->OnComplete(std::move(onHidden));
     } else {
-        closed();
+        onHidden();
     }
 }
 

@@ -45,7 +45,7 @@ public:
 
     void Init() override;
     void PlayShowAnimation() override;
-    void PlayHideAnimation() override;
+    void PlayHideAnimation(TweenCase::Callback onHidden) override;
     std::string PageName() const override { return "pause"; }
     bool IsOpened() const override { return IsPageDisplayed(); }
     const char* PopupName() const override { return "pause"; }

@@ -1,0 +1,17 @@
+// Destroy plank: the tapped plank leaves the board at once and counts as cleared.
+#pragma once
+
+#include "powerups/PUBehavior.h"
+
+namespace Tallowick {
+
+class PUDestroyPlankBehavior : public PUBehavior {
+public:
+    static constexpr const char* PARTICLE = "Destroy Plank";
+    bool IsSelectable() const override { return true; }
+    bool Activate() override { return true; }
+    void OnSelected() override;
+    bool ApplyToElement(IClickableObject* element, Platform::Vector3 clickPosition) override;
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,70 @@
+// The two power-up popups: buying more of a power-up, and meeting one that has just become available.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "powerups/PUSettings.h"
+#include "ui/IPopupWindow.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace Platform
+
+namespace Tallowick {
+
+class CurrencyUIPanelSimple;
+
+class PUUIPurchasePanel : public Platform::Component, public IPopupWindow {
+public:
+    Platform::GameObject* powerUpPurchasePanel = nullptr;
+    Platform::Image* powerUpPurchasePreview = nullptr;
+    Platform::Text* powerUpPurchaseAmountText = nullptr;
+    Platform::Text* powerUpPurchaseDescriptionText = nullptr;
+    Platform::Text* powerUpPurchasePriceText = nullptr;
+    Platform::Text* messageText = nullptr;
+    Platform::Button* closeButton = nullptr;
+    Platform::Button* purchaseButton = nullptr;
+    Platform::Button* purchaseRVButton = nullptr;
+    CurrencyUIPanelSimple* currencyPanel = nullptr;
+
+    void Init();
+    void Show(const PUSettings& settings);
+    void PurchasePUButton();
+    void PurchaseRVButton();
+    void ClosePurchasePUPanel();
+    bool IsOpened() const override { return isOpened_; }
+    const char* PopupName() const override { return "purchase"; }
+    const PUSettings* Shown() const { return settings_; }
+
+private:
+    const PUSettings* settings_ = nullptr;
+    bool isOpened_ = false;
+};
+
+class PUUIUnlockPanel : public Platform::Component, public IPopupWindow {
+public:
+    Platform::GameObject* powerUpPanel = nullptr;
+    Platform::RectTransform* previewRect = nullptr;
+    Platform::Image* powerUpPurchasePreview = nullptr;
+    Platform::Text* powerUpPurchaseDescriptionText = nullptr;
+    Platform::Button* closeButton = nullptr;
+
+    void Init();
+    void Show(std::vector<const PUSettings*> unlocked);
+    void PreparePage(int index);
+    void ClosePanel();
+    bool IsOpened() const override { return isOpened_; }
+    const char* PopupName() const override { return "unlock"; }
+
+private:
+    std::vector<const PUSettings*> unlockedPowerUps_;
+    int pageIndex_ = 0;
+    bool isOpened_ = false;
+};
+
+}  // namespace Tallowick
