@@ -115,7 +115,8 @@ void GameController::OpenMainMenu() {
 }
 
 bool GameController::StartsInFirstLevel() {
-    return LevelController::MaxReachedLevelIndex() == 0 && LevelController::DisplayedLevelIndex() == 0;
+    // A damaged save's negative indices count as level 1.
+    return LevelController::MaxReachedLevelIndex() <= 0 && LevelController::DisplayedLevelIndex() <= 0;
 }
 
 void GameController::Start() {

@@ -125,6 +125,13 @@ protected:
                 runner_->Init(*app_, *script, nullptr);
             }
         });
+        for (int i = 0; i < 1000 && !LevelController::Level() && !controller_; ++i)
+            app_->Step(DT);
+        // A player past level 1 starts on the menu (none in this scene): open the saved level as it would.
+        for (int i = 0; i < 3 && !LevelController::Level(); ++i)
+            app_->Step(DT);
+        if (controller_ && !LevelController::Level() && startLevel < 0)
+            GameController::LoadLevel(LevelController::DisplayedLevelIndex());
         for (int i = 0; i < 1000 && !LevelController::Level(); ++i)
             app_->Step(DT);
         ASSERT_TRUE(controller_);

@@ -8,6 +8,7 @@
 #include "../platform/ui/UiFixture.h"
 #include "ads/AdsSeam.h"
 #include "economy/LivesManager.h"
+#include "economy/LivesManagerBehavior.h"
 #include "framework/save/SaveController.h"
 #include "platform/device/Clock.h"
 #include "platform/device/LinkOpener.h"
@@ -54,6 +55,7 @@ protected:
         GameObject::Create("Camera")->AddComponent<Camera>()->SetTargetSize(1080, 1920);
         GameObject* root = MakeCanvas("UI");
         root->AddComponent<CanvasScaler>();
+        root->AddComponent<LivesManagerBehavior>();
         menu_ = LivesPagesBuilder::BuildMainMenu(*root);
         auto* ui = root->AddComponent<UIController>();
         ui->Init();

@@ -16,8 +16,12 @@ namespace Tallowick {
 
 using namespace Platform;
 
-void LivesIndicator::OnEnable() {
+void LivesIndicator::Start() {
+    started_ = true;
     LivesManager::AddIndicator(this);
+}
+void LivesIndicator::OnEnable() {
+    if (started_) LivesManager::AddIndicator(this);
 }
 void LivesIndicator::OnDisable() {
     LivesManager::RemoveIndicator(this);

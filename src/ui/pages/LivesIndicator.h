@@ -37,6 +37,7 @@ public:
     void Hide();
 
 protected:
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -45,6 +46,7 @@ private:
     const LivesData* data_ = nullptr;
     bool isInitialised_ = false;
     bool clickWired_ = false;
+    bool started_ = false;  // registers once its fields are set, from its first frame on
     TweenCaseRef fadeCase_;
 };
 
