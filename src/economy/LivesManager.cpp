@@ -57,18 +57,21 @@ void ShowFull() {
 
 // Regained lives for the time since `date`; a reference in the future (the clock went back) restarts
 // the current life from now, so no wait is ever longer than one life.
-void CatchUp() {
+// Returns the count to set; the reference time moves with it.
+int CatchUp() {
     LivesSave& r = Rec();
     const int64_t now = Now();
     if (now < r.date) r.date = now;
     const int max = S().data.maxLivesCount;
-    if (r.livesCount < max && now - r.date >= Duration()) {
+    int lives = r.livesCount;
+    if (lives < max && now - r.date >= Duration()) {
         const int64_t whole = (now - r.date) / Duration();
-        const int64_t gained = std::min<int64_t>(whole, max - r.livesCount);
-        r.livesCount += static_cast<int>(gained);
+        const int64_t gained = std::min<int64_t>(whole, max - lives);
+        lives += static_cast<int>(gained);
         r.date += gained * Duration();
     }
-    if (r.livesCount >= max) r.date = now;
+    if (lives >= max) r.date = now;
+    return lives;
 }
 }  // namespace
 
@@ -111,7 +114,7 @@ void LivesManager::Init(LivesData data) {
                 r.date = now;
             }
         }
-        if (!r.infiniteLives) CatchUp();
+        if (!r.infiniteLives) r.livesCount = CatchUp();
     }
     r.dateBinary = LivesSave::Encode(r.date);
     s.mode = r.infiniteLives ? Mode::Infinite : (r.livesCount < max ? Mode::Regenerating : Mode::Full);
@@ -249,8 +252,7 @@ void LivesManager::Step() {
     }
     if (s.mode == Mode::Regenerating) {
         // Whole lives for the time passed, also after the game was suspended for longer than one life.
-        CatchUp();
-        SetLifes(r.livesCount);
+        SetLifes(CatchUp());
         if (r.livesCount < max) {
             const int64_t left = RemainingSeconds();
             for (auto* i : s.indicators) i->SetDuration(left);

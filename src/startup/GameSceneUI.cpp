@@ -31,7 +31,8 @@ namespace Tallowick {
 using namespace Platform;
 
 namespace {
-SimpleCallback::Token g_levelLeftToken = 0;
+SimpleCallback::Token g_levelLeftToken = 0, g_levelLoadedToken = 0;
+bool g_levelOn = false;  // a level has loaded since the last one was left
 
 void StartLives(GameObject& root) {
     LivesData data;
@@ -73,8 +74,15 @@ UIGame* GameSceneUI::BuildPageManager() {
     GameController::SetMainMenuPage([] { UIController::ShowPage<UIMainMenu>(); });
     GameController::SetLevelFailedPage([] { UIController::ShowPage<UIGameOver>(); });
     // Leaving a level inside the delay after its start still spends the start's life, once.
+    // (Loading a level leaves the one before first: only leaving a loaded level counts.)
     LevelController::LevelLeft().Remove(g_levelLeftToken);
-    g_levelLeftToken = LevelController::LevelLeft().Add([] { LivesManager::SettlePendingLife(); });
+    LevelController::LevelLoaded().Remove(g_levelLoadedToken);
+    g_levelOn = false;
+    g_levelLoadedToken = LevelController::LevelLoaded().Add([] { g_levelOn = true; });
+    g_levelLeftToken = LevelController::LevelLeft().Add([] {
+        if (g_levelOn) LivesManager::SettlePendingLife();
+        g_levelOn = false;
+    });
     GameController::SetLevelCompletePage([] { UIController::ShowPage<UIComplete>(); });
     return page;
 }

@@ -52,6 +52,7 @@ void UIPause::Init() {
     if (closeButton) closeButton->onClick.AddListener([this] { OnContinueButtonClicked(); });
     if (quitButton) quitButton->onClick.AddListener([this] { OnQuitButtonClicked(); });
     if (levelQuitPopUp) levelQuitPopUp->Init();
+    OnEnable();  // the popup was not there yet when the page first woke
     // However the page goes (its slide-out, or switched off on the way to the menu), board taps are let
     // through again, so the next level is not left without input.
     closedToken_ = UIController::PageClosed.Add([this](UIPage* page, std::type_index) {
@@ -60,7 +61,7 @@ void UIPause::Init() {
 }
 
 void UIPause::OnEnable() {
-    if (!levelQuitPopUp) return;
+    if (!levelQuitPopUp || confirmToken_) return;
     confirmToken_ = levelQuitPopUp->OnConfirmExitEvent.Add([this] { ExitPopUpConfirmExitButton(); });
     cancelToken_ = levelQuitPopUp->OnCancelExitEvent.Add([this] { ExitPopCloseButton(); });
 }
@@ -69,6 +70,7 @@ void UIPause::OnDisable() {
     if (!levelQuitPopUp) return;
     levelQuitPopUp->OnConfirmExitEvent.Remove(confirmToken_);
     levelQuitPopUp->OnCancelExitEvent.Remove(cancelToken_);
+    confirmToken_ = cancelToken_ = 0;
 }
 
 void UIPause::PlayShowAnimation() {
