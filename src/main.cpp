@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
                     // Named shots go beside the run's own screenshot (or the current folder).
                     const std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
                     replay->SetShooter([&render, dir](const std::string& name) {
-                        render.RequestScreenshot((dir / name).string());
+                        render.SaveScreenshot((dir / name).string());
                     });
                 }
                 if (!o.record.empty())

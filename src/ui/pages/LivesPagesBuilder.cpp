@@ -98,11 +98,14 @@ Sprite Infinity() {
     return Sprite::Create(svg.BuildTexture("pages/infinity"));
 }
 // A page: a full-screen canvas with a safe area inside it.
+// Pages over a level lie above the game page's own popups.
+constexpr int OVER_LEVEL_SORT_ORDER = 60;
+
 template <class T>
-T* Page(GameObject& uiRoot, const char* name, GameObject** area) {
+T* Page(GameObject& uiRoot, const char* name, GameObject** area, int sortingOrder = 0) {
     GameObject* o = GameObject::Create(name, &uiRoot.transform());
     o->AddComponent<RectTransform>()->Stretch();
-    o->AddComponent<Canvas>();
+    o->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
     o->AddComponent<GraphicRaycaster>();
     T* page = o->AddComponent<T>();
     RectTransform* safe = RectTransform::Create(o, "Safe Area", {0, 0}, {1, 1}, {}, {});
@@ -220,24 +223,27 @@ UIMainMenu* LivesPagesBuilder::BuildMainMenu(GameObject& uiRoot) {
     page->addLivesPanel->transform().SetAsLastSibling();
 
     RectTransform* title = Centred(*area, "Title", {0, 420}, {1000, 300});
-    Label(Centred(title->gameObject(), "Name", {0, 40}, {1000, 200}), "Tallowick", 150, Color::White(), true);
-    Label(Centred(title->gameObject(), "Tagline", {0, -90}, {1000, 80}), "Unscrew. Drop. Clear.", 52,
-          Color{1, 1, 1, 0.85f});
+    Label(Centred(title->gameObject(), "Name", {0, 40}, {1000, 200}), "Tallowick", 150, ORANGE_DARK, true);
+    Label(Centred(title->gameObject(), "Tagline", {0, -90}, {1000, 80}), "Unscrew. Drop. Clear.", 52, INK);
 
     page->playButton = PillButton(*area, "Play", {0, -420}, {620, 190}, GREEN, "LEVEL 1", "menu/play",
                                   &page->playButtonText);
     page->playButtonText->SetFontSize(80);
     page->tapToPlayRect = page->playButton->gameObject().GetComponent<RectTransform>();
-    page->moreGamesButton = PillButton(*area, "More Games", {-240, -700}, {420, 120}, BLUE, "More games",
-                                       "menu/moregames");
-    page->rateUsButton = PillButton(*area, "Rate Us", {240, -700}, {420, 120}, ORANGE, "Rate us", "menu/rateus");
+    Text* label = nullptr;
+    page->moreGamesButton = PillButton(*area, "More Games", {-240, -700}, {440, 120}, BLUE, "More games",
+                                       "menu/moregames", &label);
+    label->SetFontSize(52);
+    page->rateUsButton =
+        PillButton(*area, "Rate Us", {240, -700}, {440, 120}, ORANGE, "Rate us", "menu/rateus", &label);
+    label->SetFontSize(52);
     page->addLivesPanel->transform().SetAsLastSibling();
     return page;
 }
 
 UIGameOver* LivesPagesBuilder::BuildGameOver(GameObject& uiRoot) {
     GameObject* area = nullptr;
-    auto* page = Page<UIGameOver>(uiRoot, "Game Over", &area);
+    auto* page = Page<UIGameOver>(uiRoot, "Game Over", &area, OVER_LEVEL_SORT_ORDER);
     GameObject& pageObject = page->gameObject();
     Image* shade = Shade(pageObject, {DIM.r, DIM.g, DIM.b, 0.88f});
     page->backgroundFade.fadeCanvasGroup = shade->gameObject().AddComponent<CanvasGroup>();
@@ -275,7 +281,7 @@ UIGameOver* LivesPagesBuilder::BuildGameOver(GameObject& uiRoot) {
 
 UIPause* LivesPagesBuilder::BuildPause(GameObject& uiRoot) {
     GameObject* area = nullptr;
-    auto* page = Page<UIPause>(uiRoot, "Pause", &area);
+    auto* page = Page<UIPause>(uiRoot, "Pause", &area, OVER_LEVEL_SORT_ORDER);
     GameObject& pageObject = page->gameObject();
     page->backgroundImage = Shade(pageObject, {0, 0, 0, 0.3f});
     page->backgroundImage->transform().SetAsFirstSibling();
@@ -308,7 +314,7 @@ ReplayPopupBehavior* LivesPagesBuilder::BuildReplayPopup(GameObject& uiRoot, UIG
     GameObject* o = GameObject::Create("Replay Popup", &uiRoot.transform());
     o->AddComponent<RectTransform>()->Stretch();
     auto* canvas = o->AddComponent<Canvas>();
-    canvas->SetSortingOrder(50);
+    canvas->SetSortingOrder(OVER_LEVEL_SORT_ORDER);
     o->AddComponent<GraphicRaycaster>();
     auto* popup = o->AddComponent<ReplayPopupBehavior>();
     popup->canvas = canvas;
@@ -316,7 +322,7 @@ ReplayPopupBehavior* LivesPagesBuilder::BuildReplayPopup(GameObject& uiRoot, UIG
     RectTransform* card = Card(*o, "Panel", {0, 0}, {860, 820}, "Restart stage");
     popup->panel = card;
     GameObject& c = card->gameObject();
-    Icon(Centred(c, "Arrow", {0, 140}, {200, 200}), GamePageArt::ReplayArrow());
+    Icon(Centred(c, "Arrow", {0, 140}, {200, 200}), GamePageArt::ReplayArrow())->SetColor(BLUE);
     Button* coins = PillButton(c, "Coins", {0, -70}, {560, 150}, GREEN, "", "popup/replay/coins");
     RectTransform* cr = coins->gameObject().GetComponent<RectTransform>();
     Icon(Centred(cr->gameObject(), "Coin", {-150, 4}, {110, 110}), GamePageArt::Coin());
