@@ -3,6 +3,9 @@
 #include "economy/LivesManager.h"
 #include "game/LevelController.h"
 
+#include "framework/audio/AudioController.h"
+#include "framework/haptic/Haptic.h"
+#include "framework/particles/ParticlesController.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
@@ -89,6 +92,9 @@ void Bootstrap::Shutdown() {
     CurrenciesController::Shutdown();
     SaveController::Shutdown();
     LivesManager::Shutdown();
+    ParticlesController::Reset();
+    AudioController::Reset();
+    Haptic::Reset();
     GameLoading::Reset();
     Initializer::Reset();
     InitModule::SetStartupObject(nullptr);

@@ -93,12 +93,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--ui-demo") {
-            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game")
-                return fail(fmt::format("tallowick: '--ui-demo' takes no value, 'popup' or 'game', not '{}'",
-                                        *inlineValue));
+            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings")
+                return fail(fmt::format(
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game' or 'settings', not '{}'", *inlineValue));
             const bool game = inlineValue && *inlineValue == "game";
-            cl.options_.uiDemo = !game;
+            const bool settings = inlineValue && *inlineValue == "settings";
+            cl.options_.uiDemo = !game && !settings;
             cl.options_.uiDemoGame = game;
+            cl.options_.uiDemoSettings = settings;
             cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
             continue;
         }
@@ -133,6 +135,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                                             name, MAX_SIDE, *v));
                 (name == "--width" ? cl.options_.width : cl.options_.height) = *n;
             }
+            continue;
+        }
+        if (name == "--record-audio") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--record-audio' expects a WAV file");
+            cl.options_.recordAudio = *v;
             continue;
         }
         if (name == "--replay" || name == "--record") {
@@ -189,6 +197,8 @@ std::string CommandLine::Usage() {
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
+        "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
+        "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"

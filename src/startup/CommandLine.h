@@ -28,6 +28,8 @@ struct LaunchOptions {
     bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
+    bool uiDemoSettings = false;  // the game with its settings page open
+    std::string recordAudio;  // a WAV file of the sound mix (headless runs keep to the wall clock)
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run

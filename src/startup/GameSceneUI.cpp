@@ -25,6 +25,9 @@
 #include "ui/pages/UIGameOver.h"
 #include "ui/pages/UIMainMenu.h"
 #include "ui/pages/UIPause.h"
+#include "framework/tween/Tween.h"
+#include "ui/pages/settings/SettingsPageBuilder.h"
+#include "ui/pages/settings/UISettings.h"
 
 namespace Tallowick {
 
@@ -67,6 +70,8 @@ UIGame* GameSceneUI::BuildPageManager() {
     } catch (const ContentError& e) {
         Log::Error("[Main Menu]: {} (the link buttons open nothing)", e.what());
     }
+    SettingsPageBuilder::Build(*uiRoot);
+    menu->settingsOpener = [] { UIController::ShowPage<UISettings>(); };
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
@@ -96,6 +101,11 @@ UIGame* GameSceneUI::Build() {
     UIGame* page = BuildPageManager();
     InitPages();
     return page;
+}
+
+void GameSceneUI::OpenSettingsSoon() {
+    // After the loading screen has gone.
+    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISettings>(); });
 }
 
 }  // namespace Tallowick

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SortedDrawable.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Log.h"
 
@@ -81,6 +82,11 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
         out.push_back(
             DrawItem{sr->sortingLayer(), sr->sortingOrder(), origin.z, sr->enableSequence(), sr, d});
     }
+    for (const SortedDrawable* d : SortedDrawable::all()) {
+        if (!d->HasSomethingToDraw()) continue;
+        out.push_back(DrawItem{d->sortingLayer(), d->sortingOrder(), d->sortingZ(), d->sortingSequence(), nullptr,
+                               SpriteDraw{}, d});
+    }
     // A total order (the sequence is unique), so std::sort is as stable as stable_sort without its buffer.
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -103,8 +109,12 @@ void RenderSystem::Draw() {
     if (camera) {
         renderer_.Clear(camera->backgroundColor());
         CollectDrawList(*camera, scratch_);
-        for (const DrawItem& item : scratch_)
-            renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+        for (const DrawItem& item : scratch_) {
+            if (item.drawable)
+                item.drawable->Draw(renderer_, *camera);
+            else
+                renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+        }
         spritesDrawn_ = static_cast<int>(scratch_.size());
     } else {
         if (!warnedNoCamera_ && passes_.empty())

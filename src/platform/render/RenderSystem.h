@@ -14,6 +14,7 @@ namespace Platform {
 
 class App;
 class Camera;
+class SortedDrawable;
 class SpriteRenderer;
 
 class RenderSystem {
@@ -61,8 +62,9 @@ public:
         int order;
         float z;
         uint64_t sequence;
-        const SpriteRenderer* renderer;
+        const SpriteRenderer* renderer;  // null for a drawable
         SpriteDraw draw;
+        const SortedDrawable* drawable = nullptr;
     };
     // Back-to-front list of what camera sees; reuses out's storage (no allocation once it has grown).
     static void CollectDrawList(const Camera& camera, std::vector<DrawItem>& out);

@@ -44,6 +44,10 @@ void UIMainMenu::Init() {
     if (playButton) playButton->onClick.AddListener([this] { PlayButton(); });
     if (moreGamesButton) moreGamesButton->onClick.AddListener([this] { MoreGamesBtnFunc(); });
     if (rateUsButton) rateUsButton->onClick.AddListener([this] { RateUsBtnFunc(); });
+    if (settingsButton) settingsButton->onClick.AddListener([this] {
+        PageCommon::ButtonSound();
+        if (settingsOpener && !starting_) settingsOpener();
+    });
     if (safeAreaRectTransform) NotchSaveArea::RegisterRectTransform(safeAreaRectTransform);
 }
 

@@ -3,6 +3,7 @@
 // later; with no life left the add-lives popup opens instead.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "framework/tween/TweenCase.h"
@@ -44,7 +45,10 @@ public:
     AddLivesPanel* addLivesPanel = nullptr;
     Platform::Button* moreGamesButton = nullptr;
     Platform::Button* rateUsButton = nullptr;
+    Platform::Button* settingsButton = nullptr;
     MenuLinks links;
+    // Opens the settings page (set where the pages are put together).
+    std::function<void()> settingsOpener;
 
     void Init() override;
     void PlayShowAnimation() override;
