@@ -97,7 +97,7 @@ void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, IPieceFacto
         ht.SetLocalScale({1 / s.x, 1 / s.y, 1 / s.z});
         hole->Init(this);
         holes_.push_back(hole);
-        holeScratch_.push_back({local.x, local.y});
+        holeScratch_.push_back(ArtHole(offset, s));
     }
     Sprite sprite;
     if (spriteRenderer_ && pieces.PlankSprite(data_.plankType, holeScratch_, {s.x, s.y}, sprite))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -96,6 +97,17 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
     });
 }
 
+void RenderSystem::PrepareSprites() {
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto until = now() + std::chrono::microseconds(static_cast<int64_t>(PREPARE_BUDGET_MS * 1000));
+    // Ready ones cost a look-up; the budget is checked after each so one large picture cannot stall many.
+    for (const DrawItem& item : scratch_) {
+        if (item.drawable) continue;  // drawn fresh each frame, nothing to make ahead
+        renderer_.PrepareSprite(item.renderer->sprite(), item.draw);
+        if (now() >= until) break;
+    }
+}
+
 void RenderSystem::SyncCameras() {
     renderer_.RefreshSize();
     for (Camera* c : Camera::allCameras())
@@ -104,18 +116,23 @@ void RenderSystem::SyncCameras() {
 
 void RenderSystem::Draw() {
     SyncCameras();
+    if (DrawnForms* forms = renderer_.textures().forms()) forms->NextFrame();
     Camera* camera = Camera::main();
     spritesDrawn_ = 0;
     if (camera) {
         renderer_.Clear(camera->backgroundColor());
         CollectDrawList(*camera, scratch_);
-        for (const DrawItem& item : scratch_) {
-            if (item.drawable)
-                item.drawable->Draw(renderer_, *camera);
-            else
-                renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+        if (covers_ > 0) {
+            PrepareSprites();
+        } else {
+            for (const DrawItem& item : scratch_) {
+                if (item.drawable)
+                    item.drawable->Draw(renderer_, *camera);
+                else
+                    renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+            }
+            spritesDrawn_ = static_cast<int>(scratch_.size());
         }
-        spritesDrawn_ = static_cast<int>(scratch_.size());
     } else {
         if (!warnedNoCamera_ && passes_.empty())
             Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");
