@@ -45,7 +45,10 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     if (!GameData::LoadFile(GameData::FILE_NAME, data)) return nullptr;
     GameData::SetCurrent(data);
     LevelDatabase database;
-    if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database)) return nullptr;
+    if (options.levels)
+        database = *options.levels;
+    else if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database))
+        return nullptr;
     if (database.AmountOfLevels() == 0) {
         Log::Error("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
         return nullptr;

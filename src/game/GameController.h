@@ -27,6 +27,9 @@ struct GameSceneOptions {
     bool startOnMenu = false;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
+    // Played instead of the content's level file when set (tools that replay one file many times read
+    // it once); copied, so it need not outlive the scene.
+    const LevelDatabase* levels = nullptr;
 
     // The scene's services that live above the game flow, started in this order around the level
     // controller (each may be empty, as in the replay tools): the page manager with its pages first, so the

@@ -62,7 +62,7 @@ StageData StageData::FromJson(const JsonNode& node) {
     return stage;
 }
 
-bool StageData::LoadFile(const std::string& path, StageData& out) {
+bool StageData::LoadFile(const std::string& path, StageData& out, Reader read) {
     try {
         // A path as given (the command line's), not one inside the content folder.
         std::ifstream in(path, std::ios::binary);
@@ -71,8 +71,8 @@ bool StageData::LoadFile(const std::string& path, StageData& out) {
         text << in.rdbuf();
         ContentFile file = ContentFile::Parse(text.str(), path);
         JsonNode root = file.Root();
-        // A whole level file is accepted too: its first stage is read.
-        out = root.Has("stages") ? FromJson(root["stages"][0]) : FromJson(root);
+        // A whole level is accepted too: its first stage is read.
+        out = read(root.Has("stages") ? root["stages"][0] : root);
         return true;
     } catch (const ContentError& e) {
         Platform::Log::Error("[Stage]: {}", e.what());

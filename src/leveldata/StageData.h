@@ -23,8 +23,10 @@ struct StageData {
 
     // Reads one stage; throws ContentError naming the file, the entry and the field.
     static StageData FromJson(const JsonNode& node);
-    // Reads a file holding one stage. On failure logs the one message, leaves `out` alone, returns false.
-    static bool LoadFile(const std::string& path, StageData& out);
+    using Reader = StageData (*)(const JsonNode&);
+    // Reads a file holding one stage with `read` (the level file's stricter checks live above this
+    // layer). On failure logs the one message, leaves `out` alone, returns false.
+    static bool LoadFile(const std::string& path, StageData& out, Reader read = &FromJson);
 };
 
 }  // namespace Tallowick

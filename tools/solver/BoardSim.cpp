@@ -1,11 +1,13 @@
 // The headless board the solver plays on: the game's loader, pieces, physics and tap routing, nothing else.
 #include "tools/solver/BoardSim.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
 #include "board/BoardLayers.h"
 #include "board/HoleBehavior.h"
+#include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
 #include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
@@ -47,10 +49,16 @@ constexpr float REST_SPEED = 0.05f;
 constexpr float REST_TURN = 3.0f;
 constexpr int REST_FRAMES = 12;
 
-// The art is the same for every build; making it once keeps rebuilds cheap.
+// The pieces are the same for every build; making them once keeps rebuilds cheap. Nothing draws them, so
+// they get no pictures.
 std::shared_ptr<const PlanksSkinData> Skin() {
-    static std::shared_ptr<const PlanksSkinData> skin =
-        DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json"));
+    static std::shared_ptr<const PlanksSkinData> skin = [] {
+        const bool pictures = DefaultSkin::Pictures();
+        DefaultSkin::SetPictures(false);
+        auto built = DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json"));
+        DefaultSkin::SetPictures(pictures);
+        return built;
+    }();
     return skin;
 }
 
@@ -88,6 +96,7 @@ struct BoardSim::Impl {
     std::unique_ptr<SkinsManager> skins;
     std::unique_ptr<StageLoader> loader;
     StageData stage;
+    std::vector<int> dataIndex;  // the loader sorts the planks by layer: each one's index as given
     Camera* camera = nullptr;
     mutable std::vector<IClickableObject*> pieces;
     mutable std::vector<HoleBehavior*> holes;
@@ -156,7 +165,20 @@ bool BoardSim::Build(const StageData& stage, uint64_t seed) {
     Random::InitState(seed);
     impl_ = std::make_unique<Impl>();
     impl_->stage = stage;
-    return impl_->loader->LoadStage(impl_->stage);
+    const bool built = impl_->loader->LoadStage(impl_->stage);
+    std::vector<bool> taken(stage.planksData.size());
+    for (const PlankLevelData& sorted : impl_->stage.planksData) {
+        int index = -1;
+        for (std::size_t j = 0; j < stage.planksData.size() && index < 0; ++j) {
+            const PlankLevelData& d = stage.planksData[j];
+            if (!taken[j] && d.plankType == sorted.plankType && d.plankLayer == sorted.plankLayer &&
+                d.position == sorted.position && d.rotation == sorted.rotation)
+                index = static_cast<int>(j);
+        }
+        if (index >= 0) taken[static_cast<std::size_t>(index)] = true;
+        impl_->dataIndex.push_back(index);
+    }
+    return built;
 }
 
 void BoardSim::Tap(Vector2 world) {
@@ -207,6 +229,16 @@ int BoardSim::PlanksLeft() const {
     return n;
 }
 
+std::vector<int> BoardSim::PlanksOffBoard() const {
+    std::vector<int> out;
+    if (!impl_) return out;
+    const auto& planks = impl_->loader->Planks();
+    for (std::size_t i = 0; i < planks.size() && i < impl_->dataIndex.size(); ++i)
+        if (!IsOnBoard(planks[i])) out.push_back(impl_->dataIndex[i]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 BoardState BoardSim::State() const {
     BoardState st;
     if (!impl_) return st;
@@ -235,16 +267,8 @@ std::vector<std::pair<int, int>> BoardSim::CandidateMoves() const {
     if (!impl_) return out;
     const auto& holes = impl_->loader->BaseHoles();
     std::vector<int> free;
-    for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
-        BaseHoleBehavior* h = holes[i];
-        if (h->IsActive()) continue;
-        // The pieces a tap on this hole hands to the move test, gathered as the tap routing does.
-        const Vector3 c = h->Position();
-        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(),
-                                              Physics2D::DEFAULT_RAYCAST_LAYERS, impl_->pieces);
-        if (impl_->pieces.empty() || !dynamic_cast<HoleBehavior*>(impl_->pieces.front())) continue;
-        if (LevelController::IsMovePossible(impl_->pieces, impl_->holes)) free.push_back(i);
-    }
+    for (int i = 0; i < static_cast<int>(holes.size()); ++i)
+        if (MoveRule::AcceptsScrew(*holes[i], impl_->pieces, impl_->holes)) free.push_back(i);
     for (int from = 0; from < static_cast<int>(holes.size()); ++from) {
         if (!holes[from]->IsActive()) continue;
         for (int to : free)

@@ -245,6 +245,13 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
     return true;
 }
 
+StageData LevelDatabase::ReadStage(const JsonNode& node) {
+    CheckStageFields(node);
+    StageData stage = StageData::FromJson(node);
+    CheckStage(node, stage);
+    return stage;
+}
+
 LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
     CheckKeys(root, {"levels", "comment"});
     const JsonNode list = root["levels"];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/MoveRule.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelSave.h"
 
@@ -16,7 +17,7 @@ class LevelDatabase {
 public:
     static constexpr const char* FILE_NAME = "levels.json";
     // Holes closer than this count as one place (the screw line-up tolerance).
-    static constexpr float SAME_PLACE_DISTANCE = 0.1f;
+    static constexpr float SAME_PLACE_DISTANCE = MoveRule::HOLE_ALIGN_DISTANCE;
     // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
     static constexpr float POSITION_LIMIT = 100.0f;
 
@@ -42,6 +43,8 @@ public:
 
     // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
     static LevelDatabase FromJson(const JsonNode& root);
+    // One stage, checked as strictly as in a level file (a stage file of its own).
+    static StageData ReadStage(const JsonNode& node);
     // On failure logs the one message, leaves `out` alone and returns false.
     static bool Load(const std::string& fileName, LevelDatabase& out);
 

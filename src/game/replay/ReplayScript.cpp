@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -126,6 +127,10 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
                 w.insert(w.end(), rest.begin(), rest.end());
             }
             if (w.size() < 2 || w.size() > 3) return fail("'expect' takes an event and an optional count");
+            const std::string_view name = w[1].substr(0, w[1].find(' '));
+            if (std::find(std::begin(REPLAY_EVENTS), std::end(REPLAY_EVENTS), name) ==
+                std::end(REPLAY_EVENTS))
+                return fail(fmt::format("'expect' names no game event: '{}'", w[1]));
             ReplayExpectation e{std::string(w[1]), -1};
             if (w.size() == 3) {
                 auto n = Whole<int>(w[2]);
