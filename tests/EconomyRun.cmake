@@ -22,6 +22,10 @@ endif()
 if(NOT SCRIPT_DIR)
   set(SCRIPT_DIR economy)
 endif()
+# These runs are about coins, power-ups and lives: the player is past the tutorials.
+file(READ "${WORK}/content/game.json" game)
+string(JSON game SET "${game}" showTutorial false)
+file(WRITE "${WORK}/content/game.json" "${game}")
 # SCRIPTS: names separated by commas.
 string(REPLACE "," ";" scripts "${SCRIPTS}")
 foreach(script IN LISTS scripts)

@@ -30,6 +30,7 @@ struct State {
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
     std::function<void()> mainMenu, failedPage, completePage;
+    std::function<bool()> firstLevelTutorial;
 };
 State& S() {
     static State s;
@@ -133,11 +134,21 @@ bool GameController::StartsInFirstLevel() {
     return LevelController::MaxReachedLevelIndex() <= 0 && LevelController::DisplayedLevelIndex() <= 0;
 }
 
+void GameController::SetFirstLevelTutorialHook(std::function<bool()> start) {
+    S().firstLevelTutorial = std::move(start);
+}
+
 void GameController::Start() {
-    if (options_.startLevel >= 0) {
-        LoadLevel(options_.startLevel);
-    } else if (!options_.startOnMenu && StartsInFirstLevel()) {
+    // Level 1 for a player who has not passed it (with its tutorial, when that is still to do), also when
+    // a script asks for level 1; the menu for everyone else.
+    const bool firstLevel = options_.startLevel == 0 ||
+                            (options_.startLevel < 0 && !options_.startOnMenu && StartsInFirstLevel());
+    if (firstLevel) {
+        if (LevelController::MaxReachedLevelIndex() <= 0 && Data().ShowTutorial() && S().firstLevelTutorial)
+            S().firstLevelTutorial();
         LoadLevel(0);
+    } else if (options_.startLevel > 0) {
+        LoadLevel(options_.startLevel);
     } else {
         OpenMainMenu();
     }

@@ -71,6 +71,9 @@ public:
     static void OpenMainMenu();
     // Shows the game-over page once the game page has hidden.
     static void SetLevelFailedPage(std::function<void()> show);
+    // Asked at the first frame when a new player has not passed level 1: true when the first-level tutorial
+    // is started and level 1 should open for it.
+    static void SetFirstLevelTutorialHook(std::function<bool()> start);
 
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();

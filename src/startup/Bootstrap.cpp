@@ -23,6 +23,7 @@
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "startup/LoadingGraphics.h"
+#include "tutorials/TutorialSetup.h"
 #include "ui/NotchSaveArea.h"
 #include "ui/UIController.h"
 
@@ -84,6 +85,7 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
+    TutorialSetup::Shutdown();
     FloatingCloud::Clear();
     PUController::Reset();
     // The level's pieces and pools go while the scene objects they point into still exist.

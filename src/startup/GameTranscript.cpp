@@ -11,6 +11,7 @@
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
 #include "powerups/PUEvents.h"
+#include "tutorials/TutorialEvents.h"
 #include "ui/UIEvents.h"
 
 namespace Tallowick {
@@ -52,6 +53,11 @@ void Attach() {
     On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
     On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
     On<LivesEvent::Changed>([](const auto& e) { return fmt::format("lives {}", e.lives); });
+    On<TutorialEvent::Started>(
+        [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
+    On<TutorialEvent::Ended>([](const auto& e) {
+        return fmt::format("tutorial-{} {}", e.completed ? "completed" : "ended", TutorialName(e.id));
+    });
 }
 
 void Detach() {

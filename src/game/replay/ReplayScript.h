@@ -45,9 +45,11 @@ struct ReplayShot {
 // The game events a script can expect (the first word of each transcript line, also of a quoted whole
 // line); any other name in an `expect` is an error, so a misspelt one cannot pass unnoticed.
 inline constexpr std::string_view REPLAY_EVENTS[] = {
-    "level-loaded",   "screw-selected", "screw-moved", "plank-removed", "stage-complete",
-    "level-complete", "level-failed",   "coins",       "powerup-used",  "powerup-stock",
-    "page-shown",     "page-hidden",    "popup-shown",  "lives"};
+    "level-loaded",   "screw-selected",   "screw-moved",        "plank-removed",
+    "stage-complete", "level-complete",   "level-failed",       "coins",
+    "powerup-used",   "powerup-stock",    "page-shown",         "page-hidden",
+    "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended",
+    "lives"};
 
 struct ReplayPress {
     float time = 0;
