@@ -85,6 +85,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     SettingsPageBuilder::Build(*uiRoot);
     UISkinStore::Build(*uiRoot);
     menu->settingsOpener = [] { UIController::ShowPage<UISettings>(); };
+    menu->storeOpener = [] { UIController::ShowPage<UISkinStore>(); };
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);

@@ -238,7 +238,9 @@ UIMainMenu* LivesPagesBuilder::BuildMainMenu(GameObject& uiRoot) {
         PillButton(*area, "Rate Us", {240, -700}, {440, 120}, ORANGE, "Rate us", "menu/rateus", &label);
     label->SetFontSize(52);
     page->settingsButton =
-        PillButton(*area, "Settings", {0, -860}, {440, 110}, INK, "Settings", "menu/settings", &label);
+        PillButton(*area, "Settings", {-240, -860}, {440, 110}, INK, "Settings", "menu/settings", &label);
+    label->SetFontSize(50);
+    page->storeButton = PillButton(*area, "Skins", {240, -860}, {440, 110}, INK, "Skins", "menu/store", &label);
     label->SetFontSize(50);
     page->addLivesPanel->transform().SetAsLastSibling();
     return page;

@@ -48,6 +48,10 @@ void UIMainMenu::Init() {
         PageCommon::ButtonSound();
         if (settingsOpener && !starting_) settingsOpener();
     });
+    if (storeButton) storeButton->onClick.AddListener([this] {
+        PageCommon::ButtonSound();
+        if (storeOpener && !starting_) storeOpener();
+    });
     if (safeAreaRectTransform) NotchSaveArea::RegisterRectTransform(safeAreaRectTransform);
 }
 

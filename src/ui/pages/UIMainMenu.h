@@ -49,6 +49,9 @@ public:
     MenuLinks links;
     // Opens the settings page (set where the pages are put together).
     std::function<void()> settingsOpener;
+    Platform::Button* storeButton = nullptr;
+    // Opens the skin store, likewise.
+    std::function<void()> storeOpener;
 
     void Init() override;
     void PlayShowAnimation() override;
