@@ -93,13 +93,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--ui-demo") {
-            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game")
-                return fail(fmt::format("tallowick: '--ui-demo' takes no value, 'popup' or 'game', not '{}'",
-                                        *inlineValue));
-            const bool game = inlineValue && *inlineValue == "game";
+            const std::string v = inlineValue ? std::string(*inlineValue) : std::string();
+            if (v == "map" || v.rfind("map:", 0) == 0) {
+                auto level = v == "map" ? std::optional<int>(1) : WholeNumber(v.substr(4), 1, 1'000'000);
+                if (!level)
+                    return fail(fmt::format("tallowick: '--ui-demo=map:LEVEL' expects a level of 1 or more, not '{}'",
+                                            v.substr(4)));
+                cl.options_.uiDemoMap = *level;
+                continue;
+            }
+            if (v == "wheel" || v == "wheel:spin" || v == "wheel:reward") {
+                cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
+                continue;
+            }
+            if (inlineValue && v != "popup" && v != "game")
+                return fail(fmt::format(
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'map[:LEVEL]', 'wheel', 'wheel:spin' "
+                    "or 'wheel:reward', not '{}'",
+                    v));
+            const bool game = v == "game";
             cl.options_.uiDemo = !game;
             cl.options_.uiDemoGame = game;
-            cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
+            cl.options_.uiDemoPopup = v == "popup";
             continue;
         }
         if (name == "--data-dir" || name == "--content") {
@@ -189,6 +204,8 @@ std::string CommandLine::Usage() {
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
+        "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
+        "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"

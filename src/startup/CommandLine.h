@@ -28,6 +28,8 @@ struct LaunchOptions {
     bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
+    int uiDemoMap = 0;        // the level map with this 1-based level as the highest reached; 0: no map
+    std::string uiDemoWheel;  // the fortune wheel: "open", "spin" (one spin at 2.2 s) or "reward" (it ends)
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run

@@ -84,7 +84,10 @@ std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
     const int h = static_cast<int>(std::lround(WIDTH * t.aspect));
     const Palette pal = For(t.scenery);
     SvgBuilder svg(w, h);
-    svg.LinearGradient("ground", {0, 0}, {0, static_cast<float>(h)}, {{0, pal.top}, {1, pal.bottom}});
+    // Every template meets the next in the same colour, so the seams do not show.
+    const Color seam = Color::FromHex(0x92D474);
+    svg.LinearGradient("ground", {0, 0}, {0, static_cast<float>(h)},
+                       {{0, seam}, {0.15f, pal.top}, {0.85f, pal.bottom}, {1, seam}});
     svg.Rect(0, 0, w, h, SvgStyle::Fill("ground"));
 
     // The path enters at the bottom middle and leaves at the top middle, so chunks join seamlessly.
@@ -145,13 +148,18 @@ std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
 }
 
 std::shared_ptr<Texture> StartGround() {
-    const int w = WIDTH, h = 140;
+    const int w = WIDTH, h = START_HEIGHT;
     SvgBuilder svg(w, h);
     SvgPath hill;
     hill.MoveTo(0, 40).QuadTo(w * 0.3f, 0, w * 0.55f, 30).QuadTo(w * 0.8f, 55, w, 20).LineTo(w, h).LineTo(0, h).Close();
     svg.Path(hill, SvgStyle::Fill(Color::FromHex(0x5E9E48)));
-    svg.RoundedRect(w * 0.5f - 90, 50, 180, 64, 32, SvgStyle::Fill(Color::FromHex(0xF7E6C4)));
-    svg.RoundedRect(w * 0.5f - 80, 58, 160, 48, 24, SvgStyle::Fill(Color::FromHex(0xE8A23A)));
+    for (int i = 0; i < 14; ++i)
+        Flower(svg, 20 + Hash(i, 41) * (w - 40), 70 + Hash(i, 43) * (h - 90),
+               i % 2 ? Color::FromHex(0xFFD85A) : Color::FromHex(0xFFFFFF));
+    // The start sign on its post, under the first level.
+    svg.Rect(w * 0.5f - 6, 120, 12, 80, SvgStyle::Fill(Color::FromHex(0x8A5A34)));
+    svg.RoundedRect(w * 0.5f - 90, 92, 180, 64, 32, SvgStyle::Fill(Color::FromHex(0xF7E6C4)));
+    svg.RoundedRect(w * 0.5f - 80, 100, 160, 48, 24, SvgStyle::Fill(Color::FromHex(0xE8A23A)));
     return svg.BuildTexture("map/start-ground");
 }
 

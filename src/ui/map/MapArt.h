@@ -13,6 +13,7 @@ class Texture;
 namespace Tallowick::MapArt {
 
 constexpr int WIDTH = 540;  // texture pixels across a chunk
+constexpr int START_HEIGHT = 240;
 
 std::shared_ptr<Platform::Texture> ChunkBackground(const MapChunkTemplate& t);
 std::shared_ptr<Platform::Texture> StartGround();

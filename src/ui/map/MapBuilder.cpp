@@ -50,11 +50,13 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
     auto* chunk = rect->gameObject().AddComponent<MapChunkBehavior>();
     chunk->rect = rect;
 
-    auto* ground = RectTransform::Create(&rect->gameObject(), "Bottom", {0, 0}, {1, 0}, {0, 0},
-                                         {0, visible.x * 140.0f / MapArt::WIDTH}, {0.5f, 0});
+    // Hangs below the first chunk, over the ground the map rests above.
+    auto* ground = RectTransform::Create(&rect->gameObject(), "Bottom", {0, 0}, {1, 0}, {0, 40 * k},
+                                         {0, visible.x * MapArt::START_HEIGHT / MapArt::WIDTH}, {0.5f, 1});
     ground->gameObject().AddComponent<Image>()->SetSprite(
         Sprite::Create(textures.GetOrCreate("map/start-ground", [] { return MapArt::StartGround(); })));
-    auto* start = RectTransform::Create(&ground->gameObject(), "Label", {0, 0}, {1, 1}, {0, -6 * k}, {0, 0});
+    auto* start = RectTransform::Create(&ground->gameObject(), "Label", {0.5f, 1}, {0.5f, 1},
+                                        {0, -124 * 2 * k}, {320 * k, 96 * k});
     Text::AddLabel(*start, "START", static_cast<int>(40 * k), Color::White())->SetBold(true);
     chunk->bottom = &ground->gameObject();
 
@@ -98,7 +100,7 @@ MapBehavior* MapBuilder::Build(TextureLibrary& textures, MapData data) {
     root->AddComponent<Canvas>()->SetSortingOrder(CANVAS_ORDER);
     root->AddComponent<GraphicRaycaster>();
     auto* backdrop = RectTransform::Create(root, "Sky", {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    backdrop->gameObject().AddComponent<Image>()->SetColor(Color::FromHex(0x6FB85A));
+    backdrop->gameObject().AddComponent<Image>()->SetColor(Color::FromHex(0x5E9E48));
     auto* column = RectTransform::Create(root, "Column", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* map = root->AddComponent<MapBehavior>();
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
