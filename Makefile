@@ -24,7 +24,10 @@ test: deps
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTW_TESTS=OFF -DTW_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/tw_bench_*; do echo "== $$(basename $$b)"; $$b; done
+	@rm -f $(BENCH_DIR)/bench.log
+	@for b in $(BENCH_DIR)/bench/tw_bench_*; do echo "== $$(basename $$b)"; $$b | tee -a $(BENCH_DIR)/bench.log; done
+	@echo "== peak memory"; scripts/peak-memory $(BENCH_DIR)/tallowick | tee -a $(BENCH_DIR)/bench.log
+	@scripts/bench-table $(BENCH_DIR)/bench.log
 
 # The save reader under libFuzzer (clang only; `make test` does not need it). FUZZ_SECONDS=0 runs until stopped.
 FUZZ_DIR := build/fuzz

@@ -2,11 +2,14 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "framework/content/Content.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/device/LinkOpener.h"
 #include "game/GameController.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -17,6 +20,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/util/Log.h"
 #include "platform/util/Random.h"
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
@@ -67,6 +71,21 @@ int main(int argc, char** argv) {
         if (!settings) return 1;
     }
 
+    // Sound is for windows and for recordings; other headless runs stay silent, and open no links.
+    const bool recordAudio = !o.recordAudio.empty();
+    if (recordAudio && o.headless) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    }
+    if (o.headless && !recordAudio) AudioDevice::SetSilent(true);
+    if (o.headless)
+        LinkOpener::SetHandler([](const std::string& url) {
+            Log::Info("[Links]: a window would open {}", url);
+            return true;
+        });
+    AudioDevice::Open();
+    if (recordAudio) AudioDevice::StartCapture(1800);
+
     int exitCode = 0;
     {
         App app;
@@ -115,6 +134,7 @@ int main(int argc, char** argv) {
                     return;
                 }
                 if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
+                if (o.uiDemoSettings) Tallowick::GameSceneUI::OpenSettingsSoon();
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);
@@ -125,6 +145,7 @@ int main(int argc, char** argv) {
         }
 
         RunOptions run{o.frames, o.seconds, 1.0f / 60, o.screenshot};
+        run.realTime = recordAudio;
         bool ok = true;
         if (o.headless) {
             // A replay ends the run itself when its script is over; the limit only stops a hung one.
@@ -144,11 +165,16 @@ int main(int argc, char** argv) {
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
         exitCode = ok ? 0 : 1;
+        if (recordAudio) {
+            AudioDevice::StopCapture();
+            if (!AudioDevice::WriteWav(o.recordAudio, AudioDevice::TakeCaptured())) exitCode = 1;
+        }
         if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
             if (replayResult == Tallowick::ReplayRunner::Result::Running)
                 std::fprintf(stderr, "tallowick: the replay did not reach its end\n");
             exitCode = 3;
         }
     }
+    AudioDevice::Close();
     return exitCode;
 }

@@ -1,6 +1,7 @@
 // Plank placement, holes, collisions, the alignment turn, falling and removal.
 #include "board/PlankBehavior.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BoardEvents.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Random.h"
 
@@ -95,7 +97,7 @@ void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, IPieceFacto
         ht.SetLocalScale({1 / s.x, 1 / s.y, 1 / s.z});
         hole->Init(this);
         holes_.push_back(hole);
-        holeScratch_.push_back({local.x, local.y});
+        holeScratch_.push_back(ArtHole(offset, s));
     }
     Sprite sprite;
     if (spriteRenderer_ && pieces.PlankSprite(data_.plankType, holeScratch_, {s.x, s.y}, sprite))
@@ -233,7 +235,12 @@ void PlankBehavior::Disable() {
 void PlankBehavior::Discard(bool withParticle) {
     Fetch();
     if (withParticle) {
-        const Vector3 p = transform().position();
+        Vector3 p = transform().position();
+        // The plank is caught below the screen; the confetti starts at the screen's edge so it is seen.
+        if (const Camera* cam = Camera::main()) {
+            const float bottom = cam->transform().position().y - cam->orthographicSize();
+            p.y = std::max(p.y, bottom - 0.5f);
+        }
         const Vector2 dir = Vector2{0, 10} - Vector2{p.x, p.y};
         Quaternion turn = Quaternion::Identity();
         if (dir.Magnitude() > 1e-5f)

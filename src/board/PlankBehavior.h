@@ -39,6 +39,10 @@ public:
 
     void Init(const PlankLevelData& data, Platform::Color color, int id);
     void SetHoles(std::span<const Platform::Vector3> holePositions, IPieceFactory& pieces);
+    // Where a hole at this offset from the centre is cut in the plank's picture (its unscaled frame).
+    static Platform::Vector2 ArtHole(Platform::Vector3 offset, Platform::Vector3 scale) {
+        return {offset.x / scale.x, offset.y / scale.y};
+    }
 
     void EnableColliders();
     void DisableColliders();

@@ -13,6 +13,7 @@
 #include "framework/tween/TweenExtensions.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Sprite.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -32,6 +33,14 @@ void StageLoader::SetPhysicsPaused(bool paused) {
     if (paused == pausedPhysics_) return;
     pausedPhysics_ = paused;
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetPaused(paused);
+}
+
+void StageLoader::PrepareArt(const PlankLevelData& plank) {
+    holeScratch_.clear();
+    for (const Vector3& offset : plank.screwsPositions)
+        holeScratch_.push_back(PlankBehavior::ArtHole(offset, plank.scale));
+    Sprite unused;
+    pieces_.PlankSprite(plank.plankType, holeScratch_, {plank.scale.x, plank.scale.y}, unused);
 }
 
 bool StageLoader::LoadStage(StageData& levelData) {

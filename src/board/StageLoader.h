@@ -28,6 +28,8 @@ public:
     // not be had (no skin, or a shape the skin lacks); what was built stays and unloads as usual.
     bool LoadStage(StageData& levelData);
     void UnloadStage(bool withParticle);
+    // Makes the picture a plank of this placement will use, so that a later build finds it ready.
+    void PrepareArt(const PlankLevelData& plank);
     void PlaceAdditionalBaseHole(Platform::Vector2 position);
 
     const std::vector<BaseHoleBehavior*>& BaseHoles() const { return baseHoles_; }
@@ -43,6 +45,7 @@ private:
     void StartPhysics();
     void SetPhysicsPaused(bool paused);
 
+    std::vector<Platform::Vector2> holeScratch_;
     IPieceFactory& pieces_;
     std::vector<BaseHoleBehavior*> baseHoles_;
     std::vector<PlankBehavior*> planks_;

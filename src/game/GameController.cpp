@@ -4,6 +4,9 @@
 #include "board/BoardLayers.h"
 #include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
+#include "framework/audio/MusicSource.h"
+#include "framework/particles/GameEffects.h"
+#include "framework/particles/ParticlesController.h"
 #include "framework/tween/Tween.h"
 #include "game/CameraScaler.h"
 #include "game/IGamePage.h"
@@ -74,14 +77,21 @@ GameController* GameController::Create(App& app, GameSceneOptions options) {
     // Wide and far enough below the widest view that a plank is caught only once it left the screen.
     PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
 
-    // The scene's services in their start-up order. Particles, floating text and the music source join the
-    // page manager's step once they exist; the music starts last.
+    // The scene's services in their start-up order: particles and the music source beside the page manager;
+    // skin selection and power-ups before the level controller; the pages after it; the music starts last.
     const GameSceneOptions& o = controller->options_;
+    auto* particles = root->AddComponent<ParticlesController>();
+    GameEffects::AddTo(*particles);
+    particles->Init();
+    auto* music = root->AddComponent<MusicSource>();
+    music->Init();
+    music->SetAsDefault();
     if (o.initPageManager) o.initPageManager(*root);
     if (o.initBeforeLevelController) o.initBeforeLevelController(*root);
     LevelController::Init(*root, controller->database_);
     if (auto* rc = root->GetComponent<RaycastController>()) rc->SetCamera(camera);
     if (o.initAfterLevelController) o.initAfterLevelController(*root);
+    music->Activate();
     return controller;
 }
 

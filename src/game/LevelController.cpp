@@ -31,6 +31,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/Routine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/util/Log.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
@@ -124,11 +125,40 @@ protected:
     }
 };
 
+// Pictures made ahead only pay where frames are drawn: not in tools, checks and headless replays.
+bool FramesAreDrawn() {
+    const RenderSystem* render = RenderSystem::Current();
+    return render && !render->suspended();
+}
+
+// The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
+// rasterising.
+Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
+    for (const PlankLevelData& plank : planks) {
+        co_await Wait::NextFrame();
+        if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
+        S().loader->PrepareArt(plank);
+    }
+}
+
+// Every plank shape's picture, one a frame behind the loading screen.
+Routine PreparePlankShapes() {
+    for (PlankType type : AllPlankTypes()) {
+        co_await Wait::NextFrame();
+        if (!S().skins || !FramesAreDrawn()) co_return;
+        S().skins->PrepareArt(type);
+    }
+}
+
 void BuildStage() {
     State& s = S();
     if (!s.loader || !s.hasStage) return;
     if (!s.loader->LoadStage(s.stage))
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
+    const int next = s.stageId + 1;
+    if (s.level && next < s.level->StagesCount() && Tween::Host() && FramesAreDrawn())
+        Tween::InvokeRoutine(
+            PrepareStageArt(s.generation, s.level->Stages()[static_cast<size_t>(next)].planksData));
 }
 
 void BuildStageAndStartTimer(int generation) {
@@ -181,6 +211,7 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
     s.skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
+    if (Tween::Host() && FramesAreDrawn()) Tween::InvokeRoutine(PreparePlankShapes());
     s.ownLoader = std::make_unique<StageLoader>(*s.skins);
     s.loader = s.ownLoader.get();
     s.timer = std::make_unique<LevelTimer>(s.timerHost);

@@ -23,6 +23,7 @@ public:
 
     Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
                                  Platform::Vector2 scale) override;
+    void PrepareShape(PlankType type) override { BaseOf(type); }
 
     std::size_t cachedSprites() const { return cut_.size(); }
     float pixelsPerUnit() const { return ppu_; }

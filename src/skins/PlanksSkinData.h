@@ -20,6 +20,8 @@ public:
     // `holes` are in the plank's own (unscaled) frame, world units; `scale` is the plank's.
     virtual Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
                                          Platform::Vector2 scale) = 0;
+    // Makes the shape's own picture now, so that the first plank of it costs no rasterising.
+    virtual void PrepareShape(PlankType /*type*/) {}
 };
 
 class PlanksSkinData {

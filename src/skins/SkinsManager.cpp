@@ -90,4 +90,8 @@ Platform::Color SkinsManager::GetLayerPlankColor(int layerId) const {
     return data_ ? data_->GetLayerColor(layerId) : Platform::Color::White();
 }
 
+void SkinsManager::PrepareArt(PlankType type) const {
+    if (data_ && data_->PlankArt()) data_->PlankArt()->PrepareShape(type);
+}
+
 }  // namespace Tallowick

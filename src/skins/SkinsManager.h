@@ -39,6 +39,8 @@ public:
     Platform::Color GetLayerPlankColor(int layerId) const override;
     bool PlankSprite(PlankType type, std::span<const Platform::Vector2> holes, Platform::Vector2 scale,
                      Platform::Sprite& out) override;
+    // The loaded skin's picture of a plank shape, made now (see IPlankArt::PrepareShape).
+    void PrepareArt(PlankType type) const;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

@@ -2,6 +2,9 @@
 
 #include "game/LevelController.h"
 
+#include "framework/audio/AudioController.h"
+#include "framework/haptic/Haptic.h"
+#include "framework/particles/ParticlesController.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
@@ -87,6 +90,9 @@ void Bootstrap::Shutdown() {
     // The balances point into the save records: they go first.
     CurrenciesController::Shutdown();
     SaveController::Shutdown();
+    ParticlesController::Reset();
+    AudioController::Reset();
+    Haptic::Reset();
     GameLoading::Reset();
     Initializer::Reset();
     InitModule::SetStartupObject(nullptr);

@@ -106,14 +106,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
                 continue;
             }
-            if (inlineValue && v != "popup" && v != "game")
+            if (inlineValue && v != "popup" && v != "game" && v != "settings")
                 return fail(fmt::format(
-                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'map[:LEVEL]', 'wheel', 'wheel:spin' "
-                    "or 'wheel:reward', not '{}'",
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'map[:LEVEL]', 'wheel', "
+                    "'wheel:spin' or 'wheel:reward', not '{}'",
                     v));
             const bool game = v == "game";
-            cl.options_.uiDemo = !game;
+            const bool settings = v == "settings";
+            cl.options_.uiDemo = !game && !settings;
             cl.options_.uiDemoGame = game;
+            cl.options_.uiDemoSettings = settings;
             cl.options_.uiDemoPopup = v == "popup";
             continue;
         }
@@ -148,6 +150,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                                             name, MAX_SIDE, *v));
                 (name == "--width" ? cl.options_.width : cl.options_.height) = *n;
             }
+            continue;
+        }
+        if (name == "--record-audio") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--record-audio' expects a WAV file");
+            cl.options_.recordAudio = *v;
             continue;
         }
         if (name == "--replay" || name == "--record") {
@@ -206,6 +214,8 @@ std::string CommandLine::Usage() {
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
         "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
+        "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
+        "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"

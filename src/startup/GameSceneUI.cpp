@@ -16,8 +16,11 @@
 #include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
+#include "framework/tween/Tween.h"
 #include "ui/pages/UIComplete.h"
 #include "ui/pages/UICompleteBuilder.h"
+#include "ui/pages/settings/SettingsPageBuilder.h"
+#include "ui/pages/settings/UISettings.h"
 
 namespace Tallowick {
 
@@ -32,6 +35,9 @@ UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     UICompleteBuilder::Build(*uiRoot);
+    SettingsPageBuilder::Build(*uiRoot);
+    // Until the pause page exists its button opens the settings.
+    if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
@@ -48,6 +54,11 @@ UIGame* GameSceneUI::Build() {
     UIGame* page = BuildPageManager();
     InitPages();
     return page;
+}
+
+void GameSceneUI::OpenSettingsSoon() {
+    // After the loading screen has gone.
+    Tween::DelayedCall(2.5f, [] { UIController::ShowPage<UISettings>(); });
 }
 
 }  // namespace Tallowick

@@ -1,4 +1,5 @@
-// The game scene's UI: the UI root with its page manager and the game page, handed to the level flow.
+// The game scene's UI: the UI root with its page manager, the game page (handed to the level flow) and the
+// settings page.
 #pragma once
 
 namespace Tallowick {
@@ -16,6 +17,8 @@ public:
     static void InitPages();
     // Both at once, for a scene started without them.
     static UIGame* Build();
+    // Opens the settings page once the loading screen has gone (`--ui-demo=settings`).
+    static void OpenSettingsSoon();
 };
 
 }  // namespace Tallowick

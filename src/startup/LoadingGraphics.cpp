@@ -1,5 +1,7 @@
 #include "startup/LoadingGraphics.h"
 
+#include <cmath>
+
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenCase.h"
 #include "platform/core/GameObject.h"
@@ -16,14 +18,9 @@ constexpr float REFERENCE_WIDTH = 1080;
 constexpr float REFERENCE_HEIGHT = 1920;
 constexpr int TEXT_SIZE = 64;  // reference pixels
 
-Sprite MakeBackground() {
-    const char* svg =
-        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="128" viewBox="0 0 64 128">
-  <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="128" gradientUnits="userSpaceOnUse">
-    <stop offset="0" stop-color="#FFE3B8"/><stop offset="1" stop-color="#F49A6C"/></linearGradient></defs>
-  <rect width="64" height="128" fill="url(#g)"/></svg>)svg";
-    return Sprite::Create(Texture::FromSvg("loading/background", svg, 64, 128));
-}
+// The background's vertical gradient, top to bottom.
+constexpr uint32_t BACKGROUND_TOP = 0xFFE3B8;
+constexpr uint32_t BACKGROUND_BOTTOM = 0xF49A6C;
 
 Sprite MakeIcon() {
     // The game's icon: a rounded tile with a plank held by two screws.
@@ -51,6 +48,25 @@ Sprite MakeIcon() {
 }
 }  // namespace
 
+void LoadingGraphics::MakeBands(int height) {
+    bands_.clear();
+    bandsHeight_ = height;
+    const auto channel = [](uint32_t rgb, int shift) { return static_cast<float>((rgb >> shift) & 0xFF); };
+    for (int y = 0; y < height; ++y) {
+        const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        uint32_t rgb = 0;
+        for (int shift : {16, 8, 0}) {
+            const float v = channel(BACKGROUND_TOP, shift) +
+                            (channel(BACKGROUND_BOTTOM, shift) - channel(BACKGROUND_TOP, shift)) * t;
+            rgb |= static_cast<uint32_t>(std::lround(v)) << shift;
+        }
+        if (!bands_.empty() && bands_.back().rgb == rgb)
+            ++bands_.back().height;
+        else
+            bands_.push_back({rgb, y, 1});
+    }
+}
+
 float LoadingGraphics::ScaleFor(int width, int height) {
     if (width <= 0 || height <= 0) return 1;
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -59,7 +75,6 @@ float LoadingGraphics::ScaleFor(int width, int height) {
 
 void LoadingGraphics::Awake() {
     if (!gameObject().parent()) GameObject::DontDestroyOnLoad(&gameObject());
-    background_ = MakeBackground();
     icon_ = MakeIcon();
     SetText("Loading..");
 }
@@ -68,13 +83,23 @@ void LoadingGraphics::OnEnable() {
     loadingToken_ =
         GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
     finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
-    if (RenderSystem* rs = RenderSystem::Current())
+    if (RenderSystem* rs = RenderSystem::Current()) {
         passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
+        // The opaque screen hides the board being built beneath it; the board is made ready instead.
+        if (!fading_) SetCovering(true);
+    }
+}
+
+void LoadingGraphics::SetCovering(bool on) {
+    if (on == covering_) return;
+    if (RenderSystem* rs = RenderSystem::Current()) on ? rs->PushCover() : rs->PopCover();
+    covering_ = on;
 }
 
 void LoadingGraphics::OnDisable() {
     GameLoading::OnLoading.Remove(loadingToken_);
     GameLoading::OnLoadingFinished.Remove(finishedToken_);
+    SetCovering(false);
     if (RenderSystem* rs = RenderSystem::Current(); rs && passId_) rs->RemovePass(passId_);
     passId_ = 0;
 }
@@ -90,6 +115,7 @@ void LoadingGraphics::SetText(const std::string& text) {
 void LoadingGraphics::OnLoadingFinished() {
     if (fading_) return;
     fading_ = true;
+    SetCovering(false);
     Handle<GameObject> self(&gameObject());
     auto destroy = [self] {
         if (GameObject* o = self.Get()) GameObject::Destroy(o);
@@ -108,9 +134,13 @@ void LoadingGraphics::Draw(Renderer& r) {
     const float w = static_cast<float>(r.width());
     const float h = static_cast<float>(r.height());
     const float scale = ScaleFor(r.width(), r.height());
-    if (background_)
-        r.DrawSprite(background_,
-                     SpriteDraw{{w / 2, h / 2}, {w, h}, 0, false, false, {1, 1, 1, backgroundAlpha_}});
+    if (bandsHeight_ != r.height()) MakeBands(r.height());
+    // Bands of one colour each: filling is far cheaper than stretching a picture over the whole screen.
+    for (const Band& band : bands_) {
+        const Color c = Color::FromHex(band.rgb, backgroundAlpha_);
+        r.FillRect({0, h - static_cast<float>(band.top + band.height)}, {w, static_cast<float>(band.height)},
+                   c);
+    }
     if (icon_) {
         const float side = 420 * scale;
         r.DrawSprite(icon_,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/tween/TweenRef.h"
 #include "framework/utils/Callbacks.h"
@@ -39,15 +40,23 @@ private:
     void SetText(const std::string& text);
     void OnLoadingFinished();
     void Draw(Platform::Renderer& renderer);
+    void SetCovering(bool on);
 
     std::string text_;
     Platform::Sprite textSprite_;
-    Platform::Sprite background_;
+    struct Band {
+        uint32_t rgb;
+        int top, height;  // rows from the top
+    };
+    void MakeBands(int height);
+    std::vector<Band> bands_;
+    int bandsHeight_ = 0;
     Platform::Sprite icon_;
     float textAlpha_ = 1;
     float backgroundAlpha_ = 1;
     float iconAlpha_ = 1;
     bool fading_ = false;
+    bool covering_ = false;
     int passId_ = 0;
     LoadingCallback::Token loadingToken_ = 0;
     SimpleCallback::Token finishedToken_ = 0;

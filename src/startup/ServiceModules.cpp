@@ -1,16 +1,36 @@
 #include "startup/ServiceModules.h"
 
+#include "framework/audio/AudioController.h"
+#include "framework/content/Content.h"
+#include "framework/haptic/Haptic.h"
+
 namespace Tallowick {
 
 std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<AudioInitModule>();
     m->audioSettings = settings.Get("audioSettings", "");
+    if (!m->audioSettings.empty()) {
+        const ContentFile file = ContentFile::Load(m->audioSettings);
+        m->clips = AudioClips::FromContent(file.Root());
+    }
     m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize);
     if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
     m->maxDistance = settings.Get("maxDistance", m->maxDistance);
     m->spread = settings.Get("spread", m->spread);
     if (auto curve = settings.Find("rolloffCurve")) m->rolloffCurve = ReadAnimationCurve(*curve);
     return m;
+}
+
+void AudioInitModule::CreateComponent() {
+    created = true;
+    AudioController::OverrideDefaultSettings(maxDistance, spread, rolloffCurve);
+    AudioController::Init(clips ? &*clips : nullptr, audioSourcesPoolSize);
+}
+
+void HapticInitModule::CreateComponent() {
+    created = true;
+    if (verboseLogging) Haptic::EnableVerboseLogging();
+    Haptic::Init();
 }
 
 std::unique_ptr<InitModule> CurrencyInitModule::FromContent(const JsonNode& settings) {

@@ -1,10 +1,11 @@
-// Start-up modules of services whose own code arrives later (audio, currencies, haptics). Their settings are
-// read and kept now; CreateComponent hands them to the service once it exists.
+// Start-up modules of the audio, currency and haptic services.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "economy/CurrenciesController.h"
+#include "framework/audio/AudioClips.h"
 #include "framework/init/InitModule.h"
 #include "platform/util/AnimationCurve.h"
 
@@ -14,10 +15,11 @@ class AudioInitModule : public InitModule {
 public:
     static constexpr RegisterModuleAttribute ATTRIBUTE{"Audio Controller", true, 0};
     std::string ModuleName() const override { return "Audio Controller"; }
-    void CreateComponent() override { created = true; }
+    void CreateComponent() override;
     static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
 
     std::string audioSettings;  // content file of the clip set
+    std::optional<AudioClips> clips;  // read from it; none when the module names no file
     int audioSourcesPoolSize = 4;
     float maxDistance = 30;
     float spread = 180;
@@ -42,7 +44,7 @@ class HapticInitModule : public InitModule {
 public:
     static constexpr RegisterModuleAttribute ATTRIBUTE{"Haptic", false, 0};
     std::string ModuleName() const override { return "Haptic"; }
-    void CreateComponent() override { created = true; }
+    void CreateComponent() override;
     static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
 
     bool verboseLogging = false;

@@ -51,7 +51,7 @@ TEST_F(BoardFixture, ScrewsTakenOutOneByOneHoldSwingAndDrop) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Count("plankComplete"), 1);
     ASSERT_EQ(ParticlesController::Played().size(), 1u);
-    EXPECT_EQ(ParticlesController::Played().front().name(), "Confetti");
+    EXPECT_EQ(ParticlesController::Played().front(), "Confetti");
 }
 
 TEST_F(BoardFixture, FreePlanksWaitForTheStartThenFallAndCountOnceEach) {

@@ -172,4 +172,17 @@ TEST_F(BoardFixture, AReplayedStageReusesItsCutPlankPictures) {
     EXPECT_EQ(art->cutsMade(), cuts);
 }
 
+TEST_F(BoardFixture, PlankArtMadeAheadIsWhatTheBuildUses) {
+    auto* art = dynamic_cast<PlankArtCache*>(skins->Data()->PlankArt());
+    ASSERT_NE(art, nullptr);
+    stage = TwoLayers();
+    stage.planksData[1].scale = {1.3f, 0.8f, 1};  // holes keep their size on a stretched plank
+    for (const PlankLevelData& p : stage.planksData)
+        loader->PrepareArt(p);
+    const int cuts = art->cutsMade();
+    EXPECT_EQ(cuts, 2);
+    Load(false);
+    EXPECT_EQ(art->cutsMade(), cuts) << "the build found every picture ready";
+}
+
 }  // namespace BoardTest

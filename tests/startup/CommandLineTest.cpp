@@ -50,6 +50,8 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--headless=yes"}, "tallowick: option '--headless' takes no value"},
         {{"--replay"}, "tallowick: '--replay' expects a tap script file"},
         {{"--record="}, "tallowick: '--record' expects a tap script file"},
+        {{"--record-audio="}, "tallowick: '--record-audio' expects a WAV file"},
+        {{"--ui-demo=effects"}, "tallowick: '--ui-demo' takes no value, 'popup', 'game' or 'settings', not 'effects'"},
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
     };
@@ -69,6 +71,11 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(cl.options().record, "b.tap");
     EXPECT_EQ(cl.options().seed, 42u);
     EXPECT_FALSE(CommandLine::Parse(std::vector<std::string>{}).options().seed);
+    auto sound = CommandLine::Parse(std::vector<std::string>{"--record-audio", "mix.wav", "--ui-demo=settings"});
+    ASSERT_EQ(sound.outcome(), CommandLine::Outcome::Run) << sound.error();
+    EXPECT_EQ(sound.options().recordAudio, "mix.wav");
+    EXPECT_TRUE(sound.options().uiDemoSettings);
+    EXPECT_FALSE(sound.options().uiDemo);
 }
 
 TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {

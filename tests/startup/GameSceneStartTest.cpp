@@ -7,6 +7,7 @@
 
 #include "board/RaycastController.h"
 #include "framework/pool/PoolManager.h"
+#include "framework/tween/Tween.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
@@ -60,4 +61,5 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
     PoolManager::Reset();
     PUController::Reset();
     Platform::CanvasSystem::Reset();
+    Tween::Reset();  // the music's fade-in
 }

@@ -8,6 +8,7 @@
 #include "game/timer/GameplayTimer.h"
 #include "leveldata/GameData.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
 #include "powerups/PUUIController.h"
 #include "ui/NotchSaveArea.h"
@@ -195,6 +196,28 @@ TEST_F(GamePageTest, StageCoverRunsTheSwapWhileCoveredThenGoes) {
     Seconds(1.0f);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(cover->gameObject().activeSelf());
+}
+
+TEST_F(GamePageTest, TheCoverHidesTheBoardFromFullCoverToTheFadeOut) {
+    auto renderer = Renderer::CreateOffscreen(108, 192);
+    ASSERT_TRUE(renderer);
+    RenderSystem render(*renderer);
+    StageCompletePopup* cover = page->stageCompletePopup;
+    page->ShowStageComplete([] {});
+    Seconds(StageCompletePopup::FADE_IN_DURATION - 0.05f);
+    EXPECT_FALSE(render.covered()) << "the old stage still shows through the fade";
+    Seconds(0.1f);
+    EXPECT_TRUE(render.covered());
+    Seconds(StageCompletePopup::HOLD_DURATION);
+    EXPECT_FALSE(render.covered()) << "uncovered as the fade-out starts";
+    EXPECT_LT(cover->canvasGroup->alpha(), 1.0f);
+
+    // Put away in the middle of the hold, it must not leave the board hidden.
+    page->ShowStageComplete([] {});
+    Seconds(StageCompletePopup::FADE_IN_DURATION + 0.05f);
+    ASSERT_TRUE(render.covered());
+    cover->gameObject().SetActive(false);
+    EXPECT_FALSE(render.covered());
 }
 
 TEST_F(GamePageTest, WithTheTimerOffThePageNeitherShowsNorHidesTheCountdown) {

@@ -1,33 +1,227 @@
 #include "framework/audio/AudioController.h"
 
+#include <algorithm>
+#include <map>
+
+#include "framework/audio/GameSounds.h"
+#include "framework/save/SaveController.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/MusicTrack.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/util/Log.h"
+
 namespace Tallowick {
 
 namespace {
 struct State {
+    bool initialized = false;
+    bool failed = false;  // Init was given no clip set
     Tallowick::AudioClips clips;
+    std::vector<std::unique_ptr<AudioSourceCase>> pool;
+    AudioSave* save = nullptr;
+    std::map<AudioType, float> volumes;
+    MulticastCallback<AudioType, float> volumeChanged;
     MulticastCallback<const AudioClip&> played;
+    float maxDistance = 30;
+    float spread = 180;
+    Platform::AnimationCurve rolloff = Platform::AnimationCurve::Linear(0, 1, 1, 0);
+    Platform::Handle<Platform::GameObject> listenerParent;
 };
 State& S() {
     static State s;
     return s;
 }
+
+// Made clips outlive a controller reset: synthesis is the costly part and a test process starts the game
+// many times.
+struct Made {
+    std::map<std::string, std::shared_ptr<Platform::SoundClip>, std::less<>> clips;
+    std::unique_ptr<Platform::MusicTrack> music;
+    bool musicTried = false;
+};
+Made& M() {
+    static Made m;
+    return m;
+}
+
+std::unique_ptr<AudioSourceCase> MakeSource() {
+    State& s = S();
+    auto c = std::make_unique<AudioSourceCase>();
+    c->source().SetMaxDistance(s.maxDistance);
+    c->source().SetSpread(s.spread);
+    c->source().SetRolloffCurve(s.rolloff);
+    return c;
+}
+
+AudioSourceCase* GetSource() {
+    State& s = S();
+    for (auto& c : s.pool)
+        if (!c->IsPlaying()) return c.get();
+    s.pool.push_back(MakeSource());
+    return s.pool.back().get();
+}
+
+void UpdateListener() {
+    if (auto* p = S().listenerParent.Get()) Platform::AudioDevice::SetListenerPosition(p->transform().position());
+}
+
+void Play(const AudioClip& clip, const Platform::Vector3* at, float volumePercentage, float pitch) {
+    State& s = S();
+    if (!clip) {
+        Platform::Log::Error("[AudioController]: Audio clip is null");
+        return;
+    }
+    s.played.Invoke(clip);
+    // Tools and tests run the board without the service; a failed start was reported once by Init.
+    if (!s.initialized) return;
+    AudioSourceCase* c = GetSource();
+    auto& src = c->source();
+    src.SetSpatialBlend(at ? 1.0f : 0.0f);
+    if (at) {
+        UpdateListener();
+        src.SetPosition(*at);
+    }
+    src.SetPitch(pitch);
+    c->audioType = AudioType::Sound;
+    c->clipVolume = volumePercentage;
+    src.SetClip(AudioController::Resolve(clip));
+    src.SetVolume(AudioController::GetVolume(AudioType::Sound) * volumePercentage);
+    src.Play();
+}
 }  // namespace
 
-const Tallowick::AudioClips& AudioController::AudioClips() {
-    return S().clips;
+void AudioSave::Flush() {
+    VolumeDatas.clear();
+    for (AudioType t : {AudioType::Music, AudioType::Sound})
+        VolumeDatas.push_back({static_cast<int32_t>(t), AudioController::GetVolume(t)});
 }
 
-void AudioController::PlaySound(const AudioClip& clip, float /*volume*/) {
-    if (!clip) return;
-    S().played.Invoke(clip);
+AudioSourceCase::AudioSourceCase() : source_(std::make_unique<Platform::AudioSource>()) {}
+AudioSourceCase::~AudioSourceCase() = default;
+bool AudioSourceCase::IsPlaying() const { return source_->IsPlaying(); }
+
+void AudioController::Init(const Tallowick::AudioClips* audioClips, int audioSourcesPoolSize) {
+    State& s = S();
+    if (!audioClips) {
+        Platform::Log::Error("[AudioController]: Audio Clips is NULL! Please assign audio clips scriptable on Audio "
+                             "Controller script.");
+        s.failed = true;
+        return;
+    }
+    s.save = SaveController::GetSaveObject<AudioSave>("audio");
+    s.volumes.clear();
+    if (s.save)
+        for (const auto& v : s.save->VolumeDatas) {
+            // A hand-edited file may hold any number; keep what the mixer can play.
+            const float volume = std::clamp(v.Volume, 0.0f, 1.0f);
+            if (v.AudioType == 0 || v.AudioType == 1) s.volumes[static_cast<AudioType>(v.AudioType)] = volume;
+        }
+    s.clips = *audioClips;
+    if (!audioClips->soundFonts.empty()) Platform::AudioDevice::SetSoundFonts(audioClips->soundFonts);
+    // Made now, so the first tap does not wait for synthesis.
+    for (const AudioClip* c : {&s.clips.screwPick, &s.clips.screwPlace, &s.clips.plankComplete,
+                               &s.clips.tutorialComplete, &s.clips.levelComplete, &s.clips.levelFailed,
+                               &s.clips.buttonSound})
+        Resolve(*c);
+    s.pool.clear();
+    for (int i = 0; i < std::max(1, audioSourcesPoolSize); ++i) s.pool.push_back(MakeSource());
+    s.initialized = true;
 }
 
-MulticastCallback<const AudioClip&>& AudioController::SoundPlayed() {
-    return S().played;
+void AudioController::OverrideDefaultSettings(float maxDistance, float spread, Platform::AnimationCurve rolloffCurve) {
+    State& s = S();
+    s.maxDistance = maxDistance;
+    s.spread = spread;
+    s.rolloff = std::move(rolloffCurve);
 }
+
+bool AudioController::IsInitialized() { return S().initialized; }
+
+const Tallowick::AudioClips& AudioController::AudioClips() { return S().clips; }
+
+void AudioController::PlaySound(const AudioClip& clip, float volumePercentage, float pitch, float /*minDelay*/) {
+    Play(clip, nullptr, volumePercentage, pitch);
+}
+
+void AudioController::PlaySound(const AudioClip& clip, Platform::Vector3 position, float volumePercentage,
+                                float pitch, float /*minDelay*/) {
+    Play(clip, &position, volumePercentage, pitch);
+}
+
+void AudioController::SetVolume(AudioType type, float volume) {
+    State& s = S();
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    for (auto& c : s.pool)
+        if (c->IsPlaying() && c->audioType == type) c->source().SetVolume(c->clipVolume * volume);
+    s.volumes[type] = volume;
+    if (s.save) SaveController::MarkAsSaveIsRequired();
+    s.volumeChanged.Invoke(type, volume);
+}
+
+float AudioController::GetVolume(AudioType type) {
+    const auto& v = S().volumes;
+    auto it = v.find(type);
+    return it == v.end() ? 1.0f : it->second;
+}
+
+bool AudioController::IsAudioTypeActive(AudioType type) { return GetVolume(type) == 1.0f; }
+
+MulticastCallback<AudioType, float>& AudioController::VolumeChanged() { return S().volumeChanged; }
+
+void AudioController::AttachAudioListener(Platform::Transform* parent) {
+    S().listenerParent = parent ? &parent->gameObject() : nullptr;
+    UpdateListener();
+}
+
+void AudioController::ResetAudioLisenerParent() {
+    S().listenerParent = nullptr;
+    Platform::AudioDevice::SetListenerPosition({0, 0, 0});
+}
+
+void AudioController::ReleaseSources() {
+    for (auto& c : S().pool)
+        if (c->IsPlaying()) c->source().Stop();
+}
+
+std::size_t AudioController::PoolSize() { return S().pool.size(); }
+
+std::shared_ptr<Platform::SoundClip> AudioController::Resolve(const AudioClip& clip) {
+    if (!clip || !Platform::AudioDevice::IsOpen()) return nullptr;
+    Made& m = M();
+    if (auto it = m.clips.find(clip.name); it != m.clips.end()) return it->second;
+    auto pcm = GameSounds::Make(clip.name);
+    if (pcm.samples.empty()) {
+        Platform::Log::Error("[AudioController]: there is no sound named '{}'.", clip.name);
+        m.clips[clip.name] = nullptr;
+        return nullptr;
+    }
+    auto made = Platform::SoundClip::FromPcm(clip.name, pcm);
+    m.clips[clip.name] = made;
+    return made;
+}
+
+Platform::MusicTrack* AudioController::Music() {
+    Made& m = M();
+    if (m.musicTried || !Platform::AudioDevice::IsOpen()) return m.music.get();
+    m.musicTried = true;
+    const auto song = GameSounds::Tune();
+    m.music = Platform::MusicTrack::FromMidi(Platform::WriteMidi(song));
+    if (!m.music) {
+        Platform::Log::Info("[AudioController]: no sound font for the tune; playing its synthesised form.");
+        m.music = Platform::MusicTrack::FromPcm(GameSounds::RenderTune(song));
+    }
+    return m.music.get();
+}
+
+MulticastCallback<const AudioClip&>& AudioController::SoundPlayed() { return S().played; }
 
 void AudioController::Reset() {
-    S().played.Clear();
+    State& s = S();
+    ReleaseSources();
+    if (M().music) M().music->Stop();
+    s = {};
 }
 
 }  // namespace Tallowick

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,20 +36,38 @@ JsonNode JsonNode::operator[](std::string_view key) const {
     if (!value_->is_object()) Fail(fmt::format("should be an object, found {}", TypeName(*value_)));
     auto it = value_->find(key);
     if (it == value_->end()) Fail(fmt::format("is missing the field \"{}\"", key));
-    return JsonNode(*it, fmt::format("{}{}{}", path_, path_.ends_with(':') ? " " : ".", key));
+    return JsonNode(*it, FieldPath(key));
+}
+
+// Paths are made for every node read, so plainly joined: the formatter made them a third of a level load.
+std::string JsonNode::FieldPath(std::string_view key) const {
+    std::string path;
+    path.reserve(path_.size() + 1 + key.size());
+    path += path_;
+    path += path_.ends_with(':') ? ' ' : '.';
+    path += key;
+    return path;
 }
 
 std::optional<JsonNode> JsonNode::Find(std::string_view key) const {
     if (!value_->is_object()) return std::nullopt;
     auto it = value_->find(key);
     if (it == value_->end()) return std::nullopt;
-    return JsonNode(*it, fmt::format("{}{}{}", path_, path_.ends_with(':') ? " " : ".", key));
+    return JsonNode(*it, FieldPath(key));
 }
 
 JsonNode JsonNode::operator[](std::size_t index) const {
     if (!value_->is_array()) Fail(fmt::format("should be an array, found {}", TypeName(*value_)));
     if (index >= value_->size()) Fail(fmt::format("has no element {}", index));
-    return JsonNode((*value_)[index], fmt::format("{}[{}]", path_, index));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    std::string path;
+    path.reserve(path_.size() + 2 + static_cast<std::size_t>(end - digits));
+    path += path_;
+    path += '[';
+    path.append(digits, end);
+    path += ']';
+    return JsonNode((*value_)[index], std::move(path));
 }
 
 std::size_t JsonNode::Size() const {

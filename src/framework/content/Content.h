@@ -54,6 +54,8 @@ public:
 
 private:
     const nlohmann::json* value_;
+    std::string FieldPath(std::string_view key) const;
+
     std::string path_;
 };
 

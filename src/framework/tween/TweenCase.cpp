@@ -46,6 +46,10 @@ TweenCaseRef TweenCase::SetUpdateMethod(UpdateMethod method) {
 TweenCaseRef TweenCase::SetEasing(Ease::Type type) {
     easeFunction = Ease::GetFunction(type);
     easeFormula_ = Ease::GetFormula(type);
+    inlineEase_ = type == Ease::Type::Linear    ? InlineEase::Linear
+                  : type == Ease::Type::QuadIn  ? InlineEase::QuadIn
+                  : type == Ease::Type::QuadOut ? InlineEase::QuadOut
+                                                : InlineEase::None;
     if (extras_) extras_->ownedEasing.reset();
     return Self();
 }
@@ -54,6 +58,7 @@ TweenCaseRef TweenCase::SetCurveEasing(Platform::AnimationCurve curve) {
     auto easing = std::make_unique<AnimationCurveEasingFunction>(std::move(curve));
     easeFunction = easing.get();
     easeFormula_ = nullptr;
+    inlineEase_ = InlineEase::None;
     GetExtras().ownedEasing = std::move(easing);
     return Self();
 }
@@ -61,6 +66,7 @@ TweenCaseRef TweenCase::SetCurveEasing(Platform::AnimationCurve curve) {
 TweenCaseRef TweenCase::SetCustomEasing(const Ease::IEasingFunction* function) {
     easeFunction = function ? function : Ease::GetFunction(Ease::Type::Linear);
     easeFormula_ = function ? nullptr : Ease::GetFormula(Ease::Type::Linear);
+    inlineEase_ = function ? InlineEase::None : InlineEase::Linear;
     if (extras_) extras_->ownedEasing.reset();
     return Self();
 }

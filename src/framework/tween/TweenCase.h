@@ -7,6 +7,7 @@
 // forms with its cases and frees whatever the callbacks captured.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,7 +77,20 @@ public:
     TweenCaseRef Resume();
     TweenCaseRef Reset();
 
-    float Interpolate(float p) const { return easeFormula_ ? easeFormula_(p) : easeFunction->Interpolate(p); }
+    float Interpolate(float p) const {
+        // The commonest easings computed in place (the same expressions as their table entries).
+        switch (inlineEase_) {
+            case InlineEase::Linear:
+                return p;
+            case InlineEase::QuadIn:
+                return p * p;
+            case InlineEase::QuadOut:
+                return -(p * (p - 2.0f));
+            case InlineEase::None:
+                break;
+        }
+        return easeFormula_ ? easeFormula_(p) : easeFunction->Interpolate(p);
+    }
     inline void UpdateState(float deltaTime);
     void UpdateDelay(float deltaTime) { currentDelay += deltaTime; }
     void InvokeCompleteEvent();
@@ -133,6 +147,8 @@ private:
     bool hasTimeCallbacks_ = false;
     // Lets the engine step its own float case without a virtual call (the commonest case by far).
     bool engineFloat_ = false;
+    enum class InlineEase : uint8_t { None, Linear, QuadIn, QuadOut };
+    InlineEase inlineEase_ = InlineEase::Linear;
 
 protected:
     Platform::Handle<Platform::GameObject> parentObject;

@@ -1,6 +1,8 @@
 #include "platform/loop/HeadlessRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/loop/App.h"
 #include "platform/render/RenderSystem.h"
@@ -19,9 +21,12 @@ int HeadlessRunner::Run(const RunOptions& options, bool* ok) {
     const bool wasSuspended = render_ && render_->suspended();
     if (render_ && !options.drawEveryFrame) render_->SetSuspended(true);
     int stepped = 0;
+    const auto start = std::chrono::steady_clock::now();
     while (stepped < frames && !app_.quitRequested()) {
         app_.Step(dt);
         ++stepped;
+        if (options.realTime)
+            std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(dt) * stepped));
     }
     if (render_) render_->SetSuspended(wasSuspended);
     bool written = true;

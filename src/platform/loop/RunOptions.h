@@ -13,6 +13,8 @@ struct RunOptions {
     // Headless: draw every frame, or only the one that is kept (the screenshot). Drawing in software is
     // the slow part of a headless run and nobody sees the frames in between.
     bool drawEveryFrame = false;
+    // Headless: keep to the wall clock, one frame per dt (a recording of the sound mix needs it).
+    bool realTime = false;
 };
 
 }  // namespace Platform

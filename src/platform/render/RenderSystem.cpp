@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SortedDrawable.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/util/Log.h"
 
@@ -81,6 +83,11 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
         out.push_back(
             DrawItem{sr->sortingLayer(), sr->sortingOrder(), origin.z, sr->enableSequence(), sr, d});
     }
+    for (const SortedDrawable* d : SortedDrawable::all()) {
+        if (!d->HasSomethingToDraw()) continue;
+        out.push_back(DrawItem{d->sortingLayer(), d->sortingOrder(), d->sortingZ(), d->sortingSequence(), nullptr,
+                               SpriteDraw{}, d});
+    }
     // A total order (the sequence is unique), so std::sort is as stable as stable_sort without its buffer.
     std::sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -88,6 +95,17 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
         if (a.z != b.z) return a.z > b.z;
         return a.sequence < b.sequence;
     });
+}
+
+void RenderSystem::PrepareSprites() {
+    const auto now = [] { return std::chrono::steady_clock::now(); };
+    const auto until = now() + std::chrono::microseconds(static_cast<int64_t>(PREPARE_BUDGET_MS * 1000));
+    // Ready ones cost a look-up; the budget is checked after each so one large picture cannot stall many.
+    for (const DrawItem& item : scratch_) {
+        if (item.drawable) continue;  // drawn fresh each frame, nothing to make ahead
+        renderer_.PrepareSprite(item.renderer->sprite(), item.draw);
+        if (now() >= until) break;
+    }
 }
 
 void RenderSystem::SyncCameras() {
@@ -98,14 +116,23 @@ void RenderSystem::SyncCameras() {
 
 void RenderSystem::Draw() {
     SyncCameras();
+    if (DrawnForms* forms = renderer_.textures().forms()) forms->NextFrame();
     Camera* camera = Camera::main();
     spritesDrawn_ = 0;
     if (camera) {
         renderer_.Clear(camera->backgroundColor());
         CollectDrawList(*camera, scratch_);
-        for (const DrawItem& item : scratch_)
-            renderer_.DrawSprite(item.renderer->sprite(), item.draw);
-        spritesDrawn_ = static_cast<int>(scratch_.size());
+        if (covers_ > 0) {
+            PrepareSprites();
+        } else {
+            for (const DrawItem& item : scratch_) {
+                if (item.drawable)
+                    item.drawable->Draw(renderer_, *camera);
+                else
+                    renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+            }
+            spritesDrawn_ = static_cast<int>(scratch_.size());
+        }
     } else {
         if (!warnedNoCamera_ && passes_.empty())
             Log::Warning("RenderSystem: there is no main camera; no sprites are drawn.");

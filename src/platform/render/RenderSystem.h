@@ -14,6 +14,7 @@ namespace Platform {
 
 class App;
 class Camera;
+class SortedDrawable;
 class SpriteRenderer;
 
 class RenderSystem {
@@ -47,6 +48,15 @@ public:
         return false;
     }
 
+    // An opaque page over the whole screen (a loading screen, a cover between stages) hides the sprites:
+    // while one is up they are not drawn, and what drawing them will need is made instead, a little each
+    // frame, so the frame that shows them again costs no more than any other. Calls pair up.
+    void PushCover() { ++covers_; }
+    void PopCover() { covers_ = covers_ > 0 ? covers_ - 1 : 0; }
+    bool covered() const { return covers_ > 0; }
+    // Milliseconds of that making per covered frame.
+    static constexpr double PREPARE_BUDGET_MS = 2.0;
+
     // Written at the end of the next frame, before it is shown.
     void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
     // Writes the current picture now: the last frame of an offscreen target (drawn now if frames were
@@ -61,14 +71,16 @@ public:
         int order;
         float z;
         uint64_t sequence;
-        const SpriteRenderer* renderer;
+        const SpriteRenderer* renderer;  // null for a drawable
         SpriteDraw draw;
+        const SortedDrawable* drawable = nullptr;
     };
     // Back-to-front list of what camera sees; reuses out's storage (no allocation once it has grown).
     static void CollectDrawList(const Camera& camera, std::vector<DrawItem>& out);
 
 private:
     void SyncCameras();
+    void PrepareSprites();
     void Draw();
     struct Pass {
         int id;
@@ -86,6 +98,7 @@ private:
     bool warnedNoCamera_ = false;
     bool drawingPasses_ = false;
     bool suspended_ = false;
+    int covers_ = 0;
     bool stale_ = true;  // the target does not show the latest frame
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -95,8 +95,13 @@ void Renderer::RefreshSize() {
             SDL_GetWindowSize(window_, &w, &h);
         }
     }
+    const bool resized = std::max(1, w) != width_ || std::max(1, h) != height_;
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    // Room for a few frames' worth of drawn forms: the board, the planks and the pieces, with space to spare.
+    DrawnForms* forms = textures_ ? textures_->forms() : nullptr;
+    if (forms && resized)
+        forms->SetBudget(std::max<std::size_t>(8u << 20, static_cast<std::size_t>(width_) * height_ * 4 * 3));
 }
 
 void Renderer::Clear(Color c) {
@@ -104,11 +109,49 @@ void Renderer::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
+const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
+                                   bool ahead) {
+    DrawnForms* forms = textures_->forms();
+    if (!forms) return nullptr;
+    // Whole pixels the way SDL's own copy takes them (truncated), so unturned forms land exactly there.
+    const int w = static_cast<int>(d.size.x);
+    const int h = static_cast<int>(d.size.y);
+    if (w <= 0 || h <= 0) return nullptr;
+    int flip = SDL_FLIP_NONE;
+    if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (d.flipY) flip |= SDL_FLIP_VERTICAL;
+    const uint32_t rgba =
+        static_cast<uint32_t>(ToByte(d.tint.r)) << 24 | static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
+        static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | 0xFF;  // a fade is applied when drawn
+    const FormKey key{sprite.texture->serial(),
+                      sprite.rect.x,
+                      sprite.rect.y,
+                      sprite.rect.width,
+                      sprite.rect.height,
+                      w,
+                      h,
+                      DrawnForms::Turn(d.angle, w, h),
+                      rgba,
+                      static_cast<uint8_t>(flip)};
+    return forms->Get(key, device.texture, device.opaque, ahead);
+}
+
+void Renderer::PrepareSprite(const Sprite& sprite, const SpriteDraw& d) {
+    if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
+    const DeviceTexture device = textures_->Get(*sprite.texture);
+    if (device.texture) FormFor(sprite, d, device, true);
+}
+
 void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
     const DeviceTexture device = textures_->Get(*sprite.texture);
     SDL_Texture* tex = device.texture;
     if (!tex) return;
+    if (const DrawnForm* form = FormFor(sprite, d, device, false)) {
+        DrawForm(*form, sprite, d, static_cast<int>(d.size.x), static_cast<int>(d.size.y));
+        return;
+    }
+
     // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
     // turned (the corners of the turned image are clear).
     const bool copy = device.opaque && d.tint.a >= 1 && d.angle == 0;
@@ -126,6 +169,59 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (d.flipY) flip |= SDL_FLIP_VERTICAL;
     // SDL turns clockwise on a y-down screen; ours is counter-clockwise on a y-up one.
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h) {
+    // The pivot, from the picture's centre in y-up pixels, turned with the form: where the centre lands.
+    const float px = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) - 0.5f;
+    const float py = (d.flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y) - 0.5f;
+    if (form.angle == 0) {
+        const float left = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
+        const float top = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
+        DrawFormAt(form, static_cast<int>(d.position.x - left),
+                   static_cast<int>((height_ - d.position.y) - top), ToByte(d.tint.a));
+        return;
+    }
+    const float a = form.angle * DEG2RAD;
+    const float ox = px * w, oy = py * h;
+    const float cx = d.position.x - (ox * std::cos(a) - oy * std::sin(a));
+    const float cy = (height_ - d.position.y) + (ox * std::sin(a) + oy * std::cos(a));
+    DrawFormAt(form, static_cast<int>(std::lround(cx - form.width * 0.5f)),
+               static_cast<int>(std::lround(cy - form.height * 0.5f)), ToByte(d.tint.a));
+}
+
+void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (alpha < 255) {
+        // Fading: one picture for every step of the fade, blended at the fade's strength.
+        const SDL_Rect src{0, 0, form.width, form.height};
+        const SDL_Rect dst{x, y, form.width, form.height};
+        SDL_SetTextureBlendMode(form.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureAlphaMod(form.texture, alpha);
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
+        SDL_SetTextureAlphaMod(form.texture, 255);
+        SDL_SetTextureBlendMode(form.texture, form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (form.innerW <= 0) {
+        const SDL_Rect src{0, 0, form.width, form.height};
+        const SDL_Rect dst{x, y, form.width, form.height};
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
+        return;
+    }
+    // The opaque middle is copied; only the rim around it is blended.
+    const auto part = [&](int sx, int sy, int sw, int sh, SDL_BlendMode mode) {
+        if (sw <= 0 || sh <= 0) return;
+        SDL_SetTextureBlendMode(form.texture, mode);
+        const SDL_Rect src{sx, sy, sw, sh};
+        const SDL_Rect dst{x + sx, y + sy, sw, sh};
+        SDL_RenderCopy(renderer_, form.texture, &src, &dst);
+    };
+    const int ix = form.innerX, iy = form.innerY, iw = form.innerW, ih = form.innerH;
+    part(ix, iy, iw, ih, SDL_BLENDMODE_NONE);
+    part(0, 0, form.width, iy, SDL_BLENDMODE_BLEND);
+    part(0, iy + ih, form.width, form.height - iy - ih, SDL_BLENDMODE_BLEND);
+    part(0, iy, ix, ih, SDL_BLENDMODE_BLEND);
+    part(ix + iw, iy, form.width - ix - iw, ih, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {

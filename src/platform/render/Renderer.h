@@ -60,6 +60,8 @@ public:
 
     void Clear(Color color);
     void DrawSprite(const Sprite& sprite, const SpriteDraw& draw);
+    // Makes what drawing this sprite so will need (its texture, its drawn form) without drawing it.
+    void PrepareSprite(const Sprite& sprite, const SpriteDraw& draw);
     // An axis-aligned rectangle from its bottom-left corner.
     void FillRect(Vector2 bottomLeft, Vector2 size, Color color);
     // Shows the frame (windows only; offscreen images keep it as it is).
@@ -79,6 +81,10 @@ public:
 private:
     Renderer() = default;
     bool Finish();  // shared tail of the two factories
+    const DrawnForm* FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
+                             bool ahead);
+    void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h);
+    void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

@@ -13,6 +13,7 @@ namespace Platform {
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info;
     software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (software_) forms_ = std::make_unique<DrawnForms>(renderer);
 }
 
 TextureCache::~TextureCache() {
@@ -20,6 +21,7 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
+    if (forms_) forms_->Clear();
     for (Tint& t : tints_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
         t = Tint{};
@@ -32,6 +34,7 @@ void TextureCache::Clear() {
 void TextureCache::PurgeUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {
+            if (forms_) forms_->Forget(it->first);
             if (it->second.device.texture) SDL_DestroyTexture(it->second.device.texture);
             it = entries_.erase(it);
         } else {
@@ -153,7 +156,17 @@ DeviceTexture TextureCache::Make(const Texture& texture) {
             surface = converted;
         }
     }
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* made = nullptr;
+    if (software_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // Streaming, so that the drawn forms can read its pixels back.
+        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w,
+                                 surface->h);
+        if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
+    }
+    if (!made) made = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!made) {
         Log::Error("Texture '{}': the renderer could not make it: {}", texture.id(), SDL_GetError());

@@ -5,6 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/DrawnForms.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -31,6 +33,8 @@ public:
     // whose colour-modulated copies cost several times a plain blended one. nullptr where modulation is
     // cheap, and for a colour seen only once so far: a fade asks a new colour each frame and gets no copy.
     SDL_Texture* Tinted(const Texture& texture, SDL_Texture* device, uint32_t rgba);
+    // The software renderer's drawn forms of the textures; nullptr on other renderers.
+    DrawnForms* forms() { return forms_.get(); }
     // Frees device textures whose source no longer exists.
     void PurgeUnused();
     void Clear();
@@ -60,6 +64,7 @@ private:
     Tint tints_[TINT_SLOTS];
     uint64_t tintClock_ = 0;
     std::unordered_map<uint64_t, Entry> entries_;
+    std::unique_ptr<DrawnForms> forms_;
     std::size_t purgeAt_ = 64;
 };
 

@@ -2,7 +2,9 @@
 #include "skins/art/SvgCanvas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -58,21 +60,47 @@ std::string SvgCanvas::RadialGradient(Vector2 centre, float radius, Vector2 focu
     return "url(#" + id + ")";
 }
 
+namespace {
+
+// A coordinate to two decimals, written directly: paths hold thousands of them and the general formatter
+// made the board's art the costliest part of a start.
+void AppendFixed2(std::string& s, float v) {
+    long long n = std::llround(static_cast<double>(v) * 100.0);
+    if (n < 0) {
+        s += '-';
+        n = -n;
+    }
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n / 100);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + (n % 100) / 10);
+    *end++ = static_cast<char>('0' + n % 10);
+    s.append(buf, end);
+}
+
+void AppendPoint(std::string& d, bool first, Vector2 p) {
+    d += first ? 'M' : 'L';
+    AppendFixed2(d, p.x);
+    d += ' ';
+    AppendFixed2(d, p.y);
+}
+
+}  // namespace
+
 std::string SvgCanvas::PathData(const std::vector<Polygon>& rings) const {
     std::string d;
     for (const Polygon& ring : rings) {
-        for (size_t i = 0; i < ring.size(); ++i) {
-            Vector2 p = ToPixels(ring[i]);
-            d += fmt::format("{}{:.2f} {:.2f}", i == 0 ? "M" : "L", p.x, p.y);
-        }
+        for (size_t i = 0; i < ring.size(); ++i)
+            AppendPoint(d, i == 0, ToPixels(ring[i]));
         if (!ring.empty()) d += "Z";
     }
     return d;
 }
 
 void SvgCanvas::Fill(const std::vector<Polygon>& rings, std::string_view paint, float opacity) {
-    body_ += fmt::format(R"(<path d="{}" fill="{}" fill-rule="evenodd" fill-opacity="{:.3f}"/>)",
-                         PathData(rings), paint, opacity);
+    fmt::format_to(std::back_inserter(body_),
+                   R"(<path d="{}" fill="{}" fill-rule="evenodd" fill-opacity="{:.3f}"/>)", PathData(rings),
+                   paint, opacity);
 }
 
 void SvgCanvas::Circle(Vector2 centre, float radius, std::string_view paint, float opacity) {
@@ -93,12 +121,11 @@ void SvgCanvas::Stroke(const std::vector<Vector2>& line, Color color, float widt
                        bool closed) {
     if (line.size() < 2) return;
     std::string d;
-    for (size_t i = 0; i < line.size(); ++i) {
-        Vector2 p = ToPixels(line[i]);
-        d += fmt::format("{}{:.2f} {:.2f}", i == 0 ? "M" : "L", p.x, p.y);
-    }
+    for (size_t i = 0; i < line.size(); ++i)
+        AppendPoint(d, i == 0, ToPixels(line[i]));
     if (closed) d += "Z";
-    body_ += fmt::format(
+    fmt::format_to(
+        std::back_inserter(body_),
         R"(<path d="{}" fill="none" stroke="{}" stroke-width="{:.2f}" stroke-opacity="{:.3f}" stroke-linecap="round" stroke-linejoin="round"/>)",
         d, Hex(color), std::max(0.5f, ToPixels(width)), opacity);
 }

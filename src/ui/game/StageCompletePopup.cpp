@@ -4,6 +4,7 @@
 #include "framework/tween/TweenExtensions.h"
 #include "framework/tween/UITweenCases.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace Tallowick {
@@ -12,6 +13,7 @@ using namespace Platform;
 
 void StageCompletePopup::Show(std::function<void()> onMaxFade) {
     TweenExtensions::KillActive(fadeCase_);
+    SetCovering(false);
     // A swap still waiting for its cover would be lost by the new one; it runs now instead.
     if (onMaxFade_) OnMaxFade();
     onMaxFade_ = std::move(onMaxFade);
@@ -28,10 +30,15 @@ void StageCompletePopup::Show(std::function<void()> onMaxFade) {
                     ->SetEasing(Ease::Type::SineOut)
                     ->OnComplete([self] {
                         if (!self) return;
+                        self->SetCovering(true);
                         self->OnMaxFade();
                         self->fadeCase_ =
                             UITweenCases::DOFade(*self->canvasGroup, 0, FADE_OUT_DURATION, HOLD_DURATION)
                                 ->SetEasing(Ease::Type::SineIn)
+                                ->OnTimeReached(UNCOVER_AT,
+                                                [self] {
+                                                    if (self) self->SetCovering(false);
+                                                })
                                 ->OnComplete([self] {
                                     if (self) self->OnFadeDone();
                                 });
@@ -44,12 +51,27 @@ void StageCompletePopup::OnMaxFade() {
     if (callback) callback();
 }
 
+void StageCompletePopup::SetCovering(bool on) {
+    if (on == covering_) return;
+    RenderSystem* render = RenderSystem::Current();
+    if (!render) return;
+    covering_ = on;
+    on ? render->PushCover() : render->PopCover();
+}
+
 void StageCompletePopup::OnFadeDone() {
+    SetCovering(false);
     playing_ = false;
     gameObject().SetActive(false);
 }
 
+// A cover that is put away early must not keep the board hidden.
+void StageCompletePopup::OnDisable() {
+    SetCovering(false);
+}
+
 void StageCompletePopup::OnDestroy() {
+    SetCovering(false);
     TweenExtensions::KillActive(fadeCase_);
 }
 

@@ -18,6 +18,9 @@ public:
     static constexpr float FADE_IN_DURATION = 0.35f;
     static constexpr float HOLD_DURATION = 0.2f;
     static constexpr float FADE_OUT_DURATION = 0.35f;
+    // While the screen is fully covered the board is not drawn but made ready; it shows again on the first
+    // frame of the fade-out.
+    static constexpr float UNCOVER_AT = 1e-4f;
 
     Platform::CanvasGroup* canvasGroup = nullptr;
 
@@ -30,12 +33,16 @@ public:
     bool IsPlaying() const { return playing_; }
 
 protected:
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     std::function<void()> onMaxFade_;
     TweenCaseRef fadeCase_;
+    void SetCovering(bool on);
+
     bool playing_ = false;
+    bool covering_ = false;
 };
 
 }  // namespace Tallowick

@@ -1,0 +1,37 @@
+// A sound effect in mixer form, made from PCM in memory. Copies at other pitches are made on first use and
+// kept, since the mixer has no pitch control of its own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/audio/Synth.h"
+
+struct Mix_Chunk;
+
+namespace Platform {
+
+class SoundClip {
+public:
+    // Null when the mixer is not open or the data cannot be read.
+    static std::shared_ptr<SoundClip> FromPcm(std::string name, const Synth::Buffer& pcm);
+    ~SoundClip();
+    SoundClip(const SoundClip&) = delete;
+    SoundClip& operator=(const SoundClip&) = delete;
+
+    const std::string& name() const { return name_; }
+    float length() const { return pcm_.Seconds(); }
+    const Synth::Buffer& pcm() const { return pcm_; }
+    // The chunk that plays at this pitch (1 = as made); pitches are kept to two decimals.
+    Mix_Chunk* ChunkAt(float pitch);
+
+private:
+    SoundClip() = default;
+    std::string name_;
+    Synth::Buffer pcm_;
+    Mix_Chunk* chunk_ = nullptr;
+    std::map<int, Mix_Chunk*> pitched_;
+};
+
+}  // namespace Platform

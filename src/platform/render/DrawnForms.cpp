@@ -1,0 +1,304 @@
+#include "platform/render/DrawnForms.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/FormRaster.h"
+
+namespace Platform {
+
+namespace {
+// A texture whose forms were made again within this many frames is moving: new forms would be thrown away.
+constexpr uint64_t ANIMATION_FRAMES = 8;
+// A moving sprite drawn the same way this many frames running has come to rest.
+constexpr int SETTLED_FRAMES = 3;
+// Smaller pictures blend fast enough whole; the opaque middle must be most of the picture to pay.
+constexpr int INNER_MIN_SIDE = 96;
+constexpr double PI = 3.14159265358979323846;
+}  // namespace
+
+std::size_t FormKeyHash::operator()(const FormKey& k) const {
+    uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001B3ull; };
+    mix(static_cast<uint32_t>(k.srcX) | static_cast<uint64_t>(static_cast<uint32_t>(k.srcY)) << 32);
+    mix(static_cast<uint32_t>(k.srcW) | static_cast<uint64_t>(static_cast<uint32_t>(k.srcH)) << 32);
+    mix(static_cast<uint32_t>(k.width) | static_cast<uint64_t>(static_cast<uint32_t>(k.height)) << 32);
+    mix(static_cast<uint32_t>(k.turn) | static_cast<uint64_t>(k.rgba) << 32);
+    mix(k.flip);
+    return static_cast<std::size_t>(h);
+}
+
+DrawnForms::~DrawnForms() {
+    Clear();
+}
+
+float DrawnForms::TurnStep(int width, int height) {
+    const double reach =
+        0.5 * std::sqrt(static_cast<double>(width) * width + static_cast<double>(height) * height);
+    return static_cast<float>(180.0 / PI / std::max(reach, 1.0));
+}
+
+int DrawnForms::Turn(float degrees, int width, int height) {
+    return static_cast<int>(std::lround(degrees / TurnStep(width, height)));
+}
+
+void DrawnForms::Clear() {
+    for (auto& [key, form] : forms_)
+        if (form.texture) SDL_DestroyTexture(form.texture);
+    forms_.clear();
+    for (auto& [serial, slot] : moving_)
+        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    moving_.clear();
+    activity_.clear();
+    bytes_ = 0;
+}
+
+void DrawnForms::Forget(uint64_t serial) {
+    for (auto it = forms_.begin(); it != forms_.end();) {
+        if (it->first.serial == serial) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            bytes_ -= it->second.bytes;
+            it = forms_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    activity_.erase(serial);
+    if (auto it = moving_.find(serial); it != moving_.end()) {
+        if (it->second.form.texture) SDL_DestroyTexture(it->second.form.texture);
+        moving_.erase(it);
+    }
+}
+
+void DrawnForms::Evict(std::size_t needed) {
+    while (bytes_ + needed > budget_ && !forms_.empty()) {
+        auto oldest = forms_.end();
+        for (auto it = forms_.begin(); it != forms_.end(); ++it)
+            if (it->second.bytes > 0 &&
+                (oldest == forms_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        // What this frame draws stays, even over the budget.
+        if (oldest == forms_.end() || oldest->second.lastUse >= frame_) return;
+        SDL_DestroyTexture(oldest->second.texture);
+        bytes_ -= oldest->second.bytes;
+        forms_.erase(oldest);
+    }
+}
+
+const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead) {
+    if (auto it = forms_.find(key); it != forms_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    Activity& activity = activity_[key.serial];
+    if (!ahead) {
+        const bool madeLately =
+            activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
+        const bool moving = activity.moved != 0 && frame_ - activity.moved <= 1;
+        // Drawn the same way on the last frames: it has come to rest and is worth keeping.
+        auto slot = moving_.find(key.serial);
+        const bool settled = slot != moving_.end() && slot->second.key == key &&
+                             slot->second.frame + 1 == frame_ && slot->second.repeats + 1 >= SETTLED_FRAMES;
+        if ((madeLately || moving) && !settled) {
+            activity.moved = frame_;
+            return Moving(key, device, deviceOpaque);
+        }
+    }
+    DrawnForm form;
+    const bool ok = Make(key, device, deviceOpaque, form);
+    activity.made = frame_;
+    form.lastUse = frame_;
+    form.made = frame_;
+    if (ok) {
+        Evict(form.bytes);
+        bytes_ += form.bytes;
+        ++madeCount_;
+    }
+    // A form that cannot be made is remembered too, so it is not tried on every frame.
+    auto [it, fresh] = forms_.emplace(key, form);
+    return ok ? &it->second : nullptr;
+}
+
+float DrawnForms::Bounds(const FormKey& key, int& w, int& h) {
+    const float angle = key.turn * TurnStep(key.width, key.height);
+    w = key.width;
+    h = key.height;
+    if (key.turn != 0) {
+        const double a = angle * PI / 180.0;
+        const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+        // Two clear pixels around the turned picture keep its smoothed edge whole.
+        w = static_cast<int>(std::ceil(key.width * c + key.height * s)) + 4;
+        h = static_cast<int>(std::ceil(key.width * s + key.height * c)) + 4;
+    }
+    return angle;
+}
+
+bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                            std::vector<uint32_t>& out) {
+    Uint32 format = 0;
+    int access = 0;
+    if (SDL_QueryTexture(device, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
+    out.resize(static_cast<std::size_t>(w) * h);
+    const FormSource source{
+        static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW, key.srcH};
+    const FormShape shape{key.width,
+                          key.height,
+                          angle,
+                          (key.flip & SDL_FLIP_HORIZONTAL) != 0,
+                          (key.flip & SDL_FLIP_VERTICAL) != 0,
+                          key.rgba};
+    RasteriseForm(source, shape, out.data(), w, h);
+    SDL_UnlockTexture(device);
+    return true;
+}
+
+// A moving sprite gets one picture, made again on each draw in place: no texture made or kept per frame.
+const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque) {
+    int w = 0, h = 0;
+    const float angle = Bounds(key, w, h);
+    if (static_cast<std::size_t>(w) * h * 4 > budget_ / 2) return nullptr;
+    MovingForm& slot = moving_[key.serial];
+    // Sliding without turning keeps the picture: nothing to make again.
+    if (slot.form.texture && slot.key == key) {
+        slot.repeats = slot.frame + 1 == frame_ ? slot.repeats + 1 : slot.frame == frame_ ? slot.repeats : 0;
+        slot.frame = frame_;
+        return &slot.form;
+    }
+    if (!slot.form.texture || slot.capacityW < w || slot.capacityH < h) {
+        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+        // Room to turn further without making it again.
+        slot.capacityW = std::max(w, slot.capacityW) + 8;
+        slot.capacityH = std::max(h, slot.capacityH) + 8;
+        slot.form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                              slot.capacityW, slot.capacityH);
+        if (!slot.form.texture) {
+            moving_.erase(key.serial);
+            return nullptr;
+        }
+    }
+    if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
+    const SDL_Rect part{0, 0, w, h};
+    if (SDL_UpdateTexture(slot.form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
+    slot.repeats = slot.key == key && slot.frame + 1 == frame_ ? slot.repeats + 1 : 0;
+    slot.key = key;
+    slot.frame = frame_;
+    slot.form.width = w;
+    slot.form.height = h;
+    slot.form.angle = angle;
+    slot.form.opaque = deviceOpaque && key.turn == 0;
+    SDL_SetTextureBlendMode(slot.form.texture, slot.form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return &slot.form;
+}
+
+bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out) {
+    int w = 0, h = 0;
+    const float angle = Bounds(key, w, h);
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+    // One picture must not crowd out the rest; the direct draw stays for it.
+    if (bytes > budget_ / 2) return false;
+    const bool made =
+        MakeFromPixels(key, device, w, h, angle, out) || MakeWithRenderer(key, device, w, h, angle, out);
+    if (!made) return false;
+    out.opaque = deviceOpaque && key.turn == 0;
+    out.bytes = bytes;
+    SDL_SetTextureBlendMode(out.texture, out.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// Our own resampler, several times quicker than the renderer's scale-then-turn; needs the device pixels.
+bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                                DrawnForm& out) {
+    std::vector<uint32_t> form;
+    if (!ReadDevice(key, device, w, h, angle, form)) return false;
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!made) return false;
+    if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {
+        SDL_DestroyTexture(made);
+        return false;
+    }
+    out = DrawnForm{made, w, h, angle};
+    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(out, form.data());
+    return true;
+}
+
+bool DrawnForms::MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                                  DrawnForm& out) {
+    SDL_Texture* made =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, made) != 0) {
+        SDL_DestroyTexture(made);
+        return false;
+    }
+    Uint8 dr = 0, dg = 0, db = 0, da = 0;
+    SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Copied without blending, scale, tint and turn land in the pixels as a direct draw applies them.
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(device, key.rgba >> 24, (key.rgba >> 16) & 0xFF, (key.rgba >> 8) & 0xFF);
+    SDL_SetTextureAlphaMod(device, key.rgba & 0xFF);
+    const SDL_Rect src{key.srcX, key.srcY, key.srcW, key.srcH};
+    const SDL_FRect dst{(w - key.width) * 0.5f, (h - key.height) * 0.5f, static_cast<float>(key.width),
+                        static_cast<float>(key.height)};
+    const bool ok = SDL_RenderCopyExF(renderer_, device, &src, &dst, -angle, nullptr,
+                                      static_cast<SDL_RendererFlip>(key.flip)) == 0;
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+    out = DrawnForm{made, w, h, angle};
+    if (ok && key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) == 0)
+            FindInner(out, pixels.data());
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        out = {};
+    }
+    return ok;
+}
+
+// The opaque rectangle around the centre: each row's opaque run through the middle column, narrowed to what
+// every row shares.
+void DrawnForms::FindInner(DrawnForm& form, const uint32_t* px) {
+    const int w = form.width, h = form.height;
+    const auto opaque = [&](int x, int y) { return (px[static_cast<std::size_t>(y) * w + x] >> 24) == 0xFF; };
+    const int cx = w / 2, cy = h / 2;
+    if (!opaque(cx, cy)) return;
+    int top = cy, bottom = cy;
+    while (top > 0 && opaque(cx, top - 1))
+        --top;
+    while (bottom + 1 < h && opaque(cx, bottom + 1))
+        ++bottom;
+    int left = 0, right = w - 1;
+    for (int y = top; y <= bottom; ++y) {
+        int l = cx, r = cx;
+        while (l > left && opaque(l - 1, y))
+            --l;
+        while (r < right && opaque(r + 1, y))
+            ++r;
+        left = l;
+        right = r;
+    }
+    const int iw = right - left + 1, ih = bottom - top + 1;
+    if (static_cast<long>(iw) * ih * 2 < static_cast<long>(w) * h) return;
+    form.innerX = left;
+    form.innerY = top;
+    form.innerW = iw;
+    form.innerH = ih;
+}
+
+}  // namespace Platform

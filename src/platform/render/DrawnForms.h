@@ -1,0 +1,105 @@
+// The software renderer's copies of sprites as they are drawn: scaled to the drawn pixel size, tinted and
+// turned, so that drawing one is a single unscaled blend. SDL's software renderer otherwise scales,
+// modulates and rotates into fresh surfaces on every draw, which costs several times the blend itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Platform {
+
+struct FormKey {
+    uint64_t serial = 0;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    int width = 0, height = 0;  // drawn size before turning
+    int turn = 0;               // angle in steps of turnStep (see Turn)
+    uint32_t rgba = 0;          // tint (its alpha is applied when drawn)
+    uint8_t flip = 0;           // SDL_RendererFlip bits
+    constexpr bool operator==(const FormKey&) const = default;
+};
+
+struct FormKeyHash {
+    std::size_t operator()(const FormKey& k) const;
+};
+
+// A made form: its texture (from its top-left corner, width x height) is the turned picture's bounding box
+// with the picture centred in it.
+struct DrawnForm {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    float angle = 0;  // degrees, counter-clockwise, the turn it was made with
+    bool opaque = false;
+    // A fully opaque rectangle inside (width 0: none worth it): copied without blending.
+    int innerX = 0, innerY = 0, innerW = 0, innerH = 0;
+    std::size_t bytes = 0;
+    uint64_t lastUse = 0;
+    uint64_t made = 0;
+};
+
+class DrawnForms {
+public:
+    explicit DrawnForms(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~DrawnForms();
+    DrawnForms(const DrawnForms&) = delete;
+    DrawnForms& operator=(const DrawnForms&) = delete;
+
+    // The step an angle is rounded to for a picture of this drawn size: no corner moves by more than half
+    // a pixel, so a turn below that is no turn at all.
+    static float TurnStep(int width, int height);
+    static int Turn(float degrees, int width, int height);
+
+    // The form for this key, made now from `device` if needed; nullptr when it could not be made or the
+    // texture's forms change every frame (an animation), which are cheaper drawn directly. `ahead` makes
+    // it whatever the texture did lately (the sprite is not on screen yet).
+    const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead = false);
+    // The next frame begins: forms not used for a while may go when the budget is reached.
+    void NextFrame() { ++frame_; }
+    // The most bytes the forms may hold; least recently used go first.
+    void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    // Forms of textures that are gone.
+    void Forget(uint64_t serial);
+    void Clear();
+    std::size_t size() const { return forms_.size(); }
+    std::size_t bytes() const { return bytes_; }
+    int made() const { return madeCount_; }
+
+private:
+    bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
+    static float Bounds(const FormKey& key, int& w, int& h);
+    static bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                           std::vector<uint32_t>& out);
+    const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque);
+    bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
+    bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
+    static void FindInner(DrawnForm& form, const uint32_t* pixels);
+    void Evict(std::size_t needed);
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<FormKey, DrawnForm, FormKeyHash> forms_;
+    // When each texture last had a form made and last was drawn moving: a texture whose forms keep
+    // changing is animating, and its new poses are not kept.
+    struct Activity {
+        uint64_t made = 0, moved = 0;
+    };
+    std::unordered_map<uint64_t, Activity> activity_;
+    struct MovingForm {
+        DrawnForm form;  // its texture may be larger than the picture: the picture is its top-left corner
+        int capacityW = 0, capacityH = 0;
+        FormKey key;  // what it holds, drawn on `frame`
+        uint64_t frame = 0;
+        int repeats = 0;  // frames running before `frame` it held the same
+    };
+    std::unordered_map<uint64_t, MovingForm> moving_;
+    std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
+    std::size_t budget_ = 24u << 20;
+    std::size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    int madeCount_ = 0;
+};
+
+}  // namespace Platform
