@@ -51,7 +51,13 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--replay"}, "tallowick: '--replay' expects a tap script file"},
         {{"--record="}, "tallowick: '--record' expects a tap script file"},
         {{"--record-audio="}, "tallowick: '--record-audio' expects a WAV file"},
-        {{"--ui-demo=effects"}, "tallowick: '--ui-demo' takes no value, 'popup', 'game' or 'settings', not 'effects'"},
+        {{"--ui-demo=effects"},
+         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'map[:LEVEL]', 'wheel', 'wheel:spin' or "
+         "'wheel:reward', not 'effects'"},
+        {{"--ui-demo=map:0"}, "tallowick: '--ui-demo=map:LEVEL' expects a level of 1 or more, not '0'"},
+        {{"--ui-demo=wheel:twice"},
+         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'map[:LEVEL]', 'wheel', 'wheel:spin' or "
+         "'wheel:reward', not 'wheel:twice'"},
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
     };

@@ -75,7 +75,12 @@ int MapBehavior::GetLastReachedChunkId(int& total) const {
     total = 0;
     if (progress_.maxLevelReached < 0) return -1;
     const int count = static_cast<int>(data_.chunks.size());
-    for (int id = 0;; ++id) {
+    // Whole rounds of the templates first, so a far level costs no more than a near one.
+    int perRound = 0;
+    for (const auto& t : data_.chunks) perRound += static_cast<int>(t.nodes.size());
+    const int rounds = progress_.maxLevelReached / perRound;
+    total = rounds * perRound;
+    for (int id = rounds * count;; ++id) {
         total += static_cast<int>(data_.chunks[id % count].nodes.size());
         if (total > progress_.maxLevelReached) return id;
     }
