@@ -110,9 +110,9 @@ struct MapScene {
     }
 };
 
+// One scene for all figures, so the peer (the map standing still) is measured beside the scroll.
 void BM_MapScrollTo1000AndBack(benchmark::State& state) {
     MapScene scene;
-    scene.draw = state.range(0) != 0;
     scene.ScrollTo(1000, true);  // warms the pool and the textures
     scene.ScrollTo(0, false);
     for (auto _ : state) {
@@ -122,30 +122,36 @@ void BM_MapScrollTo1000AndBack(benchmark::State& state) {
         auto [downFrames, downMs] = scene.ScrollTo(0, false);
         gCounting = false;
         const int frames = upFrames + downFrames;
+        const double share = (upMs + downMs) / frames / FRAME_MS * 100.0;
         state.counters["frames"] = frames;
-        state.counters["frame_share_%"] = (upMs + downMs) / frames / FRAME_MS * 100.0;
+        state.counters["frame_share_%"] = share;
         state.counters["bytes_per_frame"] = static_cast<double>(gBytes.load()) / frames;
-    }
-}
-// Argument 1: with the software draw; 0: input, map and layout only.
-BENCHMARK(BM_MapScrollTo1000AndBack)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The peer: the same map standing still.
-void BM_MapAtRest(benchmark::State& state) {
-    MapScene scene;
-    double ms = 0;
-    gBytes = 0;
-    gCounting = true;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        scene.Frame();
-        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        constexpr int REST = 300;
+        double restMs = 0;
+        gBytes = 0;
+        gCounting = true;
+        for (int i = 0; i < REST; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.Frame();
+            restMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        }
+        gCounting = false;
+        state.counters["rest_share_%"] = restMs / REST / FRAME_MS * 100.0;
+        state.counters["rest_bytes_per_frame"] = static_cast<double>(gBytes.load()) / REST;
+        state.counters["scroll_vs_rest"] = share / (restMs / REST / FRAME_MS * 100.0);
+
+        scene.draw = false;
+        gBytes = 0;
+        gCounting = true;
+        auto [f2, ms2] = scene.ScrollTo(1000, true);
+        gCounting = false;
+        scene.draw = true;
+        state.counters["no_draw_share_%"] = ms2 / f2 / FRAME_MS * 100.0;
+        state.counters["no_draw_bytes_per_frame"] = static_cast<double>(gBytes.load()) / f2;
     }
-    gCounting = false;
-    state.counters["frame_share_%"] = ms / static_cast<double>(state.iterations()) / FRAME_MS * 100.0;
-    state.counters["bytes_per_frame"] = static_cast<double>(gBytes.load()) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_MapAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapScrollTo1000AndBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
