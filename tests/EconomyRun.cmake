@@ -15,6 +15,10 @@ if(ONE_LEVEL)
   configure_file("${DATA}/economy/one-level.json" "${WORK}/content/levels.json" COPYONLY)
   file(WRITE "${WORK}/content/game.json" "{\"infiniteLevels\": false}")
 endif()
+# These runs are about coins and power-ups: the player is past the tutorials.
+file(READ "${WORK}/content/game.json" game)
+string(JSON game SET "${game}" showTutorial false)
+file(WRITE "${WORK}/content/game.json" "${game}")
 # SCRIPTS: names separated by commas.
 string(REPLACE "," ";" scripts "${SCRIPTS}")
 foreach(script IN LISTS scripts)

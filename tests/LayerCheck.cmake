@@ -12,6 +12,7 @@ set(TW_LAYERS
     "skins/"
     "game/"
     "ui/|powerups/"
+    "tutorials/"
     "startup/"
     "main.cpp")
 

@@ -16,7 +16,7 @@ inline constexpr int PLANK_HOLE = 11;
 inline constexpr int CATCHER = 12;
 inline constexpr int SCREW = 13;
 
-// Planks and their holes: what the obstructed-holes check looks at (2560).
+// Planks and their holes (2560).
 inline constexpr uint32_t PLANKS_AND_PLANK_HOLES = (1u << PLANK) | (1u << PLANK_HOLE);
 
 // Planks touch planks, screws and the catcher; every other board layer touches nothing.

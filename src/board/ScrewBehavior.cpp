@@ -5,6 +5,7 @@
 
 #include "board/BaseHoleBehavior.h"
 #include "board/BoardEvents.h"
+#include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/ScrewAnimCallbackHandler.h"
@@ -42,7 +43,7 @@ Handle<ScrewBehavior>& Selection() {
 }
 
 bool Near(Vector3 a, Vector3 b) {
-    return Vector2::Distance({a.x, a.y}, {b.x, b.y}) <= ScrewBehavior::HOLE_MATCH_DISTANCE;
+    return MoveRule::HolesLineUp(a, b);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ class PlankBehavior;
 
 class ScrewBehavior : public Platform::Component, public IClickableObject {
 public:
-    static constexpr float HOLE_MATCH_DISTANCE = 0.1f;
     static constexpr float HIGHLIGHT_BREATHING_SPEED = 1.2f;
     static constexpr Platform::Vector3 DEFAULT_HIGHLIGHT_SIZE{1, 1, 1};
 

@@ -29,6 +29,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<bool()> firstLevelTutorial;
     std::function<void()> completePage;
 };
 State& S() {
@@ -40,14 +41,19 @@ State& S() {
 GameController::GameController() = default;
 GameController::~GameController() = default;
 
-GameController* GameController::Create(App& app, GameSceneOptions options) {
+GameController* GameController::Create(App& app, GameSceneOptions options, std::string* error) {
     GameData data;
-    if (!GameData::LoadFile(GameData::FILE_NAME, data)) return nullptr;
+    if (!GameData::LoadFile(GameData::FILE_NAME, data, error)) return nullptr;
     GameData::SetCurrent(data);
     LevelDatabase database;
-    if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database)) return nullptr;
+    if (options.levels)
+        database = *options.levels;
+    else if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database, error))
+        return nullptr;
     if (database.AmountOfLevels() == 0) {
-        Log::Error("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
+        const std::string message = fmt::format("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
+        Log::Error(message);
+        if (error) *error = message;
         return nullptr;
     }
 
@@ -114,11 +120,19 @@ void GameController::SetLevelCompletePage(std::function<void()> show) {
     S().completePage = std::move(show);
 }
 
+void GameController::SetFirstLevelTutorialHook(std::function<bool()> start) {
+    S().firstLevelTutorial = std::move(start);
+}
+
 void GameController::Start() {
-    // Seam: a first start with the first-level tutorial unfinished goes into level 1 with the tutorial,
-    // any other start opens the map and the main menu. Until those exist the saved level opens.
-    const int index = options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex();
-    LoadLevel(index);
+    // A new player who has not passed level 1 goes into it with the tutorial. Seam: any other start opens
+    // the map and the main menu; until those exist the saved level opens.
+    const bool firstLevelDue = options_.startLevel <= 0 && LevelController::MaxReachedLevelIndex() == 0;
+    if (firstLevelDue && Data().ShowTutorial() && S().firstLevelTutorial && S().firstLevelTutorial()) {
+        LoadLevel(0);
+    } else {
+        LoadLevel(options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex());
+    }
     if (options_.onReady) options_.onReady();
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/utils/Callbacks.h"
 #include "game/level/LevelDatabase.h"
@@ -27,6 +28,9 @@ struct GameSceneOptions {
     float autoContinueDelay = 0;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
+    // Played instead of the content's level file when set (tools that replay one file many times read
+    // it once); copied, so it need not outlive the scene.
+    const LevelDatabase* levels = nullptr;
 
     // The scene's services that live above the game flow, started in this order around the level
     // controller (each may be empty, as in the replay tools): the page manager with its pages first, so the
@@ -44,7 +48,8 @@ public:
 
     // Creates the game scene's controller object with the board camera, the catcher and the level
     // controller. Null (with the reason logged) when the game settings or the levels cannot be read.
-    static GameController* Create(Platform::App& app, GameSceneOptions options);
+    // nullptr on a content error, whose message goes to `error` too.
+    static GameController* Create(Platform::App& app, GameSceneOptions options, std::string* error = nullptr);
     static GameController* Instance();
 
     static const GameData& Data() { return GameData::Current(); }
@@ -59,6 +64,10 @@ public:
     static void ReplayStage();
     static void Revive();
     static void ReturnToMenu();
+
+    // Asked at the first frame when a new player has not passed level 1: true when the first-level tutorial
+    // is started and level 1 should open for it.
+    static void SetFirstLevelTutorialHook(std::function<bool()> start);
 
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();

@@ -10,6 +10,7 @@
 #include "board/BoardEvents.h"
 #include "board/HoleBehavior.h"
 #include "board/ITapInterceptor.h"
+#include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
 #include "board/RaycastController.h"
@@ -63,6 +64,7 @@ struct State {
     SimpleCallback stageCompleted, levelLoadedEvent, levelLeft;
     std::vector<HoleBehavior*> holes;
     std::vector<IClickableObject*> overlap;
+    std::vector<HoleBehavior*> playableHoles;
 
     const LevelDatabase* database = nullptr;
     LevelSave* levelSave = nullptr;
@@ -167,6 +169,9 @@ void BuildStageAndStartTimer(int generation) {
     LevelController::GamePage().SetActiveStage(S().stageId);
     LevelController::InitTimer();
 }
+
+static_assert(LevelController::MAX_LEVEL_INDEX == LevelDatabase::MAX_DISPLAY_INDEX,
+              "one limit for displayed levels");
 
 // Level indices may come from a damaged save; the clamped one is what the save keeps from now on.
 int ClampedLevelIndex(int index, const char* what) {
@@ -369,28 +374,8 @@ void LevelController::CompleteStage() {
 bool LevelController::HasPlayableHole() {
     State& s = S();
     if (!s.loader) return false;
-    for (BaseHoleBehavior* hole : s.loader->BaseHoles()) {
-        if (!hole || hole->IsActive()) continue;
-        const Vector3 c = hole->Position();
-        RaycastController::HasOverlapCircle2D({c.x, c.y}, hole->PhysicsRadius(), OBSTRUCTED_CHECK_MASK,
-                                              s.overlap);
-        int planks = 0, planksHoles = 0;
-        bool misaligned = false;
-        for (IClickableObject* piece : s.overlap) {
-            if (auto* ph = dynamic_cast<PlankHoleBehavior*>(piece)) {
-                ++planksHoles;
-                const Vector3 p = ph->Position();
-                if (std::fabs(p.x - c.x) > HOLE_ALIGN_DISTANCE ||
-                    std::fabs(p.y - c.y) > HOLE_ALIGN_DISTANCE) {
-                    misaligned = true;
-                    break;
-                }
-            } else if (dynamic_cast<PlankBehavior*>(piece)) {
-                ++planks;
-            }
-        }
-        if (!misaligned && planks == planksHoles) return true;
-    }
+    for (BaseHoleBehavior* hole : s.loader->BaseHoles())
+        if (hole && MoveRule::AcceptsScrew(*hole, s.overlap, s.playableHoles)) return true;
     return false;
 }
 
@@ -485,21 +470,7 @@ SimpleCallback& LevelController::LevelLeft() {
 
 bool LevelController::IsMovePossible(const std::vector<IClickableObject*>& list,
                                      std::vector<HoleBehavior*>& holes) {
-    holes.clear();
-    int planks = 0;
-    for (IClickableObject* piece : list) {
-        if (auto* hole = dynamic_cast<HoleBehavior*>(piece))
-            holes.push_back(hole);
-        else if (dynamic_cast<PlankBehavior*>(piece))
-            ++planks;
-    }
-    if (static_cast<int>(holes.size()) != planks + 1) return false;
-    const Vector3 first = holes.front()->Position();
-    for (HoleBehavior* hole : holes) {
-        const Vector3 p = hole->Position();
-        if (std::hypot(p.x - first.x, p.y - first.y) > HOLE_ALIGN_DISTANCE) return false;
-    }
-    return true;
+    return MoveRule::IsMovePossible(list, holes);
 }
 
 void LevelController::ProcessClick(const std::vector<IClickableObject*>& clickableObjects2D) {

@@ -31,10 +31,7 @@ struct StageData;
 
 class LevelController {
 public:
-    static constexpr float HOLE_ALIGN_DISTANCE = 0.1f;
     static constexpr float OBSTRUCTED_CHECK_INTERVAL = 0.5f;
-    // Physics layers 9 and 11: the planks and their holes.
-    static constexpr uint32_t OBSTRUCTED_CHECK_MASK = 2560;
     // The hint shows on the check after this many failing ones.
     static constexpr int NO_MOVES_HINT_AFTER = 5;
     // Displayed level indices beyond this come only from a damaged save (and would overflow the count).

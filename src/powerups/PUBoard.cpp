@@ -46,7 +46,7 @@ void PUBoard::PlaceHole(Vector2 point) {
     LevelController::PlaceAdditionalBaseHole(point);
 }
 
-void PUBoard::PlayParticle(const char* name, Vector3 at) {
+void PUBoard::PlayParticle(std::string_view name, Vector3 at) {
     ParticlesController::PlayParticle(name).SetPosition(at);
 }
 

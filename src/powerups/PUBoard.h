@@ -2,6 +2,8 @@
 // beneath them.
 #pragma once
 
+#include <string_view>
+
 #include "platform/core/Math.h"
 
 namespace Tallowick {
@@ -14,7 +16,7 @@ public:
     // Nothing but the base board within `radius` of the point.
     static bool IsFreeBoardSpot(Platform::Vector2 point, float radius);
     static void PlaceHole(Platform::Vector2 point);
-    static void PlayParticle(const char* name, Platform::Vector3 at);
+    static void PlayParticle(std::string_view name, Platform::Vector3 at);
 };
 
 }  // namespace Tallowick

@@ -1,8 +1,10 @@
 // Remove screw: the tapped screw unscrews and leaves the board, freeing its planks.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
+#include "framework/particles/GameEffects.h"
 #include "platform/core/Object.h"
 #include "powerups/PUBehavior.h"
 
@@ -12,7 +14,7 @@ class ScrewBehavior;
 
 class PURemoveScrewBehavior : public PUBehavior {
 public:
-    static constexpr const char* PARTICLE = "Remove Screw";
+    static constexpr std::string_view PARTICLE = GameEffects::PU_REMOVE_SCREW;
     bool IsSelectable() const override { return true; }
     bool Activate() override { return true; }
     void OnSelected() override;

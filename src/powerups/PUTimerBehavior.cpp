@@ -1,5 +1,7 @@
 #include "powerups/PUTimerBehavior.h"
 
+#include "framework/particles/GameEffects.h"
+#include "framework/particles/ParticlesController.h"
 #include "game/LevelController.h"
 #include "game/timer/LevelTimer.h"
 #include "leveldata/GameData.h"
@@ -17,6 +19,7 @@ bool PUTimerBehavior::Activate() {
     if (LevelTimer* countdown = LevelController::Countdown())
         countdown->Hold(LevelTimer::PauseHolder::Freeze);
     timer_ = std::make_unique<PUTimer>(duration, [this] { EndFreeze(); });
+    ParticlesController::PlayParticle(GameEffects::PU_TIMER).SetPosition({0, 0, 0.9f}).SetDuration(duration);
     return true;
 }
 

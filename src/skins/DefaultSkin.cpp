@@ -32,6 +32,11 @@ using namespace Platform;
 
 namespace {
 
+bool& PicturesOn() {
+    static bool on = true;
+    return on;
+}
+
 Sprite SpriteOf(const SvgArt& art, const std::string& id) {
     auto texture = Texture::FromSvg(id, art.svg, art.frame.width, art.frame.height);
     const SpriteFrame& f = art.frame;
@@ -109,17 +114,29 @@ std::shared_ptr<AnimatorController> DefaultSkin::ScrewAnimations(const BoardSkin
     return c;
 }
 
+void DefaultSkin::SetPictures(bool on) {
+    PicturesOn() = on;
+}
+
+bool DefaultSkin::Pictures() {
+    return PicturesOn();
+}
+
 std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
     auto skin = std::make_shared<PlanksSkinData>();
     const SkinPalette& palette = PaletteOf(s);
     const float ppu = s.pixelsPerUnit;
-    auto art = std::make_shared<PlankArtCache>(ppu);
-    skin->plankArt = art;
+    const bool pictures = PicturesOn();
+    // The art is made only when asked for: writing the SVG text is most of its cost.
+    const auto spriteOf = [pictures](auto&& art, const std::string& id) {
+        return pictures ? SpriteOf(art(), id) : Sprite{};
+    };
+    if (pictures) skin->plankArt = std::make_shared<PlankArtCache>(ppu);
     skin->layerColors = palette.layerColors;
 
     for (PlankType type : AllPlankTypes()) {
         const std::string name(ToString(type));
-        Sprite shadow = SpriteOf(PieceArt::PlankShadow(type, ppu), "plank-shadow/" + name);
+        Sprite shadow = spriteOf([&] { return PieceArt::PlankShadow(type, ppu); }, "plank-shadow/" + name);
         skin->planks.emplace_back(
             type,
             Template(name,
@@ -158,7 +175,7 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
             false, 0.0f);
     }
 
-    Sprite rim = SpriteOf(PieceArt::PlankHole(ppu), "plank-hole");
+    Sprite rim = spriteOf([&] { return PieceArt::PlankHole(ppu); }, "plank-hole");
     skin->plankHoleTemplate = Template("Plank Hole", [rim, s] {
         auto go = std::make_unique<GameObject>("Plank Hole");
         go->SetLayer(BoardLayers::PLANK_HOLE);
@@ -173,7 +190,8 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
         return go;
     });
 
-    Sprite baseHole = SpriteOf(PieceArt::BaseHole(ppu, palette), "base-hole/" + std::string(palette.name));
+    Sprite baseHole =
+        spriteOf([&] { return PieceArt::BaseHole(ppu, palette); }, "base-hole/" + std::string(palette.name));
     skin->baseHoleTemplate = Template("Base Hole", [baseHole, s] {
         auto go = std::make_unique<GameObject>("Base Hole");
         go->SetLayer(BoardLayers::BASE_HOLE);
@@ -185,8 +203,8 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
         return go;
     });
 
-    Sprite screw = SpriteOf(PieceArt::Screw(ppu), "screw");
-    Sprite screwShadow = SpriteOf(PieceArt::ScrewShadow(ppu), "screw-shadow");
+    Sprite screw = spriteOf([&] { return PieceArt::Screw(ppu); }, "screw");
+    Sprite screwShadow = spriteOf([&] { return PieceArt::ScrewShadow(ppu); }, "screw-shadow");
     std::shared_ptr<const AnimatorController> anims = ScrewAnimations(s);
     const Color screwTint = palette.screw;
     skin->screwTemplate = Template("Screw", [screw, screwShadow, anims, s, screwTint] {
@@ -208,7 +226,8 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
     });
 
     const Vector2 size = s.boardSize;
-    Sprite board = SpriteOf(PieceArt::BaseBoard(size, ppu, palette), "board/" + std::string(palette.name));
+    Sprite board = spriteOf([&] { return PieceArt::BaseBoard(size, ppu, palette); },
+                            "board/" + std::string(palette.name));
     skin->backTemplate = Template("Base Board", [board, size] {
         auto go = std::make_unique<GameObject>("Base Board");
         go->SetLayer(BoardLayers::BOARD);

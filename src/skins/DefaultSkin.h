@@ -18,6 +18,10 @@ class DefaultSkin {
 public:
     // Every plank shape, the holes, the screw and the board, tinted by the settings' palette.
     static std::shared_ptr<PlanksSkinData> Build(const BoardSkinSettings& settings);
+    // Off: pieces get empty pictures (the same components, nothing made to draw), for tools that play
+    // boards they never show. Applies to every later Build in the process.
+    static void SetPictures(bool on);
+    static bool Pictures();
     // The screw's lift-out, screw-in and removal animations.
     static std::shared_ptr<Platform::AnimatorController> ScrewAnimations(const BoardSkinSettings& settings);
     // The palette the settings name, or the first one (logged) when it is unknown.

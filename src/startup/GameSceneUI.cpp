@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
+#include "tutorials/TutorialSetup.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
@@ -48,6 +49,7 @@ UIGame* GameSceneUI::BuildPageManager() {
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
     if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
+    TutorialSetup::Build();
 }
 
 UIGame* GameSceneUI::Build() {

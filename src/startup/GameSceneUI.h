@@ -10,7 +10,7 @@ struct GameSceneOptions;
 class GameSceneUI {
 public:
     // Puts the UI's steps into the game scene's start-up order: the page manager before the level
-    // controller, the pages' Init after it.
+    // controller, the pages' Init and the tutorials after it.
     static void AddTo(GameSceneOptions& options);
     // The UI root, the game page and the page manager; the page goes to the level flow.
     static UIGame* BuildPageManager();

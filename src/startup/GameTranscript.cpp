@@ -10,6 +10,7 @@
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
 #include "powerups/PUEvents.h"
+#include "tutorials/TutorialEvents.h"
 #include "ui/UIEvents.h"
 
 namespace Tallowick {
@@ -50,6 +51,11 @@ void Attach() {
     On<UIEvent::PageShown>([](const auto& e) { return fmt::format("page-shown {}", e.name); });
     On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
     On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
+    On<TutorialEvent::Started>(
+        [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
+    On<TutorialEvent::Ended>([](const auto& e) {
+        return fmt::format("tutorial-{} {}", e.completed ? "completed" : "ended", TutorialName(e.id));
+    });
 }
 
 void Detach() {

@@ -9,6 +9,7 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
+#include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -62,7 +63,8 @@ StageRun::~StageRun() {
 
 bool StageRun::Start(App& app, const LaunchOptions& options) {
     stage_ = std::make_unique<StageData>();
-    if (!StageData::LoadFile(options.stage, *stage_)) return false;
+    // Checked as strictly as the level file: a misspelt field is an error, not a default.
+    if (!StageData::LoadFile(options.stage, *stage_, &LevelDatabase::ReadStage)) return false;
     const BoardSkinSettings settings = BoardSkinSettings::Load("skins/classic.json");
 
     world_ = std::make_unique<PhysicsWorld>(app);

@@ -1,7 +1,11 @@
 // Reading stages from the level format, the shipped example stages among them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "framework/content/Content.h"
+#include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "platform/util/Log.h"
 
@@ -45,7 +49,7 @@ TEST(StageData, BadEntriesNameTheFileTheEntryAndTheField) {
         {R"({"holePositions": [], "planksData": [{"plankType": 8, "position": [0, 0]}]})",
          "stage.json: planksData[0].plankType is no plank type: 8"},
         {R"({"holePositions": [], "planksData": [{"plankType": 1, "plankLayer": -1, "position": [0, 0]}]})",
-         "stage.json: planksData[0].plankLayer should be 0 or more, found -1"},
+         "stage.json: planksData[0].plankLayer should be within 0 and 99, found -1"},
         {R"({"holePositions": [{"position": [1]}], "planksData": []})",
          "stage.json: holePositions[0].position should hold 2 or 3 numbers"},
     };
@@ -72,6 +76,38 @@ TEST(StageData, TheExampleStagesLoadAndAMissingFileKeepsTheOldStage) {
     EXPECT_FALSE(StageData::LoadFile(ContentPaths::Resolve("stages/none.json"), keep));
     EXPECT_EQ(keep.holePositions.size(), 1u);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
+}
+
+TEST(StageData, AStageFileForTheStageRunIsCheckedLikeTheLevelFile) {
+    const std::string good =
+        R"("holePositions": [{"position": [0, 1.5]}, {"position": [0, -0.5], "hasScrew": true}],
+           "planksData": [{"plankType": "Normal_size_2", "position": [0, -1.5], "rotation": [0, 0, 90],
+                           "screwsPositions": [[1, 0], [-1, 0]]}])";
+    const struct {
+        std::string json;
+        const char* error;  // null: loads
+    } cases[] = {
+        {"{" + good + "}", nullptr},
+        {R"({"stages": [{)" + good + "}]}", nullptr},
+        {"{" + good + R"(, "timerOveride": {"enabled": true, "newValue": 5}})", "timerOveride"},
+        {R"({"stages": [{)" + good + R"(, "comment": "x", "hasScrew": true}]})", "hasScrew"},
+        {R"({"holePositions": [{"position": [0, 0], "hasScrew": true}], "planksData": [{"plankType": 1,
+            "position": [0, 0]}]})",
+         "no free hole"},
+    };
+    const std::string path = ::testing::TempDir() + "tw_stage_check.json";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        { std::ofstream(path) << c.json; }
+        StageData s;
+        Platform::LogCapture log;
+        EXPECT_EQ(StageData::LoadFile(path, s, &LevelDatabase::ReadStage), c.error == nullptr);
+        if (c.error) {
+            ASSERT_EQ(log.Count(Platform::LogLevel::Error), 1);
+            EXPECT_NE(log.lines().at(0).text.find(c.error), std::string::npos) << log.lines().at(0).text;
+        }
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace BoardTest

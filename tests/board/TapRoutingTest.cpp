@@ -2,6 +2,10 @@
 #include "BoardFixture.h"
 #include "board/ITapInterceptor.h"
 
+#include <fmt/format.h>
+
+#include "skins/art/PlankShapes.h"
+
 namespace BoardTest {
 
 namespace {
@@ -194,6 +198,69 @@ TEST_F(BoardFixture, PiecesSortFrontToBackAndAPlankKeepsItsHoleAhead) {
     RaycastController::HasOverlapCircle2D(LINED.XY(), 0.2f, BoardLayers::PLANKS_AND_PLANK_HOLES, pieces);
     EXPECT_EQ(pieces.size(), 2u);
     EXPECT_EQ(BoardLayers::PLANKS_AND_PLANK_HOLES, 2560u);
+}
+
+TEST_F(BoardFixture, ScrewMovesOutOfEveryHoleSlotOfEveryShapeAndBackIn) {
+    const Vector3 parking{-3, 4.5f, 0};  // on the board, clear of every shape
+    for (PlankType type : AllPlankTypes()) {
+        const PlankShape& shape = PlankShapes::Get(type);
+        for (float angle : {0.0f, 90.0f}) {
+            for (std::size_t slot = 0; slot < shape.holeSlots.size(); ++slot) {
+                SCOPED_TRACE(fmt::format("{} turned {} slot {}", ToString(type), angle, slot));
+                loader->UnloadStage(false);
+                stage = {};
+                std::vector<Vector3> holes;
+                for (Vector2 h : shape.holeSlots)
+                    holes.push_back({h.x, h.y, 0});
+                stage.planksData.push_back(Plank(type, 0, {0, 0, 0}, holes, angle));
+                const float c = std::cos(angle * DEG2RAD), sn = std::sin(angle * DEG2RAD);
+                const Vector2 h = shape.holeSlots[slot];
+                const Vector3 at{c * h.x - sn * h.y, sn * h.x + c * h.y, 0};
+                stage.holePositions = {{at, true}, {parking, false}};
+                Load(false);
+                // Weightless, it neither swings on its one screw nor falls without it: what is tested is
+                // the move rule.
+                loader->Planks().front()->Rigidbody()->SetGravityScale(0);
+                Run(0.3f);
+                ScrewBehavior* screw = ScrewAt(at.XY());
+                ASSERT_NE(screw, nullptr);
+                Tap(at);
+                Tap(parking);
+                ASSERT_EQ(screw->Position().XY(), parking.XY()) << "out";
+                Run(0.5f);
+                Tap(parking);
+                Tap(at);
+                EXPECT_EQ(screw->Position().XY(), at.XY()) << "back in";
+                EXPECT_EQ(loader->Planks().front()->OccupiedHoles(), 1);
+                Run(0.5f);
+            }
+        }
+    }
+}
+
+TEST_F(BoardFixture, TapAndNoMovesCheckAgreeOnWhatLinesUp) {
+    const Vector3 target{0, -3, 0};
+    struct Case {
+        Vector3 offset;
+        bool linesUp;
+    };
+    // 0.1 straight-line either way; a diagonal of 0.08 on both axes is 0.113 off.
+    const Case cases[] = {{{0, 0, 0}, true},          {{0.09f, 0, 0}, true},  {{0, -0.09f, 0}, true},
+                          {{0.07f, 0.07f, 0}, true},  {{0.12f, 0, 0}, false}, {{0.08f, 0.08f, 0}, false},
+                          {{-0.08f, 0.08f, 0}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(fmt::format("offset {} {}", k.offset.x, k.offset.y));
+        loader->UnloadStage(false);
+        stage = {};
+        stage.holePositions = {{SCREW, true}, {target, false}};
+        AddPinned(stage, Plank(PlankType::Normal_size_2, 0, target, {k.offset}));
+        Load();
+        EXPECT_EQ(LevelController::HasPlayableHole(), k.linesUp);
+        Tap(SCREW);
+        Tap(target);
+        EXPECT_EQ(ScrewAt(target.XY()) != nullptr, k.linesUp);
+        Run(0.5f);
+    }
 }
 
 }  // namespace BoardTest

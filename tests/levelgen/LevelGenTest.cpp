@@ -2,6 +2,7 @@
 // shipped level set's coverage of the plank shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -319,6 +320,12 @@ TEST(LevelGen, TheDifficultyOrderRisesAndKeepsFirstLevelsForOneStage) {
          {0, 3, 4, 1, 2}},
         {"no one-stage level left: by score", {{1, 2}, {2, 5}, {3, 4}}, 1, 3, {0, 2, 1}},
         {"nothing fixed", {{1, 3}, {1, 1}}, 0, 0, {1, 0}},
+        {"a level not measured keeps its place",
+         {{1, 2}, {1, 9}, {1, 30, false}, {1, 5}, {1, 7}},
+         1,
+         0,
+         {0, 3, 2, 4, 1}},
+        {"nor does it take an early one-stage place", {{1, 2}, {2, 1, false}, {1, 8}}, 1, 3, {0, 1, 2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DifficultyOrder(c.levels, c.fixed, c.singleStageUntil), c.order) << c.what;
@@ -391,4 +398,30 @@ TEST(ShippedLevels, UseEveryPlankShapeNeverRepeatABoardAndHaveASolutionScriptEac
         EXPECT_TRUE(
             std::filesystem::exists(root / "content" / "replays" / ("level" + std::to_string(n) + ".tap")))
             << "level " << n << " has no solution script";
+}
+
+TEST(LevelDocs, TheHoleSlotTableMatchesTheShapes) {
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/docs/levels.md");
+    ASSERT_TRUE(in);
+    std::map<std::string, std::string> documented;  // shape name -> offsets as written
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `", 0) != 0) continue;
+        const auto close = line.find('`', 3);
+        const auto lastBar = line.rfind(" |");
+        const auto offsets = line.rfind("| ", lastBar - 1);
+        documented[line.substr(3, close - 3)] = line.substr(offsets + 2, lastBar - offsets - 2);
+    }
+    for (PlankType type : AllPlankTypes()) {
+        std::string expected;
+        for (Vector2 s : PlankShapes::Get(type).holeSlots) {
+            const auto f = [](float v) {
+                const float r = std::round(v * 1000) / 1000;
+                std::ostringstream o;
+                o << (r == 0 ? 0.0f : r);
+                return o.str();
+            };
+            expected += (expected.empty() ? "" : ", ") + ("[" + f(s.x) + ", " + f(s.y) + "]");
+        }
+        EXPECT_EQ(documented[std::string(ToString(type))], expected) << ToString(type);
+    }
 }

@@ -1,9 +1,13 @@
 // The level solver on stages built in code: a one-move stage, a stage no move can start, the level check
-// naming the stage it cannot prove, and the rhythm of a script built from two stages' solutions.
+// naming the stage it cannot prove and the layout mistakes it finds, and the rhythm of a script built from
+// two stages' solutions.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
+#include "tools/solver/LayoutCheck.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/SolutionScript.h"
 #include "tools/solver/StageSolver.h"
@@ -34,6 +38,25 @@ StageData NoMoveStage() {
     StageData s;
     s.holePositions = {{{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
     s.planksData = {Bar({0, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
+    return s;
+}
+
+// A bar on two screws at its ends; at 90 degrees it stands upright.
+StageData Pinned(StageData s, float angle, int layer, std::vector<Platform::Vector3> extraHoles = {}) {
+    PlankLevelData p = Bar({0, 0, 0}, angle, {{-1, 0, 0}, {1, 0, 0}});
+    p.plankLayer = layer;
+    for (const auto& h : extraHoles)
+        p.screwsPositions.push_back(h);
+    const float c = std::round(std::cos(angle * Platform::DEG2RAD)),
+                sn = std::round(std::sin(angle * Platform::DEG2RAD));
+    for (float x : {-1.0f, 1.0f})
+        s.holePositions.push_back({{x * c, x * sn, 0}, true});
+    s.planksData.push_back(p);
+    return s;
+}
+
+StageData WithParking(StageData s) {
+    s.holePositions.push_back({{-3, 4, 0}, false});
     return s;
 }
 
@@ -80,8 +103,67 @@ TEST(LevelCheckTest, ALevelWithAnUnsolvableStageFailsNamingThatStage) {
     const LevelOutcome out = LevelCheck::CheckLevel(db, 0, o);
     EXPECT_FALSE(out.passed);
     ASSERT_EQ(out.problems.size(), 1u);
-    EXPECT_NE(out.problems[0].find("level 1 stage 2: unsolvable"), std::string::npos) << out.problems[0];
+    EXPECT_NE(out.problems[0].find("level 1 stage 2: unsolvable: no move is possible from the start"),
+              std::string::npos)
+        << out.problems[0];
     EXPECT_TRUE(out.script.empty());
+}
+
+TEST(LayoutCheckTest, NamesTheLevelStageAndPlankOfEachMistake) {
+    StageData signMistake = OneMoveStage();
+    signMistake.planksData[0].screwsPositions = {{-1, 0, 0}, {0, 0, 0}};
+    const struct {
+        const char* what;
+        StageData stage;
+        std::string problem;  // empty: none
+    } cases[] = {
+        {"a stage that plays", OneMoveStage(), ""},
+        {"a hole off its base hole", signMistake,
+         "level 3 stage 2: plank 1 (planksData[0], Normal_size_2) falls at the start before any move"},
+        {"two crossed bars on one layer", WithParking(Pinned(Pinned({}, 0, 0), 90, 0)),
+         "level 3 stage 2: plank 1 (planksData[0], Normal_size_2) and plank 2 (planksData[1], Normal_size_2) "
+         "overlap on layer 0"},
+        {"two crossed bars on two layers", WithParking(Pinned(Pinned({}, 0, 0), 90, 1)), ""},
+        {"a hole beside the bar", WithParking(Pinned({}, 0, 0, {{0, 1, 0}})),
+         "level 3 stage 2: plank 1 (planksData[0], Normal_size_2) has a hole at [0, 1] outside the plank"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> problems = LayoutCheck::StageProblems(c.stage, 3, 2, 1);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << problems.front() << " / " << problems.back();
+        EXPECT_EQ(problems[0].rfind(c.problem, 0), 0u) << problems[0];
+    }
+}
+
+TEST(LayoutCheckTest, TheFirstLevelMustLetItsFirstScrewIntoItsFirstFreeHole) {
+    StageData laterHoleFree = NoMoveStage();
+    laterHoleFree.holePositions.push_back({{-3, 4, 0}, false});
+    const struct {
+        const char* what;
+        StageData stage;
+        bool fits;
+    } cases[] = {
+        {"the first free hole takes it", OneMoveStage(), true},
+        {"the only free hole lies under a plank", NoMoveStage(), false},
+        {"a later free hole would take it, the first does not", laterHoleFree, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> problems = LayoutCheck::TutorialProblems(c.stage, 1);
+        EXPECT_EQ(problems.empty(), c.fits);
+        if (!c.fits && !problems.empty()) {
+            EXPECT_NE(problems[0].find("level 1 stage 1"), std::string::npos) << problems[0];
+        }
+    }
+    // The check runs it on the first level only.
+    LevelData level;
+    level.stages = {NoMoveStage()};
+    EXPECT_FALSE(LayoutCheck::LevelProblems(LevelDatabase({level}), 0, 1).empty());
+    EXPECT_TRUE(LayoutCheck::LevelProblems(LevelDatabase({level, level}), 1, 1).empty());
 }
 
 TEST(SolutionScriptTest, TwoStagesKeepTheirRhythmAndWaitOutTheTransition) {

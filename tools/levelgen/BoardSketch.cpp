@@ -7,6 +7,7 @@
 
 #include "game/level/LevelDatabase.h"
 #include "skins/art/PlankShapes.h"
+#include "tools/solver/PlankPlacement.h"
 
 namespace Tallowick::LevelGen {
 
@@ -31,10 +32,6 @@ Vector2 Snap(Vector2 v) {
     return {Snap(v.x), Snap(v.y)};
 }
 
-Vector2 ToLocal(const PlankLevelData& p, Vector2 world) {
-    return Rotate(world - Vector2{p.position.x, p.position.y}, -p.rotation.z);
-}
-
 Vector2 ToWorld(const PlankLevelData& p, Vector2 local) {
     return Vector2{p.position.x, p.position.y} + Rotate(local, p.rotation.z);
 }
@@ -46,44 +43,6 @@ bool HasHoleAt(const PlankLevelData& p, Vector2 world) {
 }
 
 }  // namespace
-
-namespace Placement {
-
-bool Covers(const PlankLevelData& plank, Vector2 worldPoint, float radius) {
-    const PlankShape& shape = PlankShapes::Get(plank.plankType);
-    if (shape.PiecesContain(ToLocal(plank, worldPoint))) return true;
-    for (int i = 0; i < 12; ++i) {
-        Vector2 rim = worldPoint + Rotate({radius, 0}, 30.0f * static_cast<float>(i));
-        if (shape.PiecesContain(ToLocal(plank, rim))) return true;
-    }
-    return false;
-}
-
-bool Overlap(const PlankLevelData& a, const PlankLevelData& b) {
-    const PlankShape& sa = PlankShapes::Get(a.plankType);
-    const PlankShape& sb = PlankShapes::Get(b.plankType);
-    constexpr float STEP = 0.08f;
-    for (float x = sa.bounds.min.x; x <= sa.bounds.max.x; x += STEP)
-        for (float y = sa.bounds.min.y; y <= sa.bounds.max.y; y += STEP) {
-            if (!sa.PiecesContain({x, y})) continue;
-            if (sb.PiecesContain(ToLocal(b, ToWorld(a, {x, y})))) return true;
-        }
-    return false;
-}
-
-Bounds WorldBounds(const PlankLevelData& plank) {
-    const PlankShape& shape = PlankShapes::Get(plank.plankType);
-    Bounds out{{1e9f, 1e9f}, {-1e9f, -1e9f}};
-    for (const Polygon& ring : shape.outline)
-        for (Vector2 p : ring) {
-            Vector2 w = ToWorld(plank, p);
-            out.min = {std::min(out.min.x, w.x), std::min(out.min.y, w.y)};
-            out.max = {std::max(out.max.x, w.x), std::max(out.max.y, w.y)};
-        }
-    return out;
-}
-
-}  // namespace Placement
 
 Vector2 BoardSketch::World(const SketchPlank& p, Vector2 local) {
     return p.position + Rotate(local, p.angle);

@@ -9,6 +9,7 @@
 
 #include "leveldata/StageData.h"
 #include "skins/art/ShapeGeometry.h"
+#include "tools/solver/PlankPlacement.h"
 
 namespace Tallowick::LevelGen {
 
@@ -61,12 +62,5 @@ private:
     std::vector<Vector2> parking_;
     std::string problem_;
 };
-
-// Shape tests on placed planks, shared by the sketch and the checks.
-namespace Placement {
-bool Covers(const PlankLevelData& plank, Vector2 worldPoint, float radius);
-bool Overlap(const PlankLevelData& a, const PlankLevelData& b);
-Bounds WorldBounds(const PlankLevelData& plank);
-}  // namespace Placement
 
 }  // namespace Tallowick::LevelGen

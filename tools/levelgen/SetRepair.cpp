@@ -1,6 +1,7 @@
 #include "SetRepair.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -148,11 +149,16 @@ std::vector<int> DifficultyOrder(const std::vector<LevelRank>& levels, int fixed
     for (int i = 0; i < fixed; ++i)
         order.push_back(i);
     for (int i = fixed; i < n; ++i)
-        rest.push_back(i);
+        if (levels[static_cast<size_t>(i)].measured) rest.push_back(i);
     std::stable_sort(rest.begin(), rest.end(), [&levels](int a, int b) {
         return levels[static_cast<size_t>(a)].score < levels[static_cast<size_t>(b)].score;
     });
-    while (!rest.empty()) {
+    while (static_cast<int>(order.size()) < n) {
+        const int place = static_cast<int>(order.size());
+        if (!levels[static_cast<size_t>(place)].measured) {
+            order.push_back(place);
+            continue;
+        }
         auto next = rest.begin();
         if (static_cast<int>(order.size()) < singleStageUntil) {
             auto single = std::find_if(rest.begin(), rest.end(), [&levels](int i) {
@@ -178,16 +184,21 @@ std::optional<ReorderResult> ReorderByDifficulty(const ReorderRequest& request, 
     std::vector<LevelRank> ranks;
     for (const LevelOutcome& o : outcomes) {
         std::vector<double> difficulties;
-        for (const SolveResult& stage : o.stages) {
-            if (!stage.solved) {
-                error = fmt::format(
-                    "level {}: a stage the solver does not clear within its bounds cannot be ranked",
-                    o.level);
+        for (std::size_t s = 0; s < o.stages.size(); ++s) {
+            const SolveResult& stage = o.stages[s];
+            if (!stage.solved && (stage.exhausted || !stage.error.empty())) {
+                error = fmt::format("level {} stage {}: unsolvable, it cannot be ranked", o.level, s + 1);
                 return std::nullopt;
             }
+            if (!stage.solved)
+                std::fprintf(stderr,
+                             "level %d stage %zu: not cleared within the bounds, the level keeps its place\n",
+                             o.level, s + 1);
             difficulties.push_back(LevelCheck::Difficulty(stage));
         }
-        ranks.push_back({static_cast<int>(o.stages.size()), LevelScore(difficulties)});
+        const bool measured =
+            std::all_of(o.stages.begin(), o.stages.end(), [](const SolveResult& r) { return r.solved; });
+        ranks.push_back({static_cast<int>(o.stages.size()), LevelScore(difficulties), measured});
     }
     const std::vector<int> order = DifficultyOrder(ranks, request.fixed, request.singleStageUntil);
 

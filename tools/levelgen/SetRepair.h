@@ -44,11 +44,12 @@ double LevelScore(const std::vector<double>& stageDifficulties);
 struct LevelRank {
     int stages = 1;
     double score = 0;
+    bool measured = true;  // false: a stage's search ran out of bounds, the score says nothing
 };
 // The order that makes difficulty rise through a set: new position -> index into `levels`. The first
-// `fixed` levels stay where they are; up to position `singleStageUntil` (displayed numbers) only one-stage
-// levels are taken while there are any, so a new player meets a second stage a little later. Equal scores
-// keep their order.
+// `fixed` levels stay where they are, and so does a level that could not be measured; up to position
+// `singleStageUntil` (displayed numbers) only one-stage levels are taken while there are any, so a new player
+// meets a second stage a little later. Equal scores keep their order.
 std::vector<int> DifficultyOrder(const std::vector<LevelRank>& levels, int fixed, int singleStageUntil);
 
 struct ReorderRequest {

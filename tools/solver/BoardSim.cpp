@@ -1,37 +1,30 @@
 // The headless board the solver plays on: the game's loader, pieces, physics and tap routing, nothing else.
 #include "tools/solver/BoardSim.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
-#include "board/BoardLayers.h"
 #include "board/HoleBehavior.h"
+#include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
-#include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
-#include "framework/audio/AudioController.h"
-#include "framework/particles/ParticlesController.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/tween/Tween.h"
-#include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
 #include "leveldata/GameData.h"
 #include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
-#include "platform/loop/Time.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Random.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
-#include "ui/UIController.h"
+#include "startup/HeadlessBoard.h"
 
 namespace Tallowick {
 
@@ -47,10 +40,16 @@ constexpr float REST_SPEED = 0.05f;
 constexpr float REST_TURN = 3.0f;
 constexpr int REST_FRAMES = 12;
 
-// The art is the same for every build; making it once keeps rebuilds cheap.
+// The pieces are the same for every build; making them once keeps rebuilds cheap. Nothing draws them, so
+// they get no pictures.
 std::shared_ptr<const PlanksSkinData> Skin() {
-    static std::shared_ptr<const PlanksSkinData> skin =
-        DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json"));
+    static std::shared_ptr<const PlanksSkinData> skin = [] {
+        const bool pictures = DefaultSkin::Pictures();
+        DefaultSkin::SetPictures(false);
+        auto built = DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json"));
+        DefaultSkin::SetPictures(pictures);
+        return built;
+    }();
     return skin;
 }
 
@@ -83,60 +82,20 @@ uint64_t BoardState::Hash() const {
 }
 
 struct BoardSim::Impl {
-    App app;
-    PhysicsWorld world{app};
-    std::unique_ptr<SkinsManager> skins;
-    std::unique_ptr<StageLoader> loader;
+    HeadlessBoard board{[] {
+        HeadlessBoardOptions o;
+        o.skin = Skin();
+        o.settings = &Settings();
+        o.cameraSize = 8;
+        o.catcherY = -o.cameraSize - 3;
+        return o;
+    }()};
+    std::unique_ptr<StageLoader>& loader = board.loader;
+    Camera*& camera = board.camera;
     StageData stage;
-    Camera* camera = nullptr;
+    std::vector<int> dataIndex;  // the loader sorts the planks by layer: each one's index as given
     mutable std::vector<IClickableObject*> pieces;
     mutable std::vector<HoleBehavior*> holes;
-
-    Impl() {
-        Tween::Reset();
-        PoolManager::Init();
-        Input::Reset();
-        Input::AttachTo(app);
-        Time::SetFixedDeltaTime(FRAME);
-        GameData::SetCurrent(Settings());
-        BoardLayers::Configure(world);
-        GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(300, 30, 30, false);
-
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->SetOrthographicSize(8);
-        camera->SetTargetSize(720, 1280);
-
-        PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
-
-        skins = std::make_unique<SkinsManager>();
-        skins->LoadSkin(Skin());
-        loader = std::make_unique<StageLoader>(*skins);
-        LevelController::SetStageLoader(loader.get());
-        LevelController::SetLevelLoaded();
-        GameObject* rc = GameObject::Create("Raycast Controller");
-        auto* raycast = rc->AddComponent<RaycastController>();
-        raycast->Init();
-        raycast->SetCamera(camera);
-    }
-
-    ~Impl() {
-        loader->UnloadStage(false);
-        loader.reset();
-        skins->UnloadSkin();
-        app.FlushDestroyed();
-        ScrewBehavior::ClearSelection();
-        RaycastController::Reset();
-        LevelController::Reset();
-        UIController::Reset();
-        AudioController::Reset();
-        ParticlesController::Reset();
-        GameData::Reset();
-        Tween::Reset();
-        PoolManager::Reset();
-        Input::Reset();
-    }
 };
 
 BoardSim::BoardSim() = default;
@@ -156,7 +115,20 @@ bool BoardSim::Build(const StageData& stage, uint64_t seed) {
     Random::InitState(seed);
     impl_ = std::make_unique<Impl>();
     impl_->stage = stage;
-    return impl_->loader->LoadStage(impl_->stage);
+    const bool built = impl_->loader->LoadStage(impl_->stage);
+    std::vector<bool> taken(stage.planksData.size());
+    for (const PlankLevelData& sorted : impl_->stage.planksData) {
+        int index = -1;
+        for (std::size_t j = 0; j < stage.planksData.size() && index < 0; ++j) {
+            const PlankLevelData& d = stage.planksData[j];
+            if (!taken[j] && d.plankType == sorted.plankType && d.plankLayer == sorted.plankLayer &&
+                d.position == sorted.position && d.rotation == sorted.rotation)
+                index = static_cast<int>(j);
+        }
+        if (index >= 0) taken[static_cast<std::size_t>(index)] = true;
+        impl_->dataIndex.push_back(index);
+    }
+    return built;
 }
 
 void BoardSim::Tap(Vector2 world) {
@@ -167,7 +139,7 @@ void BoardSim::Tap(Vector2 world) {
 
 void BoardSim::Frames(int n) {
     for (int i = 0; i < n; ++i) {
-        impl_->app.Step(FRAME);
+        impl_->board.app.Step(FRAME);
         ++frame_;
         restFrames_ = IsAtRest() ? restFrames_ + 1 : 0;
     }
@@ -207,6 +179,16 @@ int BoardSim::PlanksLeft() const {
     return n;
 }
 
+std::vector<int> BoardSim::PlanksOffBoard() const {
+    std::vector<int> out;
+    if (!impl_) return out;
+    const auto& planks = impl_->loader->Planks();
+    for (std::size_t i = 0; i < planks.size() && i < impl_->dataIndex.size(); ++i)
+        if (!IsOnBoard(planks[i])) out.push_back(impl_->dataIndex[i]);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 BoardState BoardSim::State() const {
     BoardState st;
     if (!impl_) return st;
@@ -235,16 +217,8 @@ std::vector<std::pair<int, int>> BoardSim::CandidateMoves() const {
     if (!impl_) return out;
     const auto& holes = impl_->loader->BaseHoles();
     std::vector<int> free;
-    for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
-        BaseHoleBehavior* h = holes[i];
-        if (h->IsActive()) continue;
-        // The pieces a tap on this hole hands to the move test, gathered as the tap routing does.
-        const Vector3 c = h->Position();
-        RaycastController::HasOverlapCircle2D({c.x, c.y}, h->PhysicsRadius(),
-                                              Physics2D::DEFAULT_RAYCAST_LAYERS, impl_->pieces);
-        if (impl_->pieces.empty() || !dynamic_cast<HoleBehavior*>(impl_->pieces.front())) continue;
-        if (LevelController::IsMovePossible(impl_->pieces, impl_->holes)) free.push_back(i);
-    }
+    for (int i = 0; i < static_cast<int>(holes.size()); ++i)
+        if (MoveRule::AcceptsScrew(*holes[i], impl_->pieces, impl_->holes)) free.push_back(i);
     for (int from = 0; from < static_cast<int>(holes.size()); ++from) {
         if (!holes[from]->IsActive()) continue;
         for (int to : free)

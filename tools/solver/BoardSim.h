@@ -47,6 +47,8 @@ public:
     bool IsAtRest() const;
     bool StageComplete() const;
     int PlanksLeft() const;
+    // The planks no longer on the board, by their index in the stage data as given to Build.
+    std::vector<int> PlanksOffBoard() const;
     BoardState State() const;
 
     // The moves the game's own test accepts now: (screwed base hole, free base hole) by build index.

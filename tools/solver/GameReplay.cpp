@@ -1,5 +1,5 @@
-// The game booted in-process for one replay: content copied once per process with the level file under
-// test, a fresh data folder per run, then start-up, the level and the script to its end.
+// The game booted in-process for one replay: the parsed level file under test in place of the content's,
+// a fresh data folder per run, then start-up, the level and the script to its end.
 #include "tools/solver/GameReplay.h"
 
 #include <unistd.h>
@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "board/RaycastController.h"
-#include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
 #include "platform/util/Random.h"
-#include "powerups/PUController.h"
+#include "skins/DefaultSkin.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
+#include "startup/GameServices.h"
 #include "startup/ReplayRunner.h"
 
 namespace Tallowick {
@@ -29,16 +28,13 @@ namespace {
 constexpr float DT = 1.0f / 60;
 constexpr int LOADING_FRAME_LIMIT = 2000;
 
+// A data folder of this process's own, emptied before every run, so no run sees another's save.
 struct Sandbox {
     fs::path dir;
-    std::string contentRoot;
-    std::string levelsFile;
     void Remove() {
         std::error_code ec;
         if (!dir.empty()) fs::remove_all(dir, ec);
         dir.clear();
-        contentRoot.clear();
-        levelsFile.clear();
     }
     ~Sandbox() { Remove(); }
 };
@@ -47,55 +43,36 @@ Sandbox& Box() {
     return box;
 }
 
-// The content the game reads, with the level file under test in place of its own.
-bool PrepareContent(Sandbox& box, const std::string& levelsFile, std::string& error) {
-    const std::string wanted = fs::absolute(levelsFile).string();
-    if (!box.dir.empty() && box.levelsFile == wanted) return true;
-    std::error_code ec;
-    if (box.dir.empty()) {
-        box.dir = fs::temp_directory_path() / ("tw_levels_" + std::to_string(::getpid()));
-        fs::remove_all(box.dir, ec);
-        fs::create_directories(box.dir / "content", ec);
-        fs::copy(ContentPaths::Root(), box.dir / "content", fs::copy_options::recursive, ec);
-        if (ec) {
-            error = "cannot copy the content to " + box.dir.string() + ": " + ec.message();
-            return false;
-        }
-        box.contentRoot = (box.dir / "content").string();
-    }
-    fs::copy_file(wanted, box.dir / "content" / "levels.json", fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        error = "cannot copy " + levelsFile + ": " + ec.message();
-        return false;
-    }
-    box.levelsFile = wanted;
-    return true;
-}
-
 }  // namespace
 
-GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScript& script, uint64_t seed) {
+GameReplayResult GameReplay::Play(const LevelDatabase& levels, const ReplayScript& script, uint64_t seed) {
     Sandbox& box = Box();
     GameReplayResult result;
-    if (!PrepareContent(box, levelsFile, result.failure)) return result;
-    const std::string oldRoot = ContentPaths::Root();
-    ContentPaths::SetRoot(box.contentRoot);
+    if (box.dir.empty()) box.dir = fs::temp_directory_path() / ("tw_levels_" + std::to_string(::getpid()));
     std::error_code ec;
     const fs::path data = box.dir / "data";
     fs::remove_all(data, ec);
     fs::create_directories(data, ec);
+    if (ec) {
+        result.failure = "cannot make the data folder " + data.string() + ": " + ec.message();
+        return result;
+    }
     Platform::Storage::SetPersistentDataPath(data.string());
-    PUController::Reset();
+    // Nothing is drawn: the board's pieces need no pictures.
+    const bool pictures = DefaultSkin::Pictures();
+    DefaultSkin::SetPictures(false);
     Platform::Random::InitState(seed);
 
+    GameServices::Reset();
     auto app = std::make_unique<Platform::App>();
     Platform::Input::AttachTo(*app);
     ReplayRunner* runner = nullptr;
     bool started = false;
     if (auto settings = Bootstrap::LoadSettings()) {
         started = true;
-        Bootstrap::Start(*app, settings, [&app, &script, &runner] {
+        Bootstrap::Start(*app, settings, [&app, &script, &runner, &levels] {
             GameSceneOptions o;
+            o.levels = &levels;
             o.startLevel = script.level > 0 ? script.level - 1 : -1;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
             GameController* controller = GameController::Create(*app, std::move(o));
@@ -125,10 +102,8 @@ GameReplayResult GameReplay::Play(const std::string& levelsFile, const ReplayScr
     app->Quit();
     Bootstrap::Shutdown();
     app.reset();
-    LevelController::Reset();
-    RaycastController::Reset();
-    Platform::Input::Reset();
-    ContentPaths::SetRoot(oldRoot);
+    GameServices::Teardown();  // what the scene's last components left behind
+    DefaultSkin::SetPictures(pictures);
     return result;
 }
 

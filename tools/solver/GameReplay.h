@@ -10,6 +10,8 @@
 
 namespace Tallowick {
 
+class LevelDatabase;
+
 struct GameReplayResult {
     bool passed = false;
     std::string failure;  // the first unmet expectation, or why the game did not start
@@ -18,9 +20,9 @@ struct GameReplayResult {
 
 class GameReplay {
 public:
-    // levelsFile: played instead of the content's own levels (the rest of the content stays).
-    static GameReplayResult Play(const std::string& levelsFile, const ReplayScript& script, uint64_t seed);
-    // Removes this process's copy of the content (also done at exit; a worker leaving by _exit calls it).
+    // `levels`: played instead of the content's own level file (the rest of the content stays).
+    static GameReplayResult Play(const LevelDatabase& levels, const ReplayScript& script, uint64_t seed);
+    // Removes this process's data folder (also done at exit; a worker leaving by _exit calls it).
     static void Cleanup();
 };
 

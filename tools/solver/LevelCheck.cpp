@@ -14,6 +14,7 @@
 
 #include "leveldata/GameData.h"
 #include "tools/solver/GameReplay.h"
+#include "tools/solver/LayoutCheck.h"
 
 namespace Tallowick {
 
@@ -30,10 +31,10 @@ std::vector<uint64_t> GameSeeds(const CheckOptions& o) {
 }
 
 // The first seed under which the script fails in the game, with the game's verdict.
-bool PlaysUnderEverySeed(const CheckOptions& o, const ReplayScript& script, uint64_t& failedSeed,
-                         GameReplayResult& failed) {
+bool PlaysUnderEverySeed(const LevelDatabase& db, const CheckOptions& o, const ReplayScript& script,
+                         uint64_t& failedSeed, GameReplayResult& failed) {
     for (uint64_t seed : GameSeeds(o)) {
-        GameReplayResult r = GameReplay::Play(o.levelsFile, script, seed);
+        GameReplayResult r = GameReplay::Play(db, script, seed);
         if (!r.passed) {
             failedSeed = seed;
             failed = std::move(r);
@@ -53,8 +54,15 @@ float StageTimeLimit(const StageData& stage) {
     return stage.TimerOverrideEnabled() ? stage.TimerOverride() : data.GameplayTimerValue();
 }
 
+SolveOptions WithProgress(SolveOptions o, int level, int stage) {
+    o.progressLabel = fmt::format("level {} stage {}", level, stage);
+    return o;
+}
+
 std::string Unsolved(int level, int stage, const SolveResult& r) {
     if (!r.error.empty()) return fmt::format("level {} stage {}: {}", level, stage, r.error);
+    if (r.noMoveAtStart)
+        return fmt::format("level {} stage {}: unsolvable: no move is possible from the start", level, stage);
     if (r.exhausted)
         return fmt::format("level {} stage {}: unsolvable: every one of the {} reachable boards was tried",
                            level, stage, r.statesExplored);
@@ -70,6 +78,7 @@ json ToJson(const SolveResult& r) {
     const StageFigures& f = r.figures;
     return {{"solved", r.solved},
             {"exhausted", r.exhausted},
+            {"noMoveAtStart", r.noMoveAtStart},
             {"moves", moves},
             {"clearTime", r.clearTime},
             {"states", r.statesExplored},
@@ -84,6 +93,7 @@ SolveResult SolveFromJson(const json& j) {
     SolveResult r;
     r.solved = j.at("solved");
     r.exhausted = j.at("exhausted");
+    r.noMoveAtStart = j.at("noMoveAtStart");
     for (const json& m : j.at("moves"))
         r.moves.push_back({m[0], m[1], {m[2], m[3]}, {m[4], m[5]}, m[6], m[7], m[8]});
     r.clearTime = j.at("clearTime");
@@ -136,9 +146,11 @@ LevelOutcome LevelCheck::MeasureLevel(const LevelDatabase& db, int index, const 
     LevelOutcome out;
     out.level = index + 1;
     const LevelData& level = *db.GetLevel(index);
-    out.passed = true;
+    out.problems = LayoutCheck::LevelProblems(db, index, options.firstSeed);
+    out.passed = out.problems.empty();
     for (int s = 0; s < level.StagesCount(); ++s) {
-        out.stages.push_back(SolveStage(level.Stages()[static_cast<std::size_t>(s)], options.solve));
+        out.stages.push_back(SolveStage(level.Stages()[static_cast<std::size_t>(s)],
+                                        WithProgress(options.solve, out.level, s + 1)));
         if (!out.stages.back().solved) {
             out.passed = false;
             out.problems.push_back(Unsolved(out.level, s + 1, out.stages.back()));
@@ -153,13 +165,15 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
     const LevelData& level = *db.GetLevel(index);
     uint64_t failedSeed = 0;
     GameReplayResult failed;
+    out.problems = LayoutCheck::LevelProblems(db, index, options.firstSeed);
+    if (!out.problems.empty()) return out;
 
     if (!options.replaysDir.empty()) {
         const fs::path path = fs::path(options.replaysDir) / fmt::format("level{}.tap", out.level);
         if (fs::exists(path)) {
             std::string error;
             if (auto script = ReplayScript::Load(path.string(), error)) {
-                if (PlaysUnderEverySeed(options, *script, failedSeed, failed)) {
+                if (PlaysUnderEverySeed(db, options, *script, failedSeed, failed)) {
                     out.passed = true;
                     out.fromShippedScript = true;
                     return out;
@@ -170,6 +184,12 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
             } else {
                 out.notes.push_back(error);
             }
+        } else {
+            out.notes.push_back(fmt::format("no solution script {}", path.string()));
+        }
+        if (!options.searchWhenScriptFails) {
+            out.problems.push_back(fmt::format("level {}: its solution script does not prove it", out.level));
+            return out;
         }
     }
 
@@ -182,7 +202,7 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
         bool robustOnBoard = true;
         for (int s = 0; s < level.StagesCount(); ++s) {
             const StageData& stage = level.Stages()[static_cast<std::size_t>(s)];
-            SolveResult r = SolveStage(stage, so);
+            SolveResult r = SolveStage(stage, WithProgress(so, out.level, s + 1));
             if (!r.solved) {
                 out.problems.push_back(Unsolved(out.level, s + 1, r));
                 out.stages.push_back(std::move(r));
@@ -206,7 +226,7 @@ LevelOutcome LevelCheck::CheckLevel(const LevelDatabase& db, int index, const Ch
         }
         if (!robustOnBoard && attempt + 1 < lockstep.size()) continue;
         const ReplayScript script = SolutionScript::Build(out.level, out.stages, options.timing);
-        if (PlaysUnderEverySeed(options, script, failedSeed, failed)) {
+        if (PlaysUnderEverySeed(db, options, script, failedSeed, failed)) {
             out.passed = true;
             out.script = fmt::format("# Level {}: found by tallowick-levels\n{}", out.level, script.ToText());
             return out;

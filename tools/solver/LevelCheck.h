@@ -18,6 +18,8 @@ struct CheckOptions {
     std::string replaysDir;  // where levelN.tap scripts live; empty: search every level
     int seeds = 5;           // a level passes only when its script clears it under each of them
     uint64_t firstSeed = 1;
+    // Off: a level whose shipped script fails is a failure, not searched again.
+    bool searchWhenScriptFails = true;
     SolveOptions solve;
     ScriptTiming timing;
 };

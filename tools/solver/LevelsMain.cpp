@@ -20,12 +20,13 @@ namespace {
 
 const char* const USAGE =
     "usage: tallowick-levels check FILE [--jobs N] [--replays DIR] [--write-replays] [--seeds N]\n"
-    "                                   [--max-states N] [--seconds S]\n"
+    "                                   [--first-seed N] [--scripts-only] [--max-states N] [--seconds S]\n"
     "       tallowick-levels report FILE [--jobs N] [--max-states N] [--seconds S]\n"
     "  check: the file's format and invariants, then every stage of every level proven solvable: the\n"
     "  solution script DIR/levelN.tap (default: the replays folder beside FILE) is played first under\n"
     "  every seed; a level without one, or whose script fails, is searched and its new script printed\n"
-    "  (or written to DIR with --write-replays).\n";
+    "  (or written to DIR with --write-replays). --scripts-only fails a level whose script fails\n"
+    "  instead of searching it (the proof of a shipped set: --seeds 20 --scripts-only).\n";
 
 int Check(const LevelDatabase& db, const CheckOptions& options, int jobs, bool write) {
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, jobs, false);
@@ -124,6 +125,10 @@ int main(int argc, char** argv) {
             write = true;
         else if (a == "--seeds")
             options.seeds = std::max(1, std::atoi(value()));
+        else if (a == "--first-seed")
+            options.firstSeed = std::strtoull(value(), nullptr, 10);
+        else if (a == "--scripts-only")
+            options.searchWhenScriptFails = false;
         else if (a == "--max-states")
             options.solve.maxStates = std::atoi(value());
         else if (a == "--seconds")

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <queue>
 #include <set>
 #include <unordered_set>
@@ -170,10 +171,18 @@ SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
     seen.insert(key);
     int solvedAt = cleared ? 0 : -1;
     if (solvedAt < 0) expand(0);
+    result.noMoveAtStart = solvedAt < 0 && frontier.empty();
     live = single ? 0 : -1;
 
+    double nextProgress = options.progressEvery;
     while (solvedAt < 0 && !frontier.empty()) {
-        if (static_cast<int>(nodes.size()) >= options.maxStates || elapsed() > options.maxSeconds) break;
+        const double now = elapsed();
+        if (static_cast<int>(nodes.size()) >= options.maxStates || now > options.maxSeconds) break;
+        if (!options.progressLabel.empty() && now >= nextProgress) {
+            nextProgress = now + options.progressEvery;
+            std::fprintf(stderr, "%s: searching, %zu boards reached, %zu moves waiting, %.0f s\n",
+                         options.progressLabel.c_str(), nodes.size(), frontier.size(), now);
+        }
         const Pending p = frontier.top();
         frontier.pop();
         ++result.movesTried;

@@ -30,6 +30,9 @@ struct SolveOptions {
     // first seed sets the timing.
     std::vector<uint64_t> extraSeeds;
     MoveTiming timing;
+    // Set: a search running longer than `progressEvery` seconds says how far it got, under this name.
+    std::string progressLabel;
+    double progressEvery = 5;
 };
 
 struct SolverMove {
@@ -50,6 +53,7 @@ struct SolveResult {
     bool solved = false;
     // Every reachable board was seen without a solution: the stage is unsolvable (under these seeds).
     bool exhausted = false;
+    bool noMoveAtStart = false;  // the start allows no move at all
     std::vector<SolverMove> moves;
     float clearTime = 0;  // seconds since the build when the last plank was counted
     int initialWaitFrames = 0;

@@ -7,9 +7,9 @@
 //   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
 //                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
-//   expect level-complete    the run must have seen this event (level-complete, level-failed,
-//                            stage-complete, plank-removed, ...), optionally with a count: expect
-//                            plank-removed 3; a whole line in quotes: expect "coins 150"
+//   expect level-complete    the run must have seen this event at least once (one of REPLAY_EVENTS);
+//                            with a count it must have seen it exactly that often: expect plank-removed 3;
+//                            a whole line in quotes: expect "coins 150"
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,14 @@ struct ReplayTap {
     float y = 0;
 };
 
+// The game events a script can expect (the first word of each transcript line, also of a quoted whole
+// line); any other name in an `expect` is an error, so a misspelt one cannot pass unnoticed.
+inline constexpr std::string_view REPLAY_EVENTS[] = {
+    "level-loaded",   "screw-selected",   "screw-moved",        "plank-removed",
+    "stage-complete", "level-complete",   "level-failed",       "coins",
+    "powerup-used",   "powerup-stock",    "page-shown",         "page-hidden",
+    "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended"};
+
 struct ReplayPress {
     float time = 0;
     std::string id;
@@ -37,6 +45,13 @@ struct ReplayExpectation {
 };
 
 struct ReplayScript {
+    // A script is a bug report or a solution: an hour of play and a few thousand taps are plenty, and
+    // the run's frame count is sized from its times.
+    static constexpr float MAX_TIME = 3600;
+    static constexpr float MAX_COORDINATE = 1000;
+    static constexpr std::size_t MAX_TAPS = 100000;
+    static constexpr int MAX_LEVEL = 100000;
+
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;
