@@ -113,14 +113,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
                 continue;
             }
-            if (inlineValue && v != "popup" && v != "game" && v != "settings")
+            if (inlineValue && v != "popup" && v != "game" && v != "settings" && v != "store" && v != "ad")
                 return fail(fmt::format(
-                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'map[:LEVEL]', 'wheel', "
-                    "'wheel:spin' or 'wheel:reward', not '{}'",
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', "
+                    "'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
                     v));
             const bool game = v == "game";
             const bool settings = v == "settings";
-            cl.options_.uiDemo = !game && !settings;
+            const bool store = v == "store" || v == "ad";
+            cl.options_.uiDemo = !game && !settings && !store;
+            cl.options_.uiDemoStore = store;
+            cl.options_.uiDemoAd = v == "ad";
             cl.options_.uiDemoGame = game;
             cl.options_.uiDemoSettings = settings;
             cl.options_.uiDemoPopup = v == "popup";
@@ -171,6 +174,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             auto v = value();
             if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a tap script file", name));
             (name == "--replay" ? cl.options_.replay : cl.options_.record) = *v;
+            continue;
+        }
+        if (name == "--skin") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--skin' expects a board skin id");
+            cl.options_.skin = *v;
             continue;
         }
         if (name == "--seed") {
@@ -228,11 +237,14 @@ std::string CommandLine::Usage() {
         "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
         "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
+        "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
+        "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"
         "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
+        "  --skin ID          unlock and select a board skin (ids in skins/board_skins.json)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -30,10 +30,13 @@ struct LaunchOptions {
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     int uiDemoMap = 0;        // the level map with this 1-based level as the highest reached; 0: no map
     std::string uiDemoWheel;  // the fortune wheel: "open", "spin" (one spin at 2.2 s) or "reward" (it ends)
+    bool uiDemoStore = false;  // the game with the skin store open
+    bool uiDemoAd = false;     // and its video for coins started
     bool uiDemoSettings = false;  // the game with its settings page open
     std::string recordAudio;  // a WAV file of the sound mix (headless runs keep to the wall clock)
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
+    std::string skin;    // board skin id unlocked and selected before the first level
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };
