@@ -28,6 +28,7 @@
 #include "startup/GameLoading.h"
 #include "skins/SkinsController.h"
 #include "startup/GameSceneUI.h"
+#include "startup/MapWheelDemo.h"
 #include "startup/ReplayRunner.h"
 #include "startup/StageRun.h"
 #include "startup/TestScene.h"
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
         TextureLibrary textures;
         if (stageOnly) {
             if (!stage->Start(app, o)) return 1;
+        } else if (o.uiDemoMap > 0 || !o.uiDemoWheel.empty()) {
+            Tallowick::Bootstrap::Start(app, settings, [&textures, &o] {
+                Tallowick::MapWheelDemo::Build(textures, o.uiDemoMap > 0 ? o.uiDemoMap : 1, o.uiDemoWheel);
+                Tallowick::GameLoading::MarkAsReadyToHide();
+            });
         } else if (o.uiDemo) {
             Tallowick::Bootstrap::Start(app, settings, [&textures, &o] {
                 Tallowick::TestScene::Build(textures);

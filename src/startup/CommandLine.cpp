@@ -100,20 +100,33 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--ui-demo") {
-            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings" &&
-                *inlineValue != "store" && *inlineValue != "ad")
+            const std::string v = inlineValue ? std::string(*inlineValue) : std::string();
+            if (v == "map" || v.rfind("map:", 0) == 0) {
+                auto level = v == "map" ? std::optional<int>(1) : WholeNumber(v.substr(4), 1, 1'000'000);
+                if (!level)
+                    return fail(fmt::format("tallowick: '--ui-demo=map:LEVEL' expects a level of 1 or more, not '{}'",
+                                            v.substr(4)));
+                cl.options_.uiDemoMap = *level;
+                continue;
+            }
+            if (v == "wheel" || v == "wheel:spin" || v == "wheel:reward") {
+                cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
+                continue;
+            }
+            if (inlineValue && v != "popup" && v != "game" && v != "settings" && v != "store" && v != "ad")
                 return fail(fmt::format(
-                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store' or 'ad', not '{}'",
-                    *inlineValue));
-            const bool game = inlineValue && *inlineValue == "game";
-            const bool settings = inlineValue && *inlineValue == "settings";
-            const bool store = inlineValue && (*inlineValue == "store" || *inlineValue == "ad");
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', "
+                    "'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
+                    v));
+            const bool game = v == "game";
+            const bool settings = v == "settings";
+            const bool store = v == "store" || v == "ad";
             cl.options_.uiDemo = !game && !settings && !store;
             cl.options_.uiDemoStore = store;
-            cl.options_.uiDemoAd = inlineValue && *inlineValue == "ad";
+            cl.options_.uiDemoAd = v == "ad";
             cl.options_.uiDemoGame = game;
             cl.options_.uiDemoSettings = settings;
-            cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
+            cl.options_.uiDemoPopup = v == "popup";
             continue;
         }
         if (name == "--data-dir" || name == "--content") {
@@ -221,6 +234,8 @@ std::string CommandLine::Usage() {
         "  --tap X,Y@S        tap the board at world point X,Y after S seconds (repeatable)\n"
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
+        "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
+        "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
         "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"

@@ -28,6 +28,8 @@ struct LaunchOptions {
     bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
+    int uiDemoMap = 0;        // the level map with this 1-based level as the highest reached; 0: no map
+    std::string uiDemoWheel;  // the fortune wheel: "open", "spin" (one spin at 2.2 s) or "reward" (it ends)
     bool uiDemoStore = false;  // the game with the skin store open
     bool uiDemoAd = false;     // and its video for coins started
     bool uiDemoSettings = false;  // the game with its settings page open
