@@ -240,7 +240,8 @@ void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
 
 bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // SDL's software blend fill works a pixel at a time; full-screen fades made whole frames late.
-    if (!surface_ || a == 0 || a == 255 || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+    // Opaque colour blended is that colour: the same loop serves.
+    if (!surface_ || a == 0 || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_))
         return false;
     float sx = 1, sy = 1;

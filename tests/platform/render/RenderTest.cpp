@@ -400,7 +400,7 @@ TEST(RenderSystemTest, SuspendedFramesStillSizeTheCameraToTheTarget) {
     EXPECT_FLOAT_EQ(cam->aspect(), 4.0f / 3.0f);
 }
 
-// Translucent fills take a quicker path than SDL's own: the picture must match SDL's to the bit, over what
+// Blended fills take a quicker path than SDL's own: the picture must match SDL's to the bit, over what
 // was queued before them, at the screen's edges and at fractional corners.
 TEST(FillTest, TranslucentFillsMatchTheRenderersOwnBlend) {
     struct Case {
@@ -412,6 +412,7 @@ TEST(FillTest, TranslucentFillsMatchTheRenderersOwnBlend) {
         {{-10, 5.6f}, {30.4f, 70}, {1, 1, 1, 1 / 255.0f}},
         {{40, -3}, {50, 20.7f}, {0.9f, 0.4f, 0, 254 / 255.0f}},
         {{12.2f, 12.9f}, {0.3f, 0.2f}, {0, 0, 1, 0.3f}},  // below a pixel: SDL still fills one
+        {{5, 50}, {20, 20}, {0.3f, 0.9f, 0.5f, 1}},
     };
     std::vector<uint8_t> frames[2];
     for (int sdlOwn = 0; sdlOwn < 2; ++sdlOwn) {
