@@ -4,25 +4,17 @@
 
 #include <memory>
 
-#include "board/BoardLayers.h"
 #include "board/PlankBehavior.h"
-#include "board/PlanksCatcherBehavior.h"
+#include "board/PlankHoleBehavior.h"
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/tween/Tween.h"
-#include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
-#include "skins/DefaultSkin.h"
-#include "skins/SkinsManager.h"
+#include "startup/HeadlessBoard.h"
 
 namespace {
 
@@ -58,47 +50,7 @@ StageData BusyStage() {
     return s;
 }
 
-struct Board {
-    App app;
-    PhysicsWorld world{app};
-    SkinsManager skins;
-    std::unique_ptr<StageLoader> loader;
-
-    Board() {
-        Tween::Reset();
-        PoolManager::Init();
-        Input::AttachTo(app);
-        Time::SetFixedDeltaTime(FRAME);
-        BoardLayers::Configure(world);
-        GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(300, 30, 30, false);
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        cam->AddComponent<Camera>()->SetOrthographicSize(7);
-        GameObject* c = GameObject::Create("Catcher");
-        c->SetLayer(BoardLayers::CATCHER);
-        c->transform().SetPosition({0, -12, 0});
-        auto* box = c->AddComponent<BoxCollider2D>();
-        box->SetSize({60, 4});
-        box->SetTrigger(true);
-        c->AddComponent<PlanksCatcherBehavior>();
-        skins.LoadSkin(DefaultSkin::Build(BoardSkinSettings{}));
-        loader = std::make_unique<StageLoader>(skins);
-        LevelController::SetStageLoader(loader.get());
-        LevelController::SetLevelLoaded();
-        GameObject::Create("Raycast")->AddComponent<RaycastController>()->Init();
-    }
-    ~Board() {
-        loader->UnloadStage(false);
-        loader.reset();
-        skins.UnloadSkin();
-        app.FlushDestroyed();
-        ScrewBehavior::ClearSelection();
-        RaycastController::Reset();
-        LevelController::Reset();
-        Tween::Reset();
-        PoolManager::Reset();
-    }
-};
+using Board = HeadlessBoard;
 
 void BM_BoardFrame(benchmark::State& state) {
     Board b;

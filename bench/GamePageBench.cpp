@@ -5,20 +5,19 @@
 #include <chrono>
 #include <memory>
 
-#include "framework/pool/PoolManager.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Font.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "startup/GameServices.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
@@ -37,6 +36,7 @@ struct GamePage {
 
     GamePage(int width, int height) {
         app = std::make_unique<App>();
+        GameServices::Reset();
         renderer = Renderer::CreateOffscreen(width, height);
         Screen::SetSize(width, height);
         GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(200, 20, 20, false);
@@ -57,13 +57,9 @@ struct GamePage {
         CanvasSystem::Draw(*renderer);
     }
     ~GamePage() {
-        UIController::Reset();
-        PoolManager::Reset();
-        Tween::Reset();
-        CanvasSystem::Reset();
+        GameServices::Teardown();
         app.reset();
         renderer.reset();
-        Font::Shutdown();
     }
 };
 

@@ -115,10 +115,12 @@ int main(int argc, char** argv) {
                 // Until the game-over page exists the windowed game replays a failed level by itself.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
                 Tallowick::GameSceneUI::AddTo(game);
-                auto* controller = Tallowick::GameController::Create(app, std::move(game));
+                std::string error;
+                auto* controller = Tallowick::GameController::Create(app, std::move(game), &error);
                 if (!controller) {
-                    Tallowick::GameLoading::MarkAsReadyToHide();
-                    app.Quit();
+                    // The window keeps the message on screen until it is closed; a headless run stops.
+                    Tallowick::GameLoading::Fail(error);
+                    if (o.headless) app.Quit();
                     return;
                 }
                 Tallowick::UIGame* page = Tallowick::UIController::GetPage<Tallowick::UIGame>();
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
         }
         if (stageOnly) stage->Report();
         const auto replayResult = replay ? replay->result() : Tallowick::ReplayRunner::Result::Running;
+        const bool failedToStart = Tallowick::GameLoading::Failed();
         stage.reset();
         // Static services go before the App whose objects their records and cases point into.
         Tallowick::Bootstrap::Shutdown();
@@ -163,7 +166,9 @@ int main(int argc, char** argv) {
             AudioDevice::StopCapture();
             if (!AudioDevice::WriteWav(o.recordAudio, AudioDevice::TakeCaptured())) exitCode = 1;
         }
-        if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
+        if (failedToStart) {
+            exitCode = 1;
+        } else if (script && replayResult != Tallowick::ReplayRunner::Result::Passed) {
             if (replayResult == Tallowick::ReplayRunner::Result::Running)
                 std::fprintf(stderr, "tallowick: the replay did not reach its end\n");
             exitCode = 3;

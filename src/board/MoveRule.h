@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "leveldata/StageData.h"
 #include "platform/core/Math.h"
 
 namespace Tallowick {
@@ -16,6 +17,9 @@ namespace MoveRule {
 // Two holes line up when their centres lie at most this far apart (straight-line, on the board plane). A
 // screw pins the plank holes that line up with it for the same reason.
 inline constexpr float HOLE_ALIGN_DISTANCE = 0.1f;
+// The stage reader refuses holes closer than this as one place: the same distance, or a level could
+// hold two holes that count as one for the move.
+static_assert(HOLE_ALIGN_DISTANCE == StageData::SAME_PLACE_DISTANCE);
 
 bool HolesLineUp(Platform::Vector3 a, Platform::Vector3 b);
 

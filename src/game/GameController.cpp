@@ -41,17 +41,19 @@ State& S() {
 GameController::GameController() = default;
 GameController::~GameController() = default;
 
-GameController* GameController::Create(App& app, GameSceneOptions options) {
+GameController* GameController::Create(App& app, GameSceneOptions options, std::string* error) {
     GameData data;
-    if (!GameData::LoadFile(GameData::FILE_NAME, data)) return nullptr;
+    if (!GameData::LoadFile(GameData::FILE_NAME, data, error)) return nullptr;
     GameData::SetCurrent(data);
     LevelDatabase database;
     if (options.levels)
         database = *options.levels;
-    else if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database))
+    else if (!LevelDatabase::Load(LevelDatabase::FILE_NAME, database, error))
         return nullptr;
     if (database.AmountOfLevels() == 0) {
-        Log::Error("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
+        const std::string message = fmt::format("[Game]: {} holds no level.", LevelDatabase::FILE_NAME);
+        Log::Error(message);
+        if (error) *error = message;
         return nullptr;
     }
 

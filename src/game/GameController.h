@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/utils/Callbacks.h"
 #include "game/level/LevelDatabase.h"
@@ -47,7 +48,8 @@ public:
 
     // Creates the game scene's controller object with the board camera, the catcher and the level
     // controller. Null (with the reason logged) when the game settings or the levels cannot be read.
-    static GameController* Create(Platform::App& app, GameSceneOptions options);
+    // nullptr on a content error, whose message goes to `error` too.
+    static GameController* Create(Platform::App& app, GameSceneOptions options, std::string* error = nullptr);
     static GameController* Instance();
 
     static const GameData& Data() { return GameData::Current(); }

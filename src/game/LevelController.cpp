@@ -170,6 +170,9 @@ void BuildStageAndStartTimer(int generation) {
     LevelController::InitTimer();
 }
 
+static_assert(LevelController::MAX_LEVEL_INDEX == LevelDatabase::MAX_DISPLAY_INDEX,
+              "one limit for displayed levels");
+
 // Level indices may come from a damaged save; the clamped one is what the save keeps from now on.
 int ClampedLevelIndex(int index, const char* what) {
     if (index >= 0 && index <= LevelController::MAX_LEVEL_INDEX) return index;

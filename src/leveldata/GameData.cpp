@@ -154,13 +154,15 @@ GameData GameData::FromJson(const JsonNode& root) {
     return d;
 }
 
-bool GameData::LoadFile(const std::string& fileName, GameData& out) {
+bool GameData::LoadFile(const std::string& fileName, GameData& out, std::string* error) {
     try {
         ContentFile file = ContentFile::Load(fileName);
         out = FromJson(file.Root());
         return true;
     } catch (const ContentError& e) {
-        Platform::Log::Error("[Game Data]: {}", e.what());
+        const std::string message = fmt::format("[Game Data]: {}", e.what());
+        Platform::Log::Error(message);
+        if (error) *error = message;
         return false;
     }
 }

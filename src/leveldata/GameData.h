@@ -63,7 +63,7 @@ struct GameData {
     // Reads and checks every field; throws ContentError naming the file and the field.
     static GameData FromJson(const JsonNode& root);
     // Reads the file into `out`. On failure logs the one message, leaves `out` alone and returns false.
-    static bool LoadFile(const std::string& fileName, GameData& out);
+    static bool LoadFile(const std::string& fileName, GameData& out, std::string* error = nullptr);
     // LoadFile into the settings in use.
     static bool LoadCurrent(const std::string& fileName = FILE_NAME);
 };

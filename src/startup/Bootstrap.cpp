@@ -1,30 +1,13 @@
 #include "startup/Bootstrap.h"
 
-#include "game/LevelController.h"
-
-#include "framework/audio/AudioController.h"
-#include "framework/haptic/Haptic.h"
-#include "framework/particles/ParticlesController.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/save/SaveController.h"
-#include "framework/tween/Tween.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
-#include "platform/render/Font.h"
-#include "platform/ui/CanvasSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UIPainter.h"
 #include "platform/util/Log.h"
-#include "economy/CurrenciesController.h"
-#include "economy/FloatingCloud.h"
 #include "powerups/PUController.h"
-#include "startup/GameLoading.h"
+#include "startup/GameServices.h"
 #include "startup/Initializer.h"
 #include "startup/LoadingGraphics.h"
 #include "tutorials/TutorialSetup.h"
-#include "ui/NotchSaveArea.h"
-#include "ui/UIController.h"
 
 namespace Tallowick {
 
@@ -84,29 +67,7 @@ void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> s
 }
 
 void Bootstrap::Shutdown() {
-    TutorialSetup::Shutdown();
-    FloatingCloud::Clear();
-    PUController::Reset();
-    // The level's pieces and pools go while the scene objects they point into still exist.
-    LevelController::Shutdown();
-    // The balances point into the save records: they go first.
-    CurrenciesController::Shutdown();
-    SaveController::Shutdown();
-    ParticlesController::Reset();
-    AudioController::Reset();
-    Haptic::Reset();
-    GameLoading::Reset();
-    Initializer::Reset();
-    InitModule::SetStartupObject(nullptr);
-    PoolManager::Reset();
-    Tween::Reset();
-    UIController::Reset();
-    NotchSaveArea::Reset();
-    Platform::EventSystem::Reset();
-    Platform::CanvasSystem::Reset();
-    Platform::Text::ClearSprites();
-    Platform::UIPainter::ClearCache();
-    Platform::Font::Shutdown();
+    GameServices::Teardown();
 }
 
 }  // namespace Tallowick

@@ -1,5 +1,5 @@
-// The composition root of a run: the two scenes, the start-up object in the first, and the teardown of the
-// process-wide services in reverse order, so that one process (a test) can start the game many times.
+// The composition root of a run: the two scenes and the start-up object in the first; Shutdown tears the
+// game services down (GameServices), so that one process (a test) can start the game many times.
 #pragma once
 
 #include <functional>

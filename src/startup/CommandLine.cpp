@@ -10,7 +10,13 @@ namespace Tallowick {
 
 namespace {
 
-constexpr int MAX_SIDE = 16384;
+constexpr int MAX_SIDE = 8192;  // an 8K image; an offscreen target is allocated at this size
+// Runs longer than this (about 11 days of frames) are a typo; the frame count is sized from it.
+constexpr float MAX_SECONDS = 1e6f;
+// As in a tap script: an hour of play, on or near the board.
+constexpr float MAX_TAP_TIME = 3600;
+constexpr float MAX_TAP_COORDINATE = 1000;
+constexpr std::size_t MAX_TAPS = 10000;
 
 std::optional<int> WholeNumber(const std::string& text, int lo, int hi) {
     int v = 0;
@@ -24,7 +30,7 @@ std::optional<float> PositiveSeconds(const std::string& text) {
     float v = 0;
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end || !std::isfinite(v) || v <= 0) return std::nullopt;
+    if (ec != std::errc() || p != end || !(v > 0 && v <= MAX_SECONDS)) return std::nullopt;
     return v;
 }
 
@@ -43,7 +49,8 @@ std::optional<ScriptedTap> ParseTap(const std::string& text) {
     auto x = Number(text.substr(0, comma));
     auto y = Number(text.substr(comma + 1, at - comma - 1));
     auto t = Number(text.substr(at + 1));
-    if (!x || !y || !t || *t < 0) return std::nullopt;
+    if (!x || !y || !t || *t < 0 || *t > MAX_TAP_TIME) return std::nullopt;
+    if (std::fabs(*x) > MAX_TAP_COORDINATE || std::fabs(*y) > MAX_TAP_COORDINATE) return std::nullopt;
     return ScriptedTap{*x, *y, *t};
 }
 
@@ -123,7 +130,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             } else if (name == "--seconds") {
                 auto s = PositiveSeconds(*v);
                 if (!s)
-                    return fail(fmt::format("tallowick: '--seconds' expects a number above 0, not '{}'", *v));
+                    return fail(fmt::format(
+                        "tallowick: '--seconds' expects a number above 0 and at most {}, not '{}'",
+                        MAX_SECONDS, *v));
                 cl.options_.seconds = *s;
             } else if (name == "--screenshot") {
                 if (v->empty()) return fail("tallowick: '--screenshot' expects a file name");
@@ -170,8 +179,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (!v) return fail("tallowick: '--tap' needs a value");
             auto tap = ParseTap(*v);
             if (!tap)
-                return fail(fmt::format(
-                    "tallowick: '--tap' expects X,Y@SECONDS (a board point and a time), not '{}'", *v));
+                return fail(
+                    fmt::format("tallowick: '--tap' expects X,Y@SECONDS (a board point within {} and a "
+                                "time from 0 to {}), not '{}'",
+                                MAX_TAP_COORDINATE, MAX_TAP_TIME, *v));
+            if (cl.options_.taps.size() >= MAX_TAPS)
+                return fail(fmt::format("tallowick: more than {} '--tap' options", MAX_TAPS));
             cl.options_.taps.push_back(*tap);
             continue;
         }

@@ -14,11 +14,19 @@ using Platform::Wait::NextFrame;
 
 LoadingCallback GameLoading::OnLoading;
 SimpleCallback GameLoading::OnLoadingFinished;
+MulticastCallback<const std::string&> GameLoading::OnFailed;
 
 void GameLoading::Reset() {
     s = State{};
     OnLoading.Clear();
     OnLoadingFinished.Clear();
+    OnFailed.Clear();
+}
+
+void GameLoading::Fail(const std::string& message) {
+    if (Failed()) return;  // the first error is the cause; later ones follow from it
+    s.failure = message.empty() ? std::string("The game could not start.") : message;
+    OnFailed.Invoke(s.failure);
 }
 
 void GameLoading::SetLoadingMessage(const std::string& message) {
@@ -88,9 +96,12 @@ Platform::Routine GameLoading::LoadSceneRoutine(std::function<void()> onSceneLoa
                     "[Loading]: Seems like you forget to call MarkAsReadyToHide method to finish the loading "
                     "process.");
         });
-        while (!s.isReadyToHide)
+        while (!s.isReadyToHide && !Failed())
             co_await NextFrame();
     }
+    // A failed start keeps its message on screen; fading into a broken game would hide it.
+    while (Failed())
+        co_await NextFrame();
 
     OnLoading.Invoke(1.0f, "Done");
     co_await NextFrame();
@@ -99,6 +110,8 @@ Platform::Routine GameLoading::LoadSceneRoutine(std::function<void()> onSceneLoa
 
 Platform::Routine GameLoading::SimpleRoutine(std::function<void()> onSceneLoaded) {
     co_await RunTasks();
+    while (Failed())
+        co_await NextFrame();
     Finish(onSceneLoaded);
 }
 

@@ -30,9 +30,15 @@ public:
     static void SimpleLoad(std::function<void()> onSceneLoaded = {});
     static void MarkAsReadyToHide() { s.isReadyToHide = true; }
     static void EnableManualControlMode() { s.manualControlMode = true; }
+    // A content error that stops the game: the loader never finishes, the loading screen shows the message
+    // (OnFailed) and a headless run exits with an error.
+    static void Fail(const std::string& message);
+    static bool Failed() { return !s.failure.empty(); }
+    static const std::string& Failure() { return s.failure; }
 
     static LoadingCallback OnLoading;
     static SimpleCallback OnLoadingFinished;
+    static MulticastCallback<const std::string&> OnFailed;
 
     static bool IsReadyToHide() { return s.isReadyToHide; }
     static bool ManualControlMode() { return s.manualControlMode; }
@@ -49,6 +55,7 @@ private:
         bool manualControlMode = false;
         bool finished = false;
         std::string loadingMessage;
+        std::string failure;
         std::vector<std::shared_ptr<LoadingTask>> loadingTasks;
     };
     static Platform::Routine LoadSceneRoutine(std::function<void()> onSceneLoaded);

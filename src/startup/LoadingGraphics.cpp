@@ -9,6 +9,8 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 
+#include <utility>
+
 namespace Tallowick {
 
 using namespace Platform;
@@ -17,6 +19,52 @@ namespace {
 constexpr float REFERENCE_WIDTH = 1080;
 constexpr float REFERENCE_HEIGHT = 1920;
 constexpr int TEXT_SIZE = 64;  // reference pixels
+constexpr int ERROR_SIZE = 40;
+constexpr float ERROR_WIDTH = 940;
+constexpr std::size_t ERROR_MAX_LINES = 14;  // a long message must not run off the screen
+
+// Greedy word wrap at `width` pixels of the error font; a word longer than a line (a path) is broken
+// between characters.
+std::vector<std::string> WrapWords(const std::string& text, float width) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    auto fits = [width](const std::string& s) { return Font::MeasureWidth(s, ERROR_SIZE) <= width; };
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        while (!fits(word)) {
+            if (!line.empty()) lines.push_back(std::exchange(line, {}));
+            std::size_t cut = word.size();
+            // Back off to a shorter head that fits, never inside a UTF-8 sequence.
+            while (cut > 1 && (!fits(word.substr(0, cut)) || (word[cut] & 0xC0) == 0x80))
+                --cut;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        const std::string joined = line.empty() ? word : line + " " + word;
+        if (!line.empty() && Font::MeasureWidth(joined, ERROR_SIZE) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            flushWord();
+            if (c == '\n' && !line.empty()) lines.push_back(std::exchange(line, {}));
+        } else {
+            word += c;
+        }
+    }
+    flushWord();
+    if (!line.empty()) lines.push_back(line);
+    if (lines.size() > ERROR_MAX_LINES) {
+        lines.resize(ERROR_MAX_LINES);
+        lines.back() += " ...";
+    }
+    return lines;
+}
 
 // The background's vertical gradient, top to bottom.
 constexpr uint32_t BACKGROUND_TOP = 0xFFE3B8;
@@ -83,6 +131,8 @@ void LoadingGraphics::OnEnable() {
     loadingToken_ =
         GameLoading::OnLoading.Add([this](float, const std::string& message) { SetText(message); });
     finishedToken_ = GameLoading::OnLoadingFinished.Add([this] { OnLoadingFinished(); });
+    failedToken_ = GameLoading::OnFailed.Add([this](const std::string& message) { ShowFailure(message); });
+    if (GameLoading::Failed()) ShowFailure(GameLoading::Failure());
     if (RenderSystem* rs = RenderSystem::Current()) {
         passId_ = rs->AddPass(1000, [this](Renderer& r) { Draw(r); });
         // The opaque screen hides the board being built beneath it; the board is made ready instead.
@@ -99,12 +149,24 @@ void LoadingGraphics::SetCovering(bool on) {
 void LoadingGraphics::OnDisable() {
     GameLoading::OnLoading.Remove(loadingToken_);
     GameLoading::OnLoadingFinished.Remove(finishedToken_);
+    GameLoading::OnFailed.Remove(failedToken_);
     SetCovering(false);
     if (RenderSystem* rs = RenderSystem::Current(); rs && passId_) rs->RemovePass(passId_);
     passId_ = 0;
 }
 
+void LoadingGraphics::ShowFailure(const std::string& message) {
+    failure_ = message;
+    errorLines_.clear();
+    const Color ink = Color::FromHex(0x8A1C12);
+    for (const std::string& line : WrapWords("The game cannot start.\n" + message, ERROR_WIDTH))
+        if (auto tex = Font::RenderText(line, ERROR_SIZE, ink, Font::Weight::Regular))
+            errorLines_.push_back(Sprite::Create(std::move(tex)));
+    errorLineHeight_ = static_cast<float>(Font::LineHeight(ERROR_SIZE, Font::Weight::Regular));
+}
+
 void LoadingGraphics::SetText(const std::string& text) {
+    if (!failure_.empty()) return;  // the failure stays on screen
     if (text == text_ && textSprite_) return;
     text_ = text;
     // Drawn large and scaled down, so it stays crisp on big screens.
@@ -146,7 +208,14 @@ void LoadingGraphics::Draw(Renderer& r) {
         r.DrawSprite(icon_,
                      SpriteDraw{{w / 2, h * 0.56f}, {side, side}, 0, false, false, {1, 1, 1, iconAlpha_}});
     }
-    if (textSprite_) {
+    if (!failure_.empty()) {
+        float y = h * 0.40f;
+        for (const Sprite& line : errorLines_) {
+            const Vector2 px{line.rect.width * scale, line.rect.height * scale};
+            r.DrawSprite(line, SpriteDraw{{w / 2, y}, px, 0, false, false, {1, 1, 1, textAlpha_}});
+            y -= errorLineHeight_ * scale;
+        }
+    } else if (textSprite_) {
         const Vector2 px{textSprite_.rect.width * scale, textSprite_.rect.height * scale};
         r.DrawSprite(textSprite_, SpriteDraw{{w / 2, h * 0.38f}, px, 0, false, false, {1, 1, 1, textAlpha_}});
     }

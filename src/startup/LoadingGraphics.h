@@ -25,6 +25,9 @@ public:
     static constexpr float MATCH_HEIGHT_ASPECT = 0.5625f;
 
     const std::string& text() const { return text_; }
+    // The start-up failure on screen, empty while loading goes well.
+    const std::string& failure() const { return failure_; }
+    std::size_t failureLines() const { return errorLines_.size(); }
     float textAlpha() const { return textAlpha_; }
     float backgroundAlpha() const { return backgroundAlpha_; }
     float iconAlpha() const { return iconAlpha_; }
@@ -38,12 +41,16 @@ protected:
 
 private:
     void SetText(const std::string& text);
+    void ShowFailure(const std::string& message);
     void OnLoadingFinished();
     void Draw(Platform::Renderer& renderer);
     void SetCovering(bool on);
 
     std::string text_;
     Platform::Sprite textSprite_;
+    std::string failure_;
+    std::vector<Platform::Sprite> errorLines_;
+    float errorLineHeight_ = 0;
     struct Band {
         uint32_t rgb;
         int top, height;  // rows from the top
@@ -60,6 +67,7 @@ private:
     int passId_ = 0;
     LoadingCallback::Token loadingToken_ = 0;
     SimpleCallback::Token finishedToken_ = 0;
+    MulticastCallback<const std::string&>::Token failedToken_ = 0;
 };
 
 }  // namespace Tallowick

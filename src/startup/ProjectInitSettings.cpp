@@ -1,5 +1,9 @@
 #include "startup/ProjectInitSettings.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "startup/StartupModules.h"
 
 namespace Tallowick {
@@ -7,11 +11,18 @@ namespace Tallowick {
 ProjectInitSettings ProjectInitSettings::FromContent(const JsonNode& root) {
     RegisterStartupModules();
     ProjectInitSettings settings;
-    for (const JsonNode& entry : root["modules"].Items()) {
-        if (entry.IsNull())
+    // Each module creates process-wide services once; a second entry of a type would create them twice.
+    std::vector<std::string> types;
+    for (const JsonNode& entry : root["modules"].Items(MAX_MODULES)) {
+        if (entry.IsNull()) {
             settings.modules_.push_back(nullptr);
-        else
-            settings.modules_.push_back(InitModuleRegistry::Create(entry));
+            continue;
+        }
+        const std::string type = entry["type"].AsString();
+        if (std::find(types.begin(), types.end(), type) != types.end())
+            entry["type"].Fail(fmt::format("repeats the module \"{}\"", type));
+        types.push_back(type);
+        settings.modules_.push_back(InitModuleRegistry::Create(entry));
     }
     return settings;
 }

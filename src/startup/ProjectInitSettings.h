@@ -12,6 +12,7 @@ namespace Tallowick {
 
 class ProjectInitSettings {
 public:
+    static constexpr std::size_t MAX_MODULES = 64;
     // Empty entries (null in the file) stay as empty slots and are skipped at start-up.
     const std::vector<std::unique_ptr<InitModule>>& Modules() const { return modules_; }
     void Add(std::unique_ptr<InitModule> module) { modules_.push_back(std::move(module)); }

@@ -33,7 +33,7 @@ std::unique_ptr<InitModule> ScreenSettings::FromContent(const JsonNode& settings
     m->setFrameRateAutomatically = settings.Get("setFrameRateAutomatically", false);
     m->defaultFrameRate = ReadRate(settings, "defaultFrameRate", m->defaultFrameRate);
     m->batterySaveFrameRate = ReadRate(settings, "batterySaveFrameRate", m->batterySaveFrameRate);
-    m->sleepTimeout = settings.Get("sleepTimeout", -1);
+    m->sleepTimeout = settings.Get("sleepTimeout", -1, -2, 86400);
     return m;
 }
 

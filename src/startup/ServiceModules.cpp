@@ -13,10 +13,9 @@ std::unique_ptr<InitModule> AudioInitModule::FromContent(const JsonNode& setting
         const ContentFile file = ContentFile::Load(m->audioSettings);
         m->clips = AudioClips::FromContent(file.Root());
     }
-    m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize);
-    if (m->audioSourcesPoolSize < 1) settings["audioSourcesPoolSize"].Fail("should be at least 1");
-    m->maxDistance = settings.Get("maxDistance", m->maxDistance);
-    m->spread = settings.Get("spread", m->spread);
+    m->audioSourcesPoolSize = settings.Get("audioSourcesPoolSize", m->audioSourcesPoolSize, 1, 256);
+    m->maxDistance = settings.Get("maxDistance", m->maxDistance, 0.0f, 100000.0f);
+    m->spread = settings.Get("spread", m->spread, 0.0f, 360.0f);
     if (auto curve = settings.Find("rolloffCurve")) m->rolloffCurve = ReadAnimationCurve(*curve);
     return m;
 }

@@ -10,7 +10,8 @@ namespace Tallowick {
 
 namespace {
 std::unique_ptr<InitModule> SaveModuleFromContent(const JsonNode& settings) {
-    float delay = settings.Get("autoSaveDelay", 30.0f);
+    // 0 saves every frame; a day is more than any session.
+    float delay = settings.Get("autoSaveDelay", 30.0f, 0.0f, 86400.0f);
     return std::make_unique<SaveInitModule>(delay);
 }
 }  // namespace

@@ -1,5 +1,4 @@
-// A headless board: App, physics with the board's layers, tweens, the default skin's factory, a stage
-// loader, a catcher below the board, a camera and the tap routing. Stages are built in code.
+// Board tests on the headless board kit; stages are built in code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,6 +39,7 @@
 #include "platform/util/Random.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
+#include "startup/HeadlessBoard.h"
 #include "ui/UIController.h"
 
 namespace BoardTest {
@@ -49,10 +49,8 @@ using namespace Tallowick;
 
 constexpr float FRAME = 1.0f / 60.0f;
 
-// The skin's art is the same for every test; building it once keeps the suite quick.
 inline std::shared_ptr<const PlanksSkinData> SharedSkin() {
-    static std::shared_ptr<const PlanksSkinData> skin = DefaultSkin::Build(BoardSkinSettings{});
-    return skin;
+    return HeadlessBoard::DefaultArt();
 }
 
 inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<Vector3> holes,
@@ -68,65 +66,25 @@ inline PlankLevelData Plank(PlankType type, int layer, Vector3 at, std::vector<V
 
 class BoardFixture : public ::testing::Test {
 protected:
-    App app;
-    PhysicsWorld world{app};
-    std::unique_ptr<SkinsManager> skins;
-    std::unique_ptr<StageLoader> loader;
-    Camera* camera = nullptr;
-    BoxCollider2D* catcher = nullptr;
-    RaycastController* raycast = nullptr;
-    std::vector<std::string> sounds;
+    // Before the board: taking the board down still plays sounds and logs.
     LogCapture log{true};
+    std::vector<std::string> sounds;
+    HeadlessBoard board;
+    App& app = board.app;
+    PhysicsWorld& world = board.world;
+    std::unique_ptr<SkinsManager>& skins = board.skins;
+    std::unique_ptr<StageLoader>& loader = board.loader;
+    Camera* camera = board.camera;
+    BoxCollider2D* catcher = board.catcher;
+    RaycastController* raycast = board.raycast;
 
     void SetUp() override {
         Random::InitState(7);  // the swing's kick has a random sign
-        Tween::Reset();
-        PoolManager::Init();
-        Input::Reset();
-        Input::AttachTo(app);
-        Time::SetFixedDeltaTime(FRAME);
-        BoardLayers::Configure(world);
-        GameObject* host = GameObject::Create("Tween");
-        host->AddComponent<TweenHost>()->Init(300, 30, 30, false);
-
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->SetOrthographicSize(7);
-        camera->SetTargetSize(720, 1280);
-
-        catcher = PlanksCatcherBehavior::Create(-12)->gameObject().GetComponent<BoxCollider2D>();
-
-        skins = std::make_unique<SkinsManager>();
-        skins->LoadSkin(SharedSkin());
-        loader = std::make_unique<StageLoader>(*skins);
-        LevelController::SetStageLoader(loader.get());
-        LevelController::SetLevelLoaded();
-        GameObject* rc = GameObject::Create("Raycast");
-        raycast = rc->AddComponent<RaycastController>();
-        raycast->Init();
         AudioController::SoundPlayed().Add([this](const AudioClip& clip) { sounds.push_back(clip.name); });
     }
 
-    void TearDown() override {
-        loader->UnloadStage(false);
-        loader.reset();
-        skins->UnloadSkin();
-        app.FlushDestroyed();
-        ScrewBehavior::ClearSelection();
-        RaycastController::Reset();
-        LevelController::Reset();
-        UIController::Reset();
-        AudioController::Reset();
-        ParticlesController::Reset();
-        GameData::Reset();
-        Tween::Reset();
-        PoolManager::Reset();
-        Input::Reset();
-    }
-
-    void Run(float seconds) { app.StepSeconds(seconds, FRAME); }
-    void Frames(int n) { app.StepFrames(n, FRAME); }
+    void Run(float seconds) { board.Run(seconds); }
+    void Frames(int n) { board.Frames(n); }
 
     // Builds the stage and lets the start delay pass, so physics and screw colliders are live.
     StageData stage;
@@ -135,11 +93,7 @@ protected:
         if (settle) Run(0.3f);
     }
 
-    void Tap(Vector3 worldPoint) {
-        const Vector3 s = camera->WorldToScreenPoint(worldPoint);
-        Input::InjectTap({s.x, s.y});
-        app.Step(FRAME);
-    }
+    void Tap(Vector3 worldPoint) { board.Tap(worldPoint); }
 
     BaseHoleBehavior* HoleAt(Vector2 p) const {
         for (BaseHoleBehavior* h : loader->BaseHoles())

@@ -49,7 +49,7 @@ TEST(StageData, BadEntriesNameTheFileTheEntryAndTheField) {
         {R"({"holePositions": [], "planksData": [{"plankType": 8, "position": [0, 0]}]})",
          "stage.json: planksData[0].plankType is no plank type: 8"},
         {R"({"holePositions": [], "planksData": [{"plankType": 1, "plankLayer": -1, "position": [0, 0]}]})",
-         "stage.json: planksData[0].plankLayer should be 0 or more, found -1"},
+         "stage.json: planksData[0].plankLayer should be within 0 and 99, found -1"},
         {R"({"holePositions": [{"position": [1]}], "planksData": []})",
          "stage.json: holePositions[0].position should hold 2 or 3 numbers"},
     };

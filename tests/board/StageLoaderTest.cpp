@@ -173,6 +173,9 @@ TEST_F(BoardFixture, AReplayedStageReusesItsCutPlankPictures) {
 }
 
 TEST_F(BoardFixture, PlankArtMadeAheadIsWhatTheBuildUses) {
+    // Art of its own: the shared art keeps the pictures earlier tests in this process made.
+    skins->UnloadSkin();
+    skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings{}));
     auto* art = dynamic_cast<PlankArtCache*>(skins->Data()->PlankArt());
     ASSERT_NE(art, nullptr);
     stage = TwoLayers();

@@ -55,10 +55,7 @@ protected:
         GameData::SetCurrent(data);
     }
     void TearDown() override {
-        PUController::Reset();
-        CurrenciesController::Shutdown();
-        SaveController::Shutdown();
-        GameData::Reset();
+        GameServices::Teardown();
         fs::remove_all(dir_);
         UiFixture::TearDown();
     }

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "board/RaycastController.h"
 #include "board/StageLoader.h"
 #include "framework/content/Content.h"
 #include "game/CameraScaler.h"
@@ -34,6 +33,7 @@
 #include "platform/storage/Storage.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
+#include "startup/GameServices.h"
 #include "startup/GameSceneUI.h"
 #include "startup/GameTranscript.h"
 #include "startup/ReplayRunner.h"
@@ -70,7 +70,7 @@ protected:
         fs::copy_file(FLOW_DATA / "levels.json", baseRoot_ / "levels.json",
                       fs::copy_options::overwrite_existing);
         ContentPaths::SetRoot(baseRoot_.string());
-        PUController::Reset();
+        GameServices::Reset();
     }
     void TearDown() override {
         Stop();
@@ -140,9 +140,7 @@ protected:
         GameController::LevelCompletedShown().Remove(completedToken_);
         GameController::LevelFailedShown().Remove(failedToken_);
         app_.reset();
-        LevelController::Reset();
-        RaycastController::Reset();
-        Platform::Input::Reset();
+        GameServices::Teardown();  // what the scene's last components left behind
         controller_ = nullptr;
     }
 

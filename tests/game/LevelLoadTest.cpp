@@ -110,7 +110,7 @@ TEST(LevelLoad, EachBadFieldGivesOneMessageNamingLevelStageAndField) {
         {[](json& j) { j["levels"][1]["useInRandomizer"] = 1; },
          "levels.json: levels[1].useInRandomizer should be true or false, found a number"},
         {[](json& j) { j["levels"][1]["overrideLevelReward"]["newValue"] = -5; },
-         "levels.json: levels[1].overrideLevelReward.newValue should be 0 or more, found -5"},
+         "levels.json: levels[1].overrideLevelReward.newValue should be within 0 and 1000000000, found -5"},
         {[](json& j) { j["levels"][1]["overrideLevelReward"].erase("enabled"); },
          "levels.json: levels[1].overrideLevelReward is missing the field \"enabled\""},
         {[](json& j) { j["levels"][1]["powerUpsReward"][1]["powerUpType"] = "Bomb"; },
@@ -118,7 +118,7 @@ TEST(LevelLoad, EachBadFieldGivesOneMessageNamingLevelStageAndField) {
         {[](json& j) { j["levels"][1]["powerUpsReward"][1]["powerUpType"] = 4; },
          "levels.json: levels[1].powerUpsReward[1].powerUpType is no power-up: 4"},
         {[](json& j) { j["levels"][1]["powerUpsReward"][0]["amount"] = 0; },
-         "levels.json: levels[1].powerUpsReward[0].amount should be 1 or more, found 0"},
+         "levels.json: levels[1].powerUpsReward[0].amount should be within 1 and 1000, found 0"},
         {[](json& j) { j["levels"][1]["requiredHolesCount"] = 2.5; },
          "levels.json: levels[1].requiredHolesCount should be a whole number, found 2.5"},
         {[](json& j) { j["levels"][1]["stages"][1]["planks"] = json::array(); },
@@ -146,11 +146,11 @@ TEST(LevelLoad, EachBadFieldGivesOneMessageNamingLevelStageAndField) {
         {[](json& j) { j["levels"][1]["stages"][1]["timerOverride"]["newValue"] = "45"; },
          stage + ".timerOverride.newValue should be a number, found a string"},
         {[](json& j) { j["levels"][1]["stages"][1]["planksData"][1]["plankLayer"] = -1; },
-         plank + ".plankLayer should be 0 or more, found -1"},
+         plank + ".plankLayer should be within 0 and 99, found -1"},
         {[](json& j) { j["levels"][1]["stages"][1]["planksData"][1]["plankLayer"] = 1.5; },
          plank + ".plankLayer should be a whole number, found 1.5"},
         {[](json& j) { j["levels"][1]["stages"][1]["planksData"][1]["plankLayer"] = 1e10; },
-         plank + ".plankLayer is out of range: 10000000000"},
+         plank + ".plankLayer should be within 0 and 99, found 10000000000"},
         {[](json& j) { j["levels"][1]["stages"][1]["planksData"][1]["plankLayr"] = 1; },
          plank + " has an unknown field \"plankLayr\""},
         {[](json& j) { j["levels"][1]["stages"][1]["planksData"][1]["plankType"] = "Bar9"; },
@@ -176,7 +176,7 @@ TEST(LevelLoad, EachBadFieldGivesOneMessageNamingLevelStageAndField) {
         {[](json& j) {
              j["levels"][1]["stages"][1]["planksData"][1]["scale"] = {0, 1};
          },
-         plank + ".scale should not be 0 in x or y"},
+         plank + ".scale should lie within 0.1 and 10 in size in x and y, found 0"},
         {[](json& j) {
              j["levels"][1]["stages"][1]["planksData"][1]["screwsPositions"][1] = {-1, 0.02};
          },
@@ -223,8 +223,8 @@ TEST(LevelLoad, ABadFileLogsOneErrorAndKeepsWhatWasLoaded) {
     ASSERT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(
         log.lines()[0].text,
-        "[Level Database]: levels.json: levels[0].stages[0].planksData[0].plankLayer should be 0 or more, "
-        "found -2");
+        "[Level Database]: levels.json: levels[0].stages[0].planksData[0].plankLayer should be within 0 and "
+        "99, found -2");
     EXPECT_EQ(log.lines()[1].text.rfind("[Level Database]: broken.json: parse error", 0), 0u);
     EXPECT_EQ(log.lines()[2].text.rfind("[Level Database]: missing.json: cannot open", 0), 0u);
     EXPECT_EQ(log.Count(LogLevel::Error), 3);

@@ -16,6 +16,7 @@
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
 #include "startup/GameSceneUI.h"
+#include "startup/GameServices.h"
 #include "ui/UIController.h"
 #include "ui/game/UIGame.h"
 
@@ -55,11 +56,5 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
     EXPECT_NE(UIController::GetPage<UIGame>(), nullptr);
 
     app.reset();
-    LevelController::Reset();
-    RaycastController::Reset();
-    UIController::Reset();
-    PoolManager::Reset();
-    PUController::Reset();
-    Platform::CanvasSystem::Reset();
-    Tween::Reset();  // the music's fade-in
+    GameServices::Teardown();  // what the scene's last components left behind
 }

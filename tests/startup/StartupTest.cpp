@@ -17,6 +17,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
+#include "startup/LoadingGraphics.h"
 #include "startup/ScreenSettings.h"
 #include "startup/ServiceModules.h"
 
@@ -242,4 +243,25 @@ TEST(StartupContent, ABadModuleEntryNamesTheFileAndTheField) {
     }
     auto unknown = ContentFile::Parse(R"({"modules": [{"type": "Teleporter"}]})", "startup.json");
     EXPECT_THROW(ProjectInitSettings::FromContent(unknown.Root()), ContentError);
+}
+
+TEST_F(StartupTest, AFailedGameSceneKeepsTheLoadingScreenWithItsMessage) {
+    LogCapture log;
+    for (bool manual : {false, true}) {
+        // A path is one long word: it is broken across lines rather than run off the screen.
+        const std::string message = "levels.json: /" + std::string(300, 'x');
+        Bootstrap::Start(*app, Settings(manual), [&message] { GameLoading::Fail(message); });
+        StepUntilFinished(600);
+        EXPECT_FALSE(GameLoading::IsFinished()) << "manual " << manual;
+        auto* loading = app->scenes().persistentScene().Find("Loading Graphics");
+        ASSERT_TRUE(loading);
+        auto* graphics = loading->GetComponent<LoadingGraphics>();
+        ASSERT_TRUE(graphics);
+        EXPECT_EQ(graphics->failure(), message);
+        EXPECT_GE(graphics->failureLines(), 4u);
+        EXPECT_FLOAT_EQ(graphics->backgroundAlpha(), 1) << "no fade into a broken game";
+        Bootstrap::Shutdown();
+        app.reset();
+        app = std::make_unique<Platform::App>();
+    }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui/UiFixture.h"
-#include "framework/pool/PoolManager.h"
 #include "framework/tween/TweenExtensions.h"
 #include "game/timer/GameplayTimer.h"
 #include "leveldata/GameData.h"
@@ -27,9 +26,6 @@ class GamePageTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        UIController::Reset();
-        NotchSaveArea::Reset();
-        PoolManager::Reset();
         SetTimerEnabled(false);
         GameObject::Create("Camera")->AddComponent<Camera>()->SetTargetSize(1080, 1920);
         root = MakeCanvas("UI");
@@ -38,13 +34,6 @@ protected:
         auto* ui = root->AddComponent<UIController>();
         ui->Init();
         ui->InitPages();
-    }
-    void TearDown() override {
-        UIController::Reset();
-        NotchSaveArea::Reset();
-        PoolManager::Reset();
-        GameData::Reset();
-        UiFixture::TearDown();
     }
     static void SetTimerEnabled(bool on) {
         GameData data;

@@ -52,16 +52,9 @@ class UIControllerTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        UIController::Reset();
-        NotchSaveArea::Reset();
         Screen::SetSize(1080, 1920);
         camera = GameObject::Create("Camera")->AddComponent<Camera>();
         camera->SetTargetSize(1080, 1920);
-    }
-    void TearDown() override {
-        UIController::Reset();
-        NotchSaveArea::Reset();
-        UiFixture::TearDown();
     }
     UIController* Build(bool withFadePanel = false) {
         root = MakeCanvas("UI");

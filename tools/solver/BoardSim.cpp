@@ -5,35 +5,26 @@
 #include <cmath>
 
 #include "board/BaseHoleBehavior.h"
-#include "board/BoardLayers.h"
 #include "board/HoleBehavior.h"
 #include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
-#include "board/PlanksCatcherBehavior.h"
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
-#include "framework/audio/AudioController.h"
-#include "framework/particles/ParticlesController.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/tween/Tween.h"
-#include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
 #include "leveldata/GameData.h"
 #include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
-#include "platform/loop/Time.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/util/Random.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
 #include "skins/SkinsManager.h"
-#include "ui/UIController.h"
+#include "startup/HeadlessBoard.h"
 
 namespace Tallowick {
 
@@ -91,61 +82,20 @@ uint64_t BoardState::Hash() const {
 }
 
 struct BoardSim::Impl {
-    App app;
-    PhysicsWorld world{app};
-    std::unique_ptr<SkinsManager> skins;
-    std::unique_ptr<StageLoader> loader;
+    HeadlessBoard board{[] {
+        HeadlessBoardOptions o;
+        o.skin = Skin();
+        o.settings = &Settings();
+        o.cameraSize = 8;
+        o.catcherY = -o.cameraSize - 3;
+        return o;
+    }()};
+    std::unique_ptr<StageLoader>& loader = board.loader;
+    Camera*& camera = board.camera;
     StageData stage;
     std::vector<int> dataIndex;  // the loader sorts the planks by layer: each one's index as given
-    Camera* camera = nullptr;
     mutable std::vector<IClickableObject*> pieces;
     mutable std::vector<HoleBehavior*> holes;
-
-    Impl() {
-        Tween::Reset();
-        PoolManager::Init();
-        Input::Reset();
-        Input::AttachTo(app);
-        Time::SetFixedDeltaTime(FRAME);
-        GameData::SetCurrent(Settings());
-        BoardLayers::Configure(world);
-        GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(300, 30, 30, false);
-
-        GameObject* cam = GameObject::Create("Camera");
-        cam->transform().SetPosition({0, 0, -10});
-        camera = cam->AddComponent<Camera>();
-        camera->SetOrthographicSize(8);
-        camera->SetTargetSize(720, 1280);
-
-        PlanksCatcherBehavior::Create(-camera->orthographicSize() - 3);
-
-        skins = std::make_unique<SkinsManager>();
-        skins->LoadSkin(Skin());
-        loader = std::make_unique<StageLoader>(*skins);
-        LevelController::SetStageLoader(loader.get());
-        LevelController::SetLevelLoaded();
-        GameObject* rc = GameObject::Create("Raycast Controller");
-        auto* raycast = rc->AddComponent<RaycastController>();
-        raycast->Init();
-        raycast->SetCamera(camera);
-    }
-
-    ~Impl() {
-        loader->UnloadStage(false);
-        loader.reset();
-        skins->UnloadSkin();
-        app.FlushDestroyed();
-        ScrewBehavior::ClearSelection();
-        RaycastController::Reset();
-        LevelController::Reset();
-        UIController::Reset();
-        AudioController::Reset();
-        ParticlesController::Reset();
-        GameData::Reset();
-        Tween::Reset();
-        PoolManager::Reset();
-        Input::Reset();
-    }
 };
 
 BoardSim::BoardSim() = default;
@@ -189,7 +139,7 @@ void BoardSim::Tap(Vector2 world) {
 
 void BoardSim::Frames(int n) {
     for (int i = 0; i < n; ++i) {
-        impl_->app.Step(FRAME);
+        impl_->board.app.Step(FRAME);
         ++frame_;
         restFrames_ = IsAtRest() ? restFrames_ + 1 : 0;
     }

@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "board/RaycastController.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
 #include "platform/util/Random.h"
-#include "powerups/PUController.h"
 #include "skins/DefaultSkin.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
+#include "startup/GameServices.h"
 #include "startup/ReplayRunner.h"
 
 namespace Tallowick {
@@ -59,12 +58,12 @@ GameReplayResult GameReplay::Play(const LevelDatabase& levels, const ReplayScrip
         return result;
     }
     Platform::Storage::SetPersistentDataPath(data.string());
-    PUController::Reset();
     // Nothing is drawn: the board's pieces need no pictures.
     const bool pictures = DefaultSkin::Pictures();
     DefaultSkin::SetPictures(false);
     Platform::Random::InitState(seed);
 
+    GameServices::Reset();
     auto app = std::make_unique<Platform::App>();
     Platform::Input::AttachTo(*app);
     ReplayRunner* runner = nullptr;
@@ -103,9 +102,7 @@ GameReplayResult GameReplay::Play(const LevelDatabase& levels, const ReplayScrip
     app->Quit();
     Bootstrap::Shutdown();
     app.reset();
-    LevelController::Reset();
-    RaycastController::Reset();
-    Platform::Input::Reset();
+    GameServices::Teardown();  // what the scene's last components left behind
     DefaultSkin::SetPictures(pictures);
     return result;
 }

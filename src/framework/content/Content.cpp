@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/storage/Storage.h"
 
 namespace Tallowick {
 
@@ -119,6 +119,43 @@ std::string JsonNode::AsString() const {
     return value_->get<std::string>();
 }
 
+int JsonNode::AsInt(int min, int max) const {
+    const int64_t v = AsInt64();
+    if (v < min || v > max) Fail(fmt::format("should be within {} and {}, found {}", min, max, v));
+    return static_cast<int>(v);
+}
+
+float JsonNode::AsFloat(float min, float max) const {
+    const double v = AsDouble();
+    if (!(v >= min && v <= max)) Fail(fmt::format("should be within {} and {}, found {}", min, max, v));
+    return static_cast<float>(v);
+}
+
+int JsonNode::Get(std::string_view key, int fallback, int min, int max) const {
+    auto n = Find(key);
+    return n ? n->AsInt(min, max) : fallback;
+}
+
+float JsonNode::Get(std::string_view key, float fallback, float min, float max) const {
+    auto n = Find(key);
+    return n ? n->AsFloat(min, max) : fallback;
+}
+
+void JsonNode::CheckKeys(std::initializer_list<std::string_view> known) const {
+    if (!value_->is_object()) return;
+    for (auto it = value_->begin(); it != value_->end(); ++it) {
+        bool ok = false;
+        for (std::string_view k : known)
+            ok = ok || it.key() == k;
+        if (!ok) Fail(fmt::format("has an unknown field \"{}\"", it.key()));
+    }
+}
+
+std::vector<JsonNode> JsonNode::Items(std::size_t max) const {
+    if (Size() > max) Fail(fmt::format("holds {} entries, more than the {} allowed", Size(), max));
+    return Items();
+}
+
 bool JsonNode::Get(std::string_view key, bool fallback) const {
     auto n = Find(key);
     return n ? n->AsBool() : fallback;
@@ -142,9 +179,12 @@ std::string JsonNode::Get(std::string_view key, const char* fallback) const {
 
 Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys) {
     std::vector<Platform::Keyframe> out;
-    for (const JsonNode& k : keys.Items()) {
+    // Curves are evaluated every frame: a bounded key count, and numbers that stay finite in arithmetic.
+    constexpr float LIMIT = 1e6f;
+    for (const JsonNode& k : keys.Items(MAX_CURVE_KEYS)) {
         if (k.Size() != 4) k.Fail("should be [time, value, inTangent, outTangent]");
-        out.push_back({k[0].AsFloat(), k[1].AsFloat(), k[2].AsFloat(), k[3].AsFloat()});
+        out.push_back({k[0].AsFloat(-LIMIT, LIMIT), k[1].AsFloat(-LIMIT, LIMIT), k[2].AsFloat(-LIMIT, LIMIT),
+                       k[3].AsFloat(-LIMIT, LIMIT)});
     }
     if (out.empty()) keys.Fail("needs at least one key");
     return Platform::AnimationCurve(std::move(out));
@@ -166,12 +206,22 @@ ContentFile ContentFile::Parse(std::string_view text, std::string fileName) {
 }
 
 ContentFile ContentFile::Load(const std::string& fileName) {
-    std::string path = ContentPaths::Resolve(fileName);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(fmt::format("{}: cannot open {}", fileName, path));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), fileName);
+    return LoadPath(ContentPaths::Resolve(fileName), fileName);
+}
+
+ContentFile ContentFile::LoadPath(const std::string& path, const std::string& fileName) {
+    // The storage reader refuses folders, devices and files far larger than any content.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    switch (Platform::Storage::ReadFile(path, bytes, &error)) {
+        case Platform::Storage::ReadStatus::Missing:
+            throw ContentError(fmt::format("{}: cannot open {}", fileName, path));
+        case Platform::Storage::ReadStatus::Failed:
+            throw ContentError(fmt::format("{}: {}", fileName, error));
+        case Platform::Storage::ReadStatus::Ok:
+            break;
+    }
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fileName);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "platform/util/AnimationCurve.h"
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +52,18 @@ public:
     double Get(std::string_view key, double fallback) const;
     std::string Get(std::string_view key, const char* fallback) const;
 
+    // A number within [min, max], else a failure naming the range and the value found.
+    int AsInt(int min, int max) const;
+    float AsFloat(float min, float max) const;
+    int Get(std::string_view key, int fallback, int min, int max) const;
+    float Get(std::string_view key, float fallback, float min, float max) const;
+    // An array of at most `max` elements (a loop or an allocation sized from the file has a bound).
+    std::vector<JsonNode> Items(std::size_t max) const;
+
+    // Fails on a member not in `known`: a misspelt optional field would otherwise be dropped silently.
+    // A value that is no object is left to the reader, which names the type.
+    void CheckKeys(std::initializer_list<std::string_view> known) const;
+
     [[noreturn]] void Fail(std::string_view what) const;
 
 private:
@@ -59,7 +73,8 @@ private:
     std::string path_;
 };
 
-// A curve written as [[time, value, inTangent, outTangent], ...]; at least one key.
+// A curve written as [[time, value, inTangent, outTangent], ...]; at least one key, at most MAX_CURVE_KEYS.
+inline constexpr std::size_t MAX_CURVE_KEYS = 256;
 Platform::AnimationCurve ReadAnimationCurve(const JsonNode& keys);
 
 // A parsed content file; keeps the document alive for its nodes.
@@ -67,6 +82,8 @@ class ContentFile {
 public:
     // Reads and parses; throws ContentError naming the file on a missing file or a syntax error.
     static ContentFile Load(const std::string& fileName);
+    // A path as given (the command line's), named `fileName` in messages.
+    static ContentFile LoadPath(const std::string& path, const std::string& fileName);
     static ContentFile Parse(std::string_view text, std::string fileName);
 
     JsonNode Root() const { return JsonNode(doc_, fileName_ + ":"); }

@@ -15,8 +15,9 @@ namespace {
 constexpr int EFFECT_ORDER = 5000;
 
 const std::vector<Color>& Party() {
-    static const std::vector<Color> c{Color::FromHex(0xFF6B6B), Color::FromHex(0xFFD93D), Color::FromHex(0x6BCB77),
-                                      Color::FromHex(0x4D96FF), Color::FromHex(0xFF8FD8), Color::FromHex(0xB28DFF),
+    static const std::vector<Color> c{Color::FromHex(0xFF6B6B), Color::FromHex(0xFFD93D),
+                                      Color::FromHex(0x6BCB77), Color::FromHex(0x4D96FF),
+                                      Color::FromHex(0xFF8FD8), Color::FromHex(0xB28DFF),
                                       Color::FromHex(0xFFA84D)};
     return c;
 }
@@ -160,7 +161,8 @@ ParticleSettings TimerFrost() {
     s.angularVelocity = {-60, 60};
     s.sizeOverLifetime = AnimationCurve::EaseInOut(0, 0, 0.3f, 1);
     s.startColors = {Color::FromHex(0xDDF6FF), Color::FromHex(0xAEE4FF), Color::White()};
-    s.colorOverLifetime = {{0, {1, 1, 1, 0}}, {0.2f, Color::White()}, {0.7f, Color::White()}, {1, {1, 1, 1, 0}}};
+    s.colorOverLifetime = {
+        {0, {1, 1, 1, 0}}, {0.2f, Color::White()}, {0.7f, Color::White()}, {1, {1, 1, 1, 0}}};
     s.look = ParticleLook::Star;
     s.sortingOrder = EFFECT_ORDER;
     return s;
@@ -188,11 +190,12 @@ ParticleSettings Celebration() {
     s.colorOverLifetime = FadeOutAtEnd(0.85f);
     s.look = ParticleLook::Confetti;
     s.sortingOrder = EFFECT_ORDER;
+    s.overUI = true;  // rains over the level-complete page
     return s;
 }
 
-constexpr std::array<std::string_view, 7> NAMES{CONFETTI,        TUTORIAL_COMPLETE, PU_DESTROY_PLANK, PU_EXTRA_HOLE,
-                                                PU_REMOVE_SCREW, PU_TIMER,          CELEBRATION};
+constexpr std::array<std::string_view, 7> NAMES{
+    CONFETTI, TUTORIAL_COMPLETE, PU_DESTROY_PLANK, PU_EXTRA_HOLE, PU_REMOVE_SCREW, PU_TIMER, CELEBRATION};
 
 Template MakeTemplate(std::string_view name) {
     const std::string n(name);
@@ -209,7 +212,9 @@ Template MakeTemplate(std::string_view name) {
 }
 }  // namespace
 
-std::span<const std::string_view> Names() { return NAMES; }
+std::span<const std::string_view> Names() {
+    return NAMES;
+}
 
 ParticleSettings Settings(std::string_view name) {
     if (name == CONFETTI) return Confetti();
@@ -223,7 +228,8 @@ ParticleSettings Settings(std::string_view name) {
 }
 
 void AddTo(ParticlesController& controller) {
-    for (std::string_view n : NAMES) controller.particles.push_back(std::make_unique<Particle>(std::string(n), MakeTemplate(n)));
+    for (std::string_view n : NAMES)
+        controller.particles.push_back(std::make_unique<Particle>(std::string(n), MakeTemplate(n)));
 }
 
 }  // namespace Tallowick::GameEffects

@@ -1,5 +1,7 @@
 #include "framework/tween/TweenInitModule.h"
 
+#include <fmt/format.h>
+
 #include "framework/tween/Ease.h"
 #include "framework/tween/TweenHost.h"
 #include "platform/util/Log.h"
@@ -19,18 +21,22 @@ void TweenInitModule::CreateComponent() {
 
 std::unique_ptr<InitModule> TweenInitModule::FromContent(const JsonNode& settings) {
     auto m = std::make_unique<TweenInitModule>();
+    // The engine allocates its case arrays up front; a game runs with a few hundred at most.
     auto capacity = [&](const char* key, int fallback) {
-        int v = settings.Get(key, fallback);
-        if (v < 0) settings[key].Fail("should not be negative");
-        return v;
+        return settings.Get(key, fallback, 0, MAX_CAPACITY);
     };
     m->tweensUpdateCount = capacity("tweensUpdateCount", m->tweensUpdateCount);
     m->tweensFixedUpdateCount = capacity("tweensFixedUpdateCount", m->tweensFixedUpdateCount);
     m->tweensLateUpdateCount = capacity("tweensLateUpdateCount", m->tweensLateUpdateCount);
     m->verboseLogging = settings.Get("verboseLogging", false);
     if (auto list = settings.Find("customEasingFunctions")) {
-        for (const JsonNode& e : list->Items())
-            m->customEasingFunctions.emplace_back(e["name"].AsString(), ReadAnimationCurve(e["keys"]));
+        for (const JsonNode& e : list->Items(MAX_EASING_FUNCTIONS)) {
+            std::string name = e["name"].AsString();
+            // Only the first of two equal names could ever be used: the second is a mistake.
+            for (const CustomEasingFunction& f : m->customEasingFunctions)
+                if (f.name == name) e["name"].Fail(fmt::format("repeats the easing name \"{}\"", name));
+            m->customEasingFunctions.emplace_back(std::move(name), ReadAnimationCurve(e["keys"]));
+        }
     }
     return m;
 }

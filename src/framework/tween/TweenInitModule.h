@@ -2,6 +2,7 @@
 // easings.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "framework/init/InitModule.h"
@@ -21,6 +22,9 @@ public:
     static std::unique_ptr<InitModule> FromContent(const JsonNode& settings);
 
     std::vector<CustomEasingFunction> customEasingFunctions;
+    static constexpr int MAX_CAPACITY = 100000;
+    static constexpr std::size_t MAX_EASING_FUNCTIONS = 256;
+
     int tweensUpdateCount = 300;
     int tweensFixedUpdateCount = 30;
     int tweensLateUpdateCount = 0;

@@ -15,58 +15,7 @@ namespace Tallowick {
 
 namespace {
 
-constexpr float ROTATION_LIMIT = 3600.0f;
-
-// A misspelt optional field would otherwise be dropped silently and its default used.
-void CheckKeys(const JsonNode& n, std::initializer_list<std::string_view> known) {
-    if (!n.raw().is_object()) return;  // the reader reports the wrong type
-    for (auto it = n.raw().begin(); it != n.raw().end(); ++it) {
-        bool ok = false;
-        for (std::string_view k : known)
-            ok = ok || it.key() == k;
-        if (!ok) n.Fail(fmt::format("has an unknown field \"{}\"", it.key()));
-    }
-}
-
-void CheckNumber(const JsonNode& n, double limit) {
-    const double v = n.AsDouble();
-    if (!(std::abs(v) <= limit))
-        n.Fail(fmt::format("should lie within -{} and {}, found {}", limit, limit, v));
-}
-
-// Vectors come as [x, y], [x, y, z] or {"x": .., "y": .., "z": ..}.
-void CheckVector(const JsonNode& n, double limit) {
-    if (n.raw().is_array()) {
-        for (const JsonNode& c : n.Items())
-            CheckNumber(c, limit);
-        return;
-    }
-    CheckKeys(n, {"x", "y", "z"});
-    for (const char* axis : {"x", "y", "z"})
-        if (auto c = n.Find(axis)) CheckNumber(*c, limit);
-}
-
-void CheckVectorKeys(const JsonNode& n) {
-    if (n.raw().is_object()) CheckKeys(n, {"x", "y", "z"});
-}
-
-float Distance2D(const Platform::Vector3& a, const Platform::Vector3& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// Names the earlier entry that an entry sits on, if any.
-template <class Pos>
-void CheckApart(const JsonNode& list, std::size_t count, Pos pos, const char* member, const char* what) {
-    const std::string& path = list.path();
-    const std::string listName = path.substr(path.rfind('.') + 1);
-    for (std::size_t i = 1; i < count; ++i)
-        for (std::size_t j = 0; j < i; ++j)
-            if (Distance2D(pos(i), pos(j)) < LevelDatabase::SAME_PLACE_DISTANCE) {
-                JsonNode n = member ? list[i][member] : list[i];
-                n.Fail(fmt::format("lies on {}[{}]: {} must be at least {} apart", listName, j, what,
-                                   LevelDatabase::SAME_PLACE_DISTANCE));
-            }
-}
+constexpr std::size_t MAX_REWARD_ENTRIES = 16;
 
 PUType ReadPUType(const JsonNode& n) {
     PUType t{};
@@ -80,96 +29,32 @@ PUType ReadPUType(const JsonNode& n) {
 }
 
 IntToggle ReadIntToggle(const JsonNode& n) {
-    CheckKeys(n, {"enabled", "newValue"});
+    n.CheckKeys({"enabled", "newValue"});
     return IntToggle(n["enabled"].AsBool(), n["newValue"].AsInt());
 }
 
-void CheckStageFields(const JsonNode& stage) {
-    CheckKeys(stage, {"holePositions", "planksData", "timerOverride", "comment"});
-    if (auto holes = stage.Find("holePositions"); holes && holes->raw().is_array())
-        for (const JsonNode& h : holes->Items()) {
-            CheckKeys(h, {"position", "hasScrew"});
-            if (auto p = h.Find("position")) CheckVectorKeys(*p);
-        }
-    if (auto planks = stage.Find("planksData"); planks && planks->raw().is_array())
-        for (const JsonNode& p : planks->Items()) {
-            CheckKeys(p, {"plankType", "plankLayer", "position", "rotation", "scale", "screwsPositions",
-                          "comment"});
-            for (const char* v : {"position", "rotation", "scale"})
-                if (auto n = p.Find(v)) CheckVectorKeys(*n);
-            if (auto s = p.Find("screwsPositions"); s && s->raw().is_array())
-                for (const JsonNode& o : s->Items())
-                    CheckVectorKeys(o);
-        }
-    if (auto t = stage.Find("timerOverride")) CheckKeys(*t, {"enabled", "newValue"});
-}
-
-// What the stage reader leaves open: number ranges, places that coincide, stages that cannot be played.
-void CheckStage(const JsonNode& node, const StageData& stage) {
-    const JsonNode holes = node["holePositions"];
-    const JsonNode planks = node["planksData"];
-    for (std::size_t i = 0; i < stage.holePositions.size(); ++i)
-        CheckVector(holes[i]["position"], LevelDatabase::POSITION_LIMIT);
-    for (std::size_t i = 0; i < stage.planksData.size(); ++i) {
-        const JsonNode p = planks[i];
-        CheckVector(p["position"], LevelDatabase::POSITION_LIMIT);
-        if (auto r = p.Find("rotation")) CheckVector(*r, ROTATION_LIMIT);
-        if (auto s = p.Find("scale")) CheckVector(*s, LevelDatabase::POSITION_LIMIT);
-        const auto& offsets = stage.planksData[i].screwsPositions;
-        if (offsets.empty()) continue;
-        const JsonNode list = p["screwsPositions"];
-        for (std::size_t k = 0; k < offsets.size(); ++k)
-            CheckVector(list[k], LevelDatabase::POSITION_LIMIT);
-        // A plank turning towards a screw about a pivot that coincides with the turning hole never settles.
-        CheckApart(
-            list, offsets.size(), [&](std::size_t k) { return offsets[k]; }, nullptr,
-            "the holes of one plank");
-    }
-    CheckApart(
-        holes, stage.holePositions.size(), [&](std::size_t k) { return stage.holePositions[k].position; },
-        "position", "base holes");
-
-    if (stage.planksData.empty()) planks.Fail("is empty: a stage without planks can never be completed");
-    int screws = 0;
-    for (const HoleData& h : stage.holePositions)
-        screws += h.hasScrew ? 1 : 0;
-    if (screws == 0) holes.Fail("has no hole with \"hasScrew\": a stage needs at least one screw");
-    if (screws == static_cast<int>(stage.holePositions.size()))
-        holes.Fail("has no free hole: no screw could ever move");
-    if (stage.timerOverride.enabled && !(stage.timerOverride.newValue > 0))
-        node["timerOverride"]["newValue"].Fail(
-            fmt::format("should be more than 0 when enabled, found {}", stage.timerOverride.newValue));
-}
-
 LevelData ReadLevel(const JsonNode& node) {
-    CheckKeys(node, {"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
-                     "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
+    node.CheckKeys({"stages", "invalidStageIndex", "presentHolesCount", "requiredHolesCount",
+                    "useInRandomizer", "overrideLevelReward", "powerUpsReward", "comment"});
     LevelData level;
-    level.invalidStageIndex = node.Get("invalidStageIndex", 0);
-    level.presentHolesCount = node.Get("presentHolesCount", 0);
-    level.requiredHolesCount = node.Get("requiredHolesCount", 0);
+    level.invalidStageIndex = node.Get("invalidStageIndex", 0, 0, LevelDatabase::MAX_STAGES);
+    level.presentHolesCount = node.Get("presentHolesCount", 0, 0, StageData::MAX_HOLES);
+    level.requiredHolesCount = node.Get("requiredHolesCount", 0, 0, StageData::MAX_HOLES);
     level.useInRandomizer = node.Get("useInRandomizer", true);
     if (auto r = node.Find("overrideLevelReward")) {
         level.overrideLevelReward = ReadIntToggle(*r);
-        if (level.overrideLevelReward.newValue < 0)
-            (*r)["newValue"].Fail(
-                fmt::format("should be 0 or more, found {}", level.overrideLevelReward.newValue));
+        (*r)["newValue"].AsInt(0, LevelDatabase::MAX_COINS_REWARD);
     }
     if (auto rewards = node.Find("powerUpsReward"))
-        for (const JsonNode& r : rewards->Items()) {
-            CheckKeys(r, {"powerUpType", "amount"});
-            PUPrice price{ReadPUType(r["powerUpType"]), r["amount"].AsInt()};
-            if (price.amount <= 0)
-                r["amount"].Fail(fmt::format("should be 1 or more, found {}", price.amount));
+        for (const JsonNode& r : rewards->Items(MAX_REWARD_ENTRIES)) {
+            r.CheckKeys({"powerUpType", "amount"});
+            PUPrice price{ReadPUType(r["powerUpType"]),
+                          r["amount"].AsInt(1, LevelDatabase::MAX_POWER_UP_REWARD)};
             level.powerUpsReward.push_back(price);
         }
     const JsonNode stages = node["stages"];
-    for (const JsonNode& s : stages.Items()) {
-        CheckStageFields(s);
-        StageData stage = StageData::FromJson(s);
-        CheckStage(s, stage);
-        level.stages.push_back(std::move(stage));
-    }
+    for (const JsonNode& s : stages.Items(LevelDatabase::MAX_STAGES))
+        level.stages.push_back(StageData::FromJson(s));
     if (level.stages.empty()) stages.Fail("is empty: a level needs at least one stage");
     return level;
 }
@@ -215,6 +100,10 @@ int LevelDatabase::ChooseLevel(LevelSave& save, int displayIndex) const {
         Platform::Log::Warning(
             "[Level Database]: Displayed level index {} is negative; playing the first level.", displayIndex);
         displayIndex = 0;
+    } else if (displayIndex > MAX_DISPLAY_INDEX) {
+        Platform::Log::Warning("[Level Database]: Displayed level index {} is beyond {}; playing level {}.",
+                               displayIndex, MAX_DISPLAY_INDEX, MAX_DISPLAY_INDEX + 1);
+        displayIndex = MAX_DISPLAY_INDEX;
     }
     if (save.IsPlayingRandomLevel && displayIndex == save.DisplayLevelIndex && save.RealLevelIndex != -1) {
         if (save.RealLevelIndex >= 0 && save.RealLevelIndex < count) return save.RealLevelIndex;
@@ -246,24 +135,21 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
 }
 
 StageData LevelDatabase::ReadStage(const JsonNode& node) {
-    CheckStageFields(node);
-    StageData stage = StageData::FromJson(node);
-    CheckStage(node, stage);
-    return stage;
+    return StageData::FromJson(node);
 }
 
 LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
-    CheckKeys(root, {"levels", "comment"});
+    root.CheckKeys({"levels", "comment"});
     const JsonNode list = root["levels"];
     std::vector<LevelData> levels;
-    levels.reserve(list.Size());
-    for (const JsonNode& l : list.Items())
+    levels.reserve(std::min<std::size_t>(list.Size(), MAX_LEVELS));
+    for (const JsonNode& l : list.Items(MAX_LEVELS))
         levels.push_back(ReadLevel(l));
     if (levels.empty()) list.Fail("is empty: the game needs at least one level");
     return LevelDatabase(std::move(levels));
 }
 
-bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out) {
+bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out, std::string* error) {
     try {
         ContentFile file = ContentFile::Load(fileName);
         LevelDatabase db = FromJson(file.Root());
@@ -278,7 +164,9 @@ bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out) {
         out = std::move(db);
         return true;
     } catch (const ContentError& e) {
-        Platform::Log::Error("[Level Database]: {}", e.what());
+        const std::string message = fmt::format("[Level Database]: {}", e.what());
+        Platform::Log::Error(message);
+        if (error) *error = message;
         return false;
     }
 }

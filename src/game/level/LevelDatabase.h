@@ -16,10 +16,14 @@ class JsonNode;
 class LevelDatabase {
 public:
     static constexpr const char* FILE_NAME = "levels.json";
-    // Holes closer than this count as one place (the screw line-up tolerance).
-    static constexpr float SAME_PLACE_DISTANCE = MoveRule::HOLE_ALIGN_DISTANCE;
-    // Positions and hole offsets farther out than this are authoring mistakes (the board is ~12 wide).
-    static constexpr float POSITION_LIMIT = 100.0f;
+    static constexpr float SAME_PLACE_DISTANCE = StageData::SAME_PLACE_DISTANCE;
+    static constexpr float POSITION_LIMIT = StageData::POSITION_LIMIT;
+    static constexpr int MAX_LEVELS = 100000;
+    // Displayed levels go on past the database with random ones; a save beyond this is damaged.
+    static constexpr int MAX_DISPLAY_INDEX = 999999;
+    static constexpr int MAX_STAGES = 50;
+    static constexpr int MAX_POWER_UP_REWARD = 1000;  // of one kind, per level
+    static constexpr int MAX_COINS_REWARD = 1000000000;
 
     LevelDatabase() = default;
     explicit LevelDatabase(std::vector<LevelData> levels) : levels_(std::move(levels)) {}
@@ -46,7 +50,7 @@ public:
     // One stage, checked as strictly as in a level file (a stage file of its own).
     static StageData ReadStage(const JsonNode& node);
     // On failure logs the one message, leaves `out` alone and returns false.
-    static bool Load(const std::string& fileName, LevelDatabase& out);
+    static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
 
 private:
     int DrawRandomLevel(int last) const;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "platform/storage/Storage.h"
 
 namespace Tallowick {
 
@@ -70,12 +70,19 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             script.seed = *Whole<uint64_t>(w[1]);
         } else if (cmd == "level") {
             auto n = w.size() == 2 ? Whole<int>(w[1]) : std::nullopt;
-            if (!n || *n < 1) return fail("'level' takes a level number of 1 or more");
+            if (!n || *n < 1 || *n > MAX_LEVEL)
+                return fail(fmt::format("'level' takes a level number from 1 to {}", MAX_LEVEL));
             script.level = *n;
         } else if (cmd == "tap") {
             if (w.size() != 4) return fail("'tap' takes a time and a world position: tap TIME X Y");
             auto t = Number(w[1]), x = Number(w[2]), y = Number(w[3]);
             if (!t || !x || !y) return fail("'tap' needs numbers: tap TIME X Y");
+            if (*t > MAX_TIME)
+                return fail(fmt::format("tap at {} lies beyond the last time {}", *t, MAX_TIME));
+            if (std::fabs(*x) > MAX_COORDINATE || std::fabs(*y) > MAX_COORDINATE)
+                return fail(
+                    fmt::format("tap at {} {} lies off the board (beyond {})", *x, *y, MAX_COORDINATE));
+            if (script.taps.size() >= MAX_TAPS) return fail(fmt::format("more than {} taps", MAX_TAPS));
             if (*t < lastTime)
                 return fail(fmt::format("tap at {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
@@ -91,6 +98,8 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
+            if (*t > MAX_TIME)
+                return fail(fmt::format("wait until {} lies beyond the last time {}", *t, MAX_TIME));
             if (*t < lastTime)
                 return fail(fmt::format("wait until {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
@@ -115,9 +124,13 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             ReplayExpectation e{std::string(w[1]), -1};
             if (w.size() == 3) {
                 auto n = Whole<int>(w[2]);
-                if (!n || *n < 0) return fail("the count of 'expect' must be a whole number");
+                if (!n || *n < 0 || static_cast<std::size_t>(*n) > MAX_TAPS)
+                    return fail(
+                        fmt::format("the count of 'expect' must be a whole number from 0 to {}", MAX_TAPS));
                 e.count = *n;
             }
+            if (script.expectations.size() >= MAX_TAPS)
+                return fail(fmt::format("more than {} expectations", MAX_TAPS));
             script.expectations.push_back(std::move(e));
         } else {
             return fail(fmt::format("unknown command '{}'", cmd));
@@ -128,14 +141,17 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
 }
 
 std::optional<ReplayScript> ReplayScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot open the replay script", path);
+    // The storage reader refuses folders and oversized files, which a stream would read as empty.
+    std::vector<uint8_t> bytes;
+    std::string why;
+    const auto status = Platform::Storage::ReadFile(path, bytes, &why);
+    if (status != Platform::Storage::ReadStatus::Ok) {
+        error = status == Platform::Storage::ReadStatus::Missing
+                    ? fmt::format("{}: cannot open the replay script", path)
+                    : fmt::format("{}: cannot read the replay script: {}", path, why);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path, error);
 }
 
 float ReplayScript::Duration() const {

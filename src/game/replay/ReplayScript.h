@@ -45,6 +45,13 @@ struct ReplayExpectation {
 };
 
 struct ReplayScript {
+    // A script is a bug report or a solution: an hour of play and a few thousand taps are plenty, and
+    // the run's frame count is sized from its times.
+    static constexpr float MAX_TIME = 3600;
+    static constexpr float MAX_COORDINATE = 1000;
+    static constexpr std::size_t MAX_TAPS = 100000;
+    static constexpr int MAX_LEVEL = 100000;
+
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;

@@ -28,6 +28,8 @@ public:
 
     // The App that scene objects and components belong to; one at a time.
     static App* Current() { return current_; }
+    // Unique per App in a process: a new App may reuse a destroyed one's address, never its id.
+    uint64_t id() const { return id_; }
 
     // One frame with an exact unscaled delta (seconds). Headless tests and the windowed loop both use it.
     void Step(float unscaledDelta);
@@ -76,6 +78,9 @@ private:
     void Compact();
 
     static inline App* current_ = nullptr;
+    static inline uint64_t lastId_ = 0;
+
+    uint64_t id_ = ++lastId_;
 
     std::unique_ptr<SceneManager> scenes_;
     RoutineScheduler routines_;

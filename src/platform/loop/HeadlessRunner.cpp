@@ -1,5 +1,6 @@
 #include "platform/loop/HeadlessRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -14,7 +15,9 @@ int HeadlessRunner::Run(const RunOptions& options, bool* ok) {
     const float dt = options.dt > 0 ? options.dt : 1.0f / 60;
     int frames = options.frames;
     if (options.seconds > 0) {
-        const int bySeconds = static_cast<int>(std::lround(options.seconds / dt));
+        // Clamped before the cast: a huge time must not wrap into a negative frame count.
+        const double wanted = std::min(static_cast<double>(options.seconds) / dt, 2.0e9);
+        const int bySeconds = static_cast<int>(std::llround(wanted));
         frames = frames > 0 ? std::min(frames, bySeconds) : bySeconds;
     }
     if (frames <= 0) frames = 1;

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 
@@ -27,11 +28,15 @@ float Unit() {
     rngState ^= rngState << 5;
     return static_cast<float>(rngState >> 8) / 16777216.0f;
 }
-float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+float Range(float lo, float hi) {
+    return lo + (hi - lo) * Unit();
+}
 int RangeInt(int lo, int hiExclusive) {
     return std::min(hiExclusive - 1, lo + static_cast<int>(Unit() * static_cast<float>(hiExclusive - lo)));
 }
-float Pick(MinMax r) { return r.min == r.max ? r.min : Range(std::min(r.min, r.max), std::max(r.min, r.max)); }
+float Pick(MinMax r) {
+    return r.min == r.max ? r.min : Range(std::min(r.min, r.max), std::max(r.min, r.max));
+}
 
 // White shapes, tinted per particle by vertex colour.
 std::shared_ptr<const Texture> LookTexture(ParticleLook look) {
@@ -47,7 +52,8 @@ std::shared_ptr<const Texture> LookTexture(ParticleLook look) {
             float a = 0;
             switch (look) {
                 case ParticleLook::Confetti: {  // a rounded paper strip
-                    const float dx = std::max(0.0f, std::fabs(u) - 0.75f), dy = std::max(0.0f, std::fabs(v) - 0.4f);
+                    const float dx = std::max(0.0f, std::fabs(u) - 0.75f),
+                                dy = std::max(0.0f, std::fabs(v) - 0.4f);
                     a = std::clamp((0.2f - std::sqrt(dx * dx + dy * dy)) * 16, 0.0f, 1.0f);
                     break;
                 }
@@ -104,7 +110,8 @@ void ParticleSystem::SetSettings(ParticleSettings settings) {
 void ParticleSystem::SetShapeOutline(const std::vector<Vector2>& outline, float rotationDegrees) {
     const float c = std::cos(rotationDegrees * DEG), s = std::sin(rotationDegrees * DEG);
     settings_.outline.clear();
-    for (Vector2 p : outline) settings_.outline.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
+    for (Vector2 p : outline)
+        settings_.outline.push_back({p.x * c - p.y * s, p.x * s + p.y * c});
     outlineCumulative_.clear();
     outlineLength_ = 0;
     const auto& o = settings_.outline;
@@ -116,20 +123,39 @@ void ParticleSystem::SetShapeOutline(const std::vector<Vector2>& outline, float 
     if (!o.empty()) settings_.shape = EmitShape::Outline;
 }
 
-void ParticleSystem::SetStartColor(Color c) { settings_.startColors.assign(1, c); }
+void ParticleSystem::SetStartColor(Color c) {
+    settings_.startColors.assign(1, c);
+}
 
 void ParticleSystem::OnEnable() {
     if (sequence_ == 0) sequence_ = nextSequence_++;
-    RegisterDrawable();
+    if (!settings_.overUI) {
+        RegisterDrawable();
+        return;
+    }
+    if (RenderSystem* rs = RenderSystem::Current()) {
+        overlaySystem_ = rs->id();
+        overlayPass_ = rs->AddPass(OVER_UI_PASS_ORDER, [this](Renderer& r) {
+            if (const Camera* cam = Camera::main(); cam && count_ > 0) Draw(r, *cam);
+        });
+    }
 }
 
 void ParticleSystem::OnDisable() {
-    UnregisterDrawable();
+    if (overlayPass_ >= 0) {
+        if (RenderSystem* rs = RenderSystem::Current(); rs && rs->id() == overlaySystem_)
+            rs->RemovePass(overlayPass_);
+        overlayPass_ = -1;
+    } else {
+        UnregisterDrawable();
+    }
     emitting_ = false;
     count_ = 0;
 }
 
-void ParticleSystem::Update(float dt) { Simulate(dt); }
+void ParticleSystem::Update(float dt) {
+    Simulate(dt);
+}
 
 void ParticleSystem::ForEachChild(void (*f)(ParticleSystem&, const void*), const void* arg) const {
     // Depth first over the objects below, without collecting them (no allocation).
@@ -156,7 +182,8 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     emitting_ = false;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) count_ = 0;
     if (withChildren)
-        ForEachChild([](ParticleSystem& p, const void* b) { p.Stop(false, *static_cast<const ParticleStopBehavior*>(b)); },
+        ForEachChild([](ParticleSystem& p,
+                        const void* b) { p.Stop(false, *static_cast<const ParticleStopBehavior*>(b)); },
                      &behavior);
 }
 
@@ -169,13 +196,17 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (emitting_ || count_ > 0) return true;
     if (!withChildren) return false;
     bool alive = false;
-    ForEachChild([](ParticleSystem& p, const void* a) {
-        if (p.IsAlive(false)) *static_cast<bool*>(const_cast<void*>(a)) = true;
-    }, &alive);
+    ForEachChild(
+        [](ParticleSystem& p, const void* a) {
+            if (p.IsAlive(false)) *static_cast<bool*>(const_cast<void*>(a)) = true;
+        },
+        &alive);
     return alive;
 }
 
-void ParticleSystem::Emit(int count) { Spawn(count); }
+void ParticleSystem::Emit(int count) {
+    Spawn(count);
+}
 
 void ParticleSystem::Spawn(int n) {
     const Transform& t = transform();
@@ -267,7 +298,8 @@ void ParticleSystem::Simulate(float dt) {
     const float before = time_;
     time_ += dt;
     while (nextBurst_ < settings_.bursts.size() && settings_.bursts[nextBurst_].time <= time_) {
-        if (settings_.bursts[nextBurst_].time >= before || before == 0) Spawn(settings_.bursts[nextBurst_].count);
+        if (settings_.bursts[nextBurst_].time >= before || before == 0)
+            Spawn(settings_.bursts[nextBurst_].count);
         ++nextBurst_;
     }
     if (settings_.rateOverTime > 0) {
@@ -286,7 +318,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-float ParticleSystem::sortingZ() const { return transform().position().z; }
+float ParticleSystem::sortingZ() const {
+    return transform().position().z;
+}
 
 void ParticleSystem::Draw(Renderer& renderer, const Camera& camera) const {
     if (count_ == 0) return;
@@ -303,7 +337,9 @@ void ParticleSystem::Draw(Renderer& renderer, const Camera& camera) const {
     colorScratch_.resize(n * 16);
     const bool gradient = !settings_.colorOverLifetime.empty();
     const bool sizeCurve = settings_.sizeOverLifetime.length() > 0;
-    const float aspect = settings_.look == ParticleLook::Confetti ? 0.6f : settings_.look == ParticleLook::Spark ? 0.35f : 1.0f;
+    const float aspect = settings_.look == ParticleLook::Confetti ? 0.6f
+                         : settings_.look == ParticleLook::Spark  ? 0.35f
+                                                                  : 1.0f;
     static constexpr float U[4] = {0, 1, 1, 0}, V[4] = {0, 0, 1, 1};
     static constexpr float CX[4] = {-1, 1, 1, -1}, CY[4] = {-1, -1, 1, 1};
     for (std::size_t i = 0; i < n; ++i) {
@@ -316,7 +352,10 @@ void ParticleSystem::Draw(Renderer& renderer, const Camera& camera) const {
         }
         float size = p.size * (sizeCurve ? settings_.sizeOverLifetime.Evaluate(life) : 1.0f);
         float hx = size * 0.5f * ppu, hy = hx * aspect;
-        if (settings_.flutter > 0) hx *= std::fabs(std::cos((p.phase + p.age * settings_.flutter) * 2 * std::numbers::pi_v<float>)) * 0.85f + 0.15f;
+        if (settings_.flutter > 0)
+            hx *= std::fabs(std::cos((p.phase + p.age * settings_.flutter) * 2 * std::numbers::pi_v<float>)) *
+                      0.85f +
+                  0.15f;
         const float a = p.rotation * DEG;
         const float c = std::cos(a), s = std::sin(a);
         const float sx = (p.position.x - eye.x) * ppu + w * 0.5f;

@@ -51,19 +51,21 @@ struct ParticleSettings {
     float rateOverTime = 0;  // particles per second
     std::vector<ParticleBurst> bursts;
     EmitShape shape = EmitShape::Point;
-    float radius = 0.5f;        // circle and cone
-    bool fromEdge = false;      // circle: emit from the rim only
-    float direction = 90;       // cone: degrees, 90 is up
-    float spreadAngle = 30;     // cone: full opening angle
+    float radius = 0.5f;     // circle and cone
+    bool fromEdge = false;   // circle: emit from the rim only
+    float direction = 90;    // cone: degrees, 90 is up
+    float spreadAngle = 30;  // cone: full opening angle
     Vector2 box{1, 1};
     std::vector<Vector2> outline;  // a closed polygon in local units; particles start on it, moving outwards
     std::vector<Color> startColors{Color::White()};  // each particle picks one
-    std::vector<ColorKey> colorOverLifetime;          // multiplies the start colour; empty keeps it
-    AnimationCurve sizeOverLifetime;                  // multiplies the size; empty keeps it
+    std::vector<ColorKey> colorOverLifetime;         // multiplies the start colour; empty keeps it
+    AnimationCurve sizeOverLifetime;                 // multiplies the size; empty keeps it
     float flutter = 0;  // confetti tumbling: turns per second of the apparent width
     ParticleLook look = ParticleLook::Dot;
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // Drawn after the UI canvases (a celebration over a page) instead of among the sprites.
+    bool overUI = false;
 };
 
 class ParticleSystem : public Component, public SortedDrawable {
@@ -88,6 +90,9 @@ public:
     // Adds particles at once, outside the schedule.
     void Emit(int count);
 
+    // Above the UI canvases (drawn at 100), below the loading screen (1000).
+    static constexpr int OVER_UI_PASS_ORDER = 500;
+
     // Advances by dt seconds (the frame does this with the scaled delta).
     void Simulate(float dt);
 
@@ -110,7 +115,9 @@ public:
         Color color;
     };
     // The live particles.
-    std::span<const Particle> particles() const { return {particles_.data(), static_cast<std::size_t>(count_)}; }
+    std::span<const Particle> particles() const {
+        return {particles_.data(), static_cast<std::size_t>(count_)};
+    }
 
 protected:
     void OnEnable() override;
@@ -131,9 +138,11 @@ private:
     float outlineLength_ = 0;
     std::vector<float> outlineCumulative_;
     uint64_t sequence_ = 0;
+    int overlayPass_ = -1;                      // the draw pass of an overUI system while enabled
+    uint64_t overlaySystem_ = 0;                // the render system that pass belongs to
     mutable std::vector<float> vertexScratch_;  // reused by Draw
     mutable std::vector<int> indexScratch_;
-    mutable std::vector<uint8_t> colorScratch_;  // RGBA per corner
+    mutable std::vector<uint8_t> colorScratch_;                // RGBA per corner
     static inline uint64_t nextSequence_ = uint64_t{1} << 62;  // after sprites at equal order
 };
 

@@ -28,6 +28,8 @@ public:
 
     // The system drawing the frames (the last one made), or nullptr.
     static RenderSystem* Current() { return current_; }
+    // Unique per system in a process: a new one may reuse a destroyed one's address, never its id.
+    uint64_t id() const { return id_; }
     Renderer& renderer() { return renderer_; }
     // Draws at the end of each of the app's frames from now on; safe if this system goes first.
     void AttachTo(App& app);
@@ -89,6 +91,8 @@ private:
     };
 
     static inline RenderSystem* current_ = nullptr;
+    static inline uint64_t lastId_ = 0;
+    uint64_t id_ = ++lastId_;
     Renderer& renderer_;
     std::vector<DrawItem> scratch_;
     std::vector<Pass> passes_;

@@ -78,7 +78,7 @@ struct CanvasLayout {
         float lastCameraSize = 0;
         int layouts = 0;
         int passId = 0;
-        RenderSystem* passOwner = nullptr;
+        uint64_t passOwner = 0;  // RenderSystem::id() of the system holding the pass
     };
     static State& S() {
         static State s;
@@ -387,8 +387,8 @@ void CanvasSystem::EnsurePass() {
     auto& s = L::S();
     RenderSystem* rs = RenderSystem::Current();
     if (!rs) return;
-    if (s.passOwner == rs && s.passId && rs->HasPass(s.passId)) return;
-    s.passOwner = rs;
+    if (s.passOwner == rs->id() && s.passId && rs->HasPass(s.passId)) return;
+    s.passOwner = rs->id();
     s.passId = rs->AddPass(PASS_ORDER, [](Renderer& r) { CanvasSystem::Draw(r); });
 }
 
@@ -486,7 +486,8 @@ uint64_t CanvasSystem::layoutSerial() {
 
 void CanvasSystem::Reset() {
     auto& s = L::S();
-    if (s.passOwner && s.passOwner == RenderSystem::Current() && s.passId) s.passOwner->RemovePass(s.passId);
+    RenderSystem* rs = RenderSystem::Current();
+    if (rs && s.passOwner == rs->id() && s.passId) rs->RemovePass(s.passId);
     s = L::State{};
 }
 

@@ -22,7 +22,7 @@ struct State {
     float threshold = 10;
     bool enabled = true;
     int64_t processedFrame = -1;
-    App* attached = nullptr;
+    uint64_t attachedApp = 0;  // App::id(), 0 for none
 };
 State& S() {
     static State s;
@@ -57,8 +57,8 @@ bool Execute(GameObject* o, F&& f) {
 
 void EventSystem::AttachTo(App& app) {
     auto& s = S();
-    if (s.attached == &app) return;
-    s.attached = &app;
+    if (s.attachedApp == app.id()) return;
+    s.attachedApp = app.id();
     app.OnBeginFrame([] { Process(); });
 }
 
@@ -144,10 +144,10 @@ void EventSystem::Process() {
 }
 
 void EventSystem::Reset() {
-    App* attached = S().attached;
+    const uint64_t attached = S().attachedApp;
     S() = State{};
     // The frame hook stays with its App; keep knowing it so it is not added twice.
-    S().attached = attached;
+    S().attachedApp = attached;
 }
 
 bool EventSystem::IsPointerOverUI() {

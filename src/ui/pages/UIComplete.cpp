@@ -6,6 +6,8 @@
 #include "economy/CurrenciesController.h"
 #include "economy/FloatingCloud.h"
 #include "framework/audio/AudioController.h"
+#include "framework/particles/GameEffects.h"
+#include "framework/particles/ParticlesController.h"
 #include "framework/tween/TransformTweenCases.h"
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenExtensions.h"
@@ -14,6 +16,7 @@
 #include "game/level/LevelDatabase.h"
 #include "leveldata/GameData.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/NotchSaveArea.h"
@@ -70,6 +73,13 @@ void UIComplete::PlayShowAnimation() {
     if (coinsPanelUI) coinsPanelUI->Activate();
 
     backgroundFade.Show(0.3f, 0);
+    // Confetti falls from the top edge of the screen over the page.
+    if (const Platform::Camera* cam = Platform::Camera::main()) {
+        Platform::Vector3 top = cam->transform().position();
+        top.y += cam->orthographicSize() + 0.5f;
+        top.z = 0;
+        ParticlesController::PlayParticle(GameEffects::CELEBRATION).SetPosition(top);
+    }
     levelCompleteLabel.Show(1.1f, 0.5f, 0);
     coinsPanelScalable.Show(1.1f, 0.5f, 0);
     powerUpsRewardPanel.Show(LevelController::GetPUReward(), 0.5f);

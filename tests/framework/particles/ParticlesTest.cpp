@@ -14,6 +14,7 @@
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/util/Log.h"
@@ -87,6 +88,35 @@ TEST(ParticleSystemTest, DrawnBetweenSpritesByItsSortingOrder) {
     EXPECT_EQ(list[2].order, 10);
 }
 
+// A celebration over a page: drawn in a pass after the UI canvases, not among the sprites, and the pass goes
+// with the system.
+TEST(ParticleSystemTest, OverTheUIItDrawsInALatePassInsteadOfAmongTheSprites) {
+    App app;
+    auto renderer = Renderer::CreateOffscreen(64, 64);
+    RenderSystem system(*renderer);
+    auto* cam = GameObject::Create("cam");
+    cam->transform().SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->SetTargetSize(64, 64);
+    ParticleSettings s = Burst(5, 1);
+    s.overUI = true;
+    auto* fx = GameObject::Create("fx");
+    auto* ps = fx->AddComponent<ParticleSystem>(s);
+    ps->Play();
+    app.StepFrames(1);
+    std::vector<RenderSystem::DrawItem> list;
+    RenderSystem::CollectDrawList(*camera, list);
+    EXPECT_TRUE(list.empty());
+    bool laterPassFound = false;
+    const int marker = system.AddPass(ParticleSystem::OVER_UI_PASS_ORDER + 1, [&](Renderer&) {});
+    for (int id = 0; id < marker; ++id)
+        laterPassFound = laterPassFound || system.HasPass(id);
+    EXPECT_TRUE(laterPassFound);
+    fx->SetActive(false);
+    for (int id = 0; id < marker; ++id)
+        EXPECT_FALSE(system.HasPass(id)) << id;
+}
+
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,7 +153,8 @@ TEST_F(EffectsTest, RegistryRefusesDuplicatesAndUnknownPlaysAreInert) {
     LogCapture log;
     Particle second("Once", Make(Burst(3, 1), "Once again"));
     EXPECT_EQ(ParticlesController::RegisterParticle(second), -1);
-    EXPECT_TRUE(log.Contains("[Particle Controller]: Particle with name Once already register!", LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("[Particle Controller]: Particle with name Once already register!", LogLevel::Error));
     EXPECT_EQ(second.ParticlePool(), nullptr);
 
     ParticleCase& none = ParticlesController::PlayParticle("Nope").SetPosition({1, 2, 3}).SetDuration(1);

@@ -38,6 +38,6 @@ TEST(TweenInitModule, RejectsBadSettingsWithThePath) {
         TweenInitModule::FromContent(file.Root());
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_STREQ(e.what(), "startup.json: tweensUpdateCount should not be negative");
+        EXPECT_STREQ(e.what(), "startup.json: tweensUpdateCount should be within 0 and 100000, found -1");
     }
 }

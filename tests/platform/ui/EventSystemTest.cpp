@@ -1,5 +1,7 @@
 // Hit testing and pointer routing: presses on the UI never reach the board, groups switch input off, the
 // top-most graphic wins, drags belong to scroll views.
+#include <optional>
+
 #include "UiFixture.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/LayoutElement.h"
@@ -237,6 +239,39 @@ TEST_F(ScrollTest, ShortContentStaysAtTheTopAndATapStillClicks) {
     Tap({540, 1300});
     Frames(1);
     EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace UiTesting
+
+namespace UiTesting {
+
+// Apps made one after another in the same storage share an address: each one must still route the pointer.
+TEST(EventSystemAttach, ANewAppAtADestroyedOnesAddressIsAttachedToo) {
+    std::optional<App> app;
+    const App* firstAddress = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        Tallowick::GameServices::Reset();
+        Screen::SetSize(1080, 1920);
+        app.emplace();
+        if (run == 0) firstAddress = &*app;
+        ASSERT_EQ(&*app, firstAddress);
+        EventSystem::AttachTo(*app);
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<GraphicRaycaster>();
+        RectTransform* r =
+            RectTransform::Create(canvas, "B", {0, 0}, {0, 0}, {540, 960}, {300, 120}, {0.5f, 0.5f});
+        r->gameObject().AddComponent<Image>();
+        int clicks = 0;
+        r->gameObject().AddComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+        app->Step(DT);
+        Input::InjectTap({540, 960});
+        app->Step(DT);
+        EXPECT_EQ(clicks, 1) << "run " << run;
+        app.reset();
+    }
+    Tallowick::GameServices::Teardown();
 }
 
 }  // namespace UiTesting

@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
+#include "startup/GameServices.h"
 
 namespace UiTesting {
 
@@ -31,24 +32,13 @@ constexpr float DT = 1.0f / 60.0f;
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tallowick::Tween::Reset();
-        CanvasSystem::Reset();
-        EventSystem::Reset();
-        Input::Reset();
-        Screen::Reset();
+        Tallowick::GameServices::Reset();
         Screen::SetSize(1080, 1920);
         host = GameObject::Create("Tween")->AddComponent<Tallowick::TweenHost>();
         host->Init(200, 20, 20, false);
         EventSystem::AttachTo(app);
     }
-    void TearDown() override {
-        Tallowick::Tween::Reset();
-        CanvasSystem::Reset();
-        EventSystem::Reset();
-        Input::Reset();
-        Screen::Reset();
-        Font::Shutdown();
-    }
+    void TearDown() override { Tallowick::GameServices::Teardown(); }
 
 public:
     void Step() { app.Step(DT); }
