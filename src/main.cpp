@@ -25,6 +25,7 @@
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
+#include "skins/SkinsController.h"
 #include "startup/GameSceneUI.h"
 #include "startup/ReplayRunner.h"
 #include "startup/StageRun.h"
@@ -115,6 +116,12 @@ int main(int argc, char** argv) {
                 // Until the game-over page exists the windowed game replays a failed level by itself.
                 if (!script && !o.headless) game.autoContinueDelay = 1.5f;
                 Tallowick::GameSceneUI::AddTo(game);
+                if (!o.skin.empty())
+                    game.initBeforeLevelController = [before = game.initBeforeLevelController,
+                                                      skin = o.skin](Platform::GameObject& root) {
+                        if (before) before(root);
+                        if (auto* skins = Tallowick::SkinsController::Instance()) skins->UnlockSkin(skin, true);
+                    };
                 std::string error;
                 auto* controller = Tallowick::GameController::Create(app, std::move(game), &error);
                 if (!controller) {
@@ -131,6 +138,7 @@ int main(int argc, char** argv) {
                 }
                 if (o.uiDemoGame) Tallowick::UiDemoScene::PlayGamePageMoments(*page);
                 if (o.uiDemoSettings) Tallowick::GameSceneUI::OpenSettingsSoon();
+                if (o.uiDemoStore) Tallowick::GameSceneUI::OpenStoreSoon(o.uiDemoAd);
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);

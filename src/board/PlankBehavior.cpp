@@ -104,6 +104,20 @@ void PlankBehavior::SetHoles(std::span<const Vector3> holePositions, IPieceFacto
         spriteRenderer_->SetSprite(std::move(sprite));
 }
 
+void PlankBehavior::Restyle(IPieceFactory& pieces) {
+    Fetch();
+    if (!spriteRenderer_ || !hasData_) return;
+    Platform::Color color = pieces.GetLayerPlankColor(data_.plankLayer);
+    const Vector3 s = transform().localScale();
+    Sprite sprite;
+    if (pieces.PlankSprite(data_.plankType, holeScratch_, {s.x, s.y}, sprite))
+        spriteRenderer_->SetSprite(std::move(sprite));
+    color.a = spriteRenderer_->color().a;
+    spriteRenderer_->SetColor(color);
+    for (PlankHoleBehavior* hole : holes_)
+        if (hole && hole->OutlineSprite()) hole->OutlineSprite()->SetColor(color);
+}
+
 void PlankBehavior::EnableColliders() {
     Fetch();
     for (Collider2D* c : colliders_)

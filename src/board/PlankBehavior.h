@@ -38,6 +38,8 @@ public:
     static float DepthOfLayer(int layer) { return static_cast<float>(layer + 1) * LAYER_DEPTH; }
 
     void Init(const PlankLevelData& data, Platform::Color color, int id);
+    // Takes the factory's current look (picture and tint) while keeping position, motion and fade.
+    void Restyle(IPieceFactory& pieces);
     void SetHoles(std::span<const Platform::Vector3> holePositions, IPieceFactory& pieces);
     // Where a hole at this offset from the centre is cut in the plank's picture (its unscaled frame).
     static Platform::Vector2 ArtHole(Platform::Vector3 offset, Platform::Vector3 scale) {

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/util/Log.h"
 #include "skins/BoardSkinSettings.h"
+#include "skins/BoardSkins.h"
 #include "skins/DefaultSkin.h"
 #include "skins/art/SkinPalette.h"
 
@@ -138,6 +139,7 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     LevelController::Shutdown();
+    BoardSkins::Shutdown();
     world_.reset();
     if (S().instance == this) S().instance = nullptr;
     S().isGameActive = false;

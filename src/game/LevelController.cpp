@@ -21,6 +21,7 @@
 #include "framework/tween/Tween.h"
 #include "framework/utils/Events.h"
 #include "game/GameController.h"
+#include "platform/render/Camera.h"
 #include "game/GameEvents.h"
 #include "game/IGamePage.h"
 #include "game/LevelRewards.h"
@@ -36,6 +37,8 @@
 #include "platform/util/Log.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
+#include "skins/BoardSkins.h"
+#include "skins/SkinsController.h"
 #include "skins/SkinsManager.h"
 
 namespace Tallowick {
@@ -78,6 +81,7 @@ struct State {
     bool failed = false;
 
     std::unique_ptr<SkinsManager> skins;
+    SkinCallback::Token skinSelected = 0;
     std::unique_ptr<StageLoader> ownLoader;
     TimerHost timerHost;
     std::unique_ptr<LevelTimer> timer;
@@ -99,6 +103,12 @@ bool InputGate::BlocksPress() {
 }
 
 // The level flow hears the board: planks that leave, presses and moves.
+// The board camera clears to the skin's backdrop.
+void ApplyBackground(const SkinsManager& skins) {
+    if (Platform::Camera* cam = GameController::BoardCamera(); cam && skins.Data())
+        cam->SetBackgroundColor(skins.Data()->background);
+}
+
 void AttachToBoard() {
     State& s = S();
     RaycastController::AddInterceptor(s.gate, TapOrder::LevelFlow);
@@ -213,9 +223,18 @@ void LevelController::Init(GameObject& owner, const LevelDatabase& database) {
     owner.AddComponent<RaycastController>()->Init();
     AttachToBoard();
     owner.AddComponent<LevelTicker>();
-    // Seam: skin selection picks the plank set; until then the classic skin is the only one.
     s.skins = std::make_unique<SkinsManager>();
-    s.skins->LoadSkin(DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
+    std::shared_ptr<const PlanksSkinData> selected = BoardSkins::SelectedData();
+    s.skins->LoadSkin(selected ? selected : DefaultSkin::Build(BoardSkinSettings::Load("skins/classic.json")));
+    ApplyBackground(*s.skins);
+    // A skin chosen mid-level restyles the pieces on the board rather than taking the stage down.
+    s.skinSelected = SkinsController::SkinSelected().Add([](ISkinData* skin) {
+        State& st = S();
+        std::shared_ptr<const PlanksSkinData> data = BoardSkins::DataOf(skin);
+        if (!data || !st.skins) return;
+        st.skins->SwapSkin(std::move(data));
+        ApplyBackground(*st.skins);
+    });
     if (Tween::Host() && FramesAreDrawn()) Tween::InvokeRoutine(PreparePlankShapes());
     s.ownLoader = std::make_unique<StageLoader>(*s.skins);
     s.loader = s.ownLoader.get();
@@ -231,6 +250,8 @@ void LevelController::Shutdown() {
     s.timer.reset();
     if (s.ownLoader && s.loader == s.ownLoader.get()) s.loader = nullptr;
     s.ownLoader.reset();
+    SkinsController::SkinSelected().Remove(s.skinSelected);
+    s.skinSelected = 0;
     s.skins.reset();
     s.level = nullptr;
     s.hasStage = false;

@@ -131,8 +131,9 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
     const auto spriteOf = [pictures](auto&& art, const std::string& id) {
         return pictures ? SpriteOf(art(), id) : Sprite{};
     };
-    if (pictures) skin->plankArt = std::make_shared<PlankArtCache>(ppu);
+    if (pictures) skin->plankArt = std::make_shared<PlankArtCache>(ppu, palette.finish);
     skin->layerColors = palette.layerColors;
+    skin->background = palette.background;
 
     for (PlankType type : AllPlankTypes()) {
         const std::string name(ToString(type));

@@ -17,7 +17,7 @@ const PlankArtCache::Base& PlankArtCache::BaseOf(PlankType type) {
     auto [it, fresh] = bases_.try_emplace(static_cast<int>(type));
     Base& base = it->second;
     if (!fresh) return base;
-    SvgArt art = PieceArt::Plank(type, ppu_);
+    SvgArt art = PieceArt::Plank(type, ppu_, finish_);
     base.frame = art.frame;
     std::string error;
     base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, base.pixels, &error);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skins/PlanksSkinData.h"
+#include "skins/art/SkinPalette.h"
 #include "skins/art/SvgCanvas.h"
 
 namespace Platform {
@@ -19,7 +20,8 @@ namespace Tallowick {
 
 class PlankArtCache : public IPlankArt {
 public:
-    explicit PlankArtCache(float pixelsPerUnit) : ppu_(pixelsPerUnit) {}
+    explicit PlankArtCache(float pixelsPerUnit, SkinFinish finish = SkinFinish::Wood)
+        : ppu_(pixelsPerUnit), finish_(finish) {}
 
     Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
                                  Platform::Vector2 scale) override;
@@ -39,6 +41,7 @@ private:
     const Base& BaseOf(PlankType type);
 
     float ppu_;
+    SkinFinish finish_;
     std::unordered_map<int, Base> bases_;
     std::unordered_map<std::string, Platform::Sprite> cut_;
     std::string keyScratch_;

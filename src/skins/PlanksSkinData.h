@@ -32,6 +32,7 @@ public:
     Platform::Template screwTemplate;
     Platform::Template backTemplate;
     std::vector<Platform::Color> layerColors;
+    Platform::Color background = Platform::Color::White();  // what the board camera clears to
     std::shared_ptr<IPlankArt> plankArt;
 
     const std::vector<PlankData>& Planks() const { return planks; }

@@ -26,6 +26,10 @@ public:
     SkinsManager& operator=(const SkinsManager&) = delete;
 
     void LoadSkin(std::shared_ptr<const PlanksSkinData> data);
+    // Changes the look of every piece, those on the board included, without taking them down: sprites and
+    // tints come from the new skin, everything else (places, motion, joints, selection) stays. The skins
+    // share the piece shapes, so colliders need no change.
+    void SwapSkin(std::shared_ptr<const PlanksSkinData> data);
     void UnloadSkin();
     const PlanksSkinData* Data() const { return data_.get(); }
     bool IsSkinLoaded() const { return data_ != nullptr; }
@@ -51,6 +55,11 @@ public:
 private:
     template <class T>
     static void Drop(std::unique_ptr<PoolGeneric<T>>& pool);
+    template <class T>
+    static void RestylePool(PoolGeneric<T>* pool, const Platform::Template& before, const Platform::Template& after);
+    // A template that builds from whatever skin is loaded when the pool grows.
+    Platform::Template Current(std::string name, const Platform::Template& (*pick)(const PlanksSkinData&));
+    Platform::Template CurrentPlank(PlankType type, const Platform::Template& fallback);
 
     std::shared_ptr<const PlanksSkinData> data_;
     std::vector<std::pair<PlankType, std::unique_ptr<PoolGeneric<PlankBehavior>>>> plankPools_;

@@ -100,12 +100,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             continue;
         }
         if (name == "--ui-demo") {
-            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings")
+            if (inlineValue && *inlineValue != "popup" && *inlineValue != "game" && *inlineValue != "settings" &&
+                *inlineValue != "store" && *inlineValue != "ad")
                 return fail(fmt::format(
-                    "tallowick: '--ui-demo' takes no value, 'popup', 'game' or 'settings', not '{}'", *inlineValue));
+                    "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store' or 'ad', not '{}'",
+                    *inlineValue));
             const bool game = inlineValue && *inlineValue == "game";
             const bool settings = inlineValue && *inlineValue == "settings";
-            cl.options_.uiDemo = !game && !settings;
+            const bool store = inlineValue && (*inlineValue == "store" || *inlineValue == "ad");
+            cl.options_.uiDemo = !game && !settings && !store;
+            cl.options_.uiDemoStore = store;
+            cl.options_.uiDemoAd = inlineValue && *inlineValue == "ad";
             cl.options_.uiDemoGame = game;
             cl.options_.uiDemoSettings = settings;
             cl.options_.uiDemoPopup = inlineValue && *inlineValue == "popup";
@@ -156,6 +161,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             auto v = value();
             if (!v || v->empty()) return fail(fmt::format("tallowick: '{}' expects a tap script file", name));
             (name == "--replay" ? cl.options_.replay : cl.options_.record) = *v;
+            continue;
+        }
+        if (name == "--skin") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--skin' expects a board skin id");
+            cl.options_.skin = *v;
             continue;
         }
         if (name == "--seed") {
@@ -211,11 +222,14 @@ std::string CommandLine::Usage() {
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
+        "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
+        "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"
         "  --record-audio FILE  write the sound mix as WAV (headless runs keep to the wall clock)\n"
         "  --replay FILE      play a tap script against the game and check its expectations\n"
         "  --record FILE      write the player's taps and presses as a tap script\n"
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
+        "  --skin ID          unlock and select a board skin (ids in skins/board_skins.json)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -28,10 +28,13 @@ struct LaunchOptions {
     bool uiDemo = false;  // the UI toolkit's demo page instead of the test scene
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
+    bool uiDemoStore = false;  // the game with the skin store open
+    bool uiDemoAd = false;     // and its video for coins started
     bool uiDemoSettings = false;  // the game with its settings page open
     std::string recordAudio;  // a WAV file of the sound mix (headless runs keep to the wall clock)
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
+    std::string skin;    // board skin id unlocked and selected before the first level
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };

@@ -12,6 +12,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
+#include "skins/BoardSkins.h"
+#include "skins/SkinsController.h"
+#include "skins/store/SkinStoreController.h"
+#include "startup/AdServices.h"
 #include "tutorials/TutorialSetup.h"
 #include "ui/UIController.h"
 #include "ui/game/GamePageArt.h"
@@ -22,6 +26,7 @@
 #include "ui/pages/UICompleteBuilder.h"
 #include "ui/pages/settings/SettingsPageBuilder.h"
 #include "ui/pages/settings/UISettings.h"
+#include "ui/pages/store/UISkinStore.h"
 
 namespace Tallowick {
 
@@ -29,6 +34,12 @@ using namespace Platform;
 
 void GameSceneUI::AddTo(GameSceneOptions& options) {
     options.initPageManager = [](GameObject&) { BuildPageManager(); };
+    options.initBeforeLevelController = [](GameObject&) {
+        BoardSkins::Init();
+        if (SkinsController* skins = SkinsController::Instance())
+            SkinStoreController::Init(*skins, SkinStoreDatabase::Load());
+        AdServices::Start();
+    };
     options.initAfterLevelController = [](GameObject&) { InitPages(); };
 }
 
@@ -37,6 +48,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     UICompleteBuilder::Build(*uiRoot);
     SettingsPageBuilder::Build(*uiRoot);
+    UISkinStore::Build(*uiRoot);
     // Until the pause page exists its button opens the settings.
     if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
     uiRoot->AddComponent<UIController>()->Init();
@@ -56,6 +68,16 @@ UIGame* GameSceneUI::Build() {
     UIGame* page = BuildPageManager();
     InitPages();
     return page;
+}
+
+void GameSceneUI::OpenStoreSoon(bool watchVideo) {
+    Tween::DelayedCall(2.5f, [watchVideo] {
+        UIController::ShowPage<UISkinStore>();
+        if (!watchVideo) return;
+        Tween::DelayedCall(0.8f, [] {
+            if (auto* store = UIController::GetPage<UISkinStore>()) store->GetCoinsForAdsButton();
+        });
+    });
 }
 
 void GameSceneUI::OpenSettingsSoon() {

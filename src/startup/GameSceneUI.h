@@ -19,6 +19,9 @@ public:
     static UIGame* Build();
     // Opens the settings page once the loading screen has gone (`--ui-demo=settings`).
     static void OpenSettingsSoon();
+    // The skin store over the game once the loading screen has gone (`--ui-demo=store`), and then its
+    // coins-for-a-video button pressed (`--ui-demo=ad`).
+    static void OpenStoreSoon(bool watchVideo = false);
 };
 
 }  // namespace Tallowick

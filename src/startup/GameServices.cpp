@@ -21,6 +21,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIPainter.h"
 #include "powerups/PUController.h"
+#include "skins/BoardSkins.h"
+#include "startup/AdServices.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "tutorials/TutorialSetup.h"
@@ -58,6 +60,9 @@ Platform::ServiceRegistry Build() {
     r.Add("raycast", {}, [] { RaycastController::Reset(); });
     r.Add("screw selection", {}, [] { ScrewBehavior::ClearSelection(); });
     r.Add("level controller", {}, [] { LevelController::Reset(); });
+    // Skin selection and the store hold save records and the ad manager outlives scenes: both before the save.
+    r.Add("skins", {}, [] { BoardSkins::Shutdown(); });
+    r.Add("advertising", {}, [] { AdServices::Shutdown(); });
     r.Add("initializer", {}, [] {
         Initializer::Reset();
         InitModule::SetStartupObject(nullptr);

@@ -31,6 +31,18 @@
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
+#include "skins/BoardSkins.h"
+#include "skins/SkinsController.h"
+#include "skins/art/SkinPalette.h"
+#include "platform/render/SpriteRenderer.h"
+#include "board/PlankBehavior.h"
+#include "board/BaseBehavior.h"
+#include "economy/CurrenciesController.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "startup/AdServices.h"
+#include "ui/UIController.h"
+#include "ui/pages/store/UISkinStore.h"
+#include "platform/ui/Button.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
 #include "startup/GameServices.h"
@@ -120,6 +132,9 @@ protected:
             o.startLevel = startLevel;
             o.autoContinueDelay = autoContinue;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
+            if (withSceneUI) GameSceneUI::AddTo(o);
+            if (withSkins && !withSceneUI)
+                o.initBeforeLevelController = [](Platform::GameObject&) { BoardSkins::Init(); };
             controller_ = GameController::Create(*app_, std::move(o));
             if (controller_ && script) {
                 runner_ = controller_->gameObject().AddComponent<ReplayRunner>();
@@ -168,6 +183,8 @@ protected:
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;
     float autoContinue = 0;
+    bool withSkins = false;
+    bool withSceneUI = false;  // the real pages, skin store and advertising
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
 };
 
@@ -206,6 +223,127 @@ TEST_F(GameFlowTest, FirstLevelIsCompletedByTaps) {
     // A second report of the end opens nothing more.
     GameController::OnLevelCompleted();
     EXPECT_EQ(completedPages, 1);
+}
+
+// Switching skins mid-level restyles what is on the board without moving it, the level plays on to its
+// end, and the choice is there again after a restart.
+TEST_F(GameFlowTest, ASkinChosenMidLevelRestylesTheBoardInPlaceAndSurvivesARestart) {
+    withSkins = true;
+    Start(1, ShippedReplay("level2.tap"));
+    SkinsController* skins = SkinsController::Instance();
+    ASSERT_TRUE(skins);
+    EXPECT_TRUE(skins->IsSkinSelected("Skin Wood"));
+    StageLoader* loader = LevelController::GetStageLoader();
+    ASSERT_TRUE(loader && loader->BaseBoard());
+    auto boardTexture = [&] {
+        return loader->BaseBoard()->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture;
+    };
+    auto plankTexture = [](PlankBehavior* p) {
+        return p->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture;
+    };
+    const auto woodBoard = boardTexture();
+    const std::vector<PlankBehavior*> planks = loader->Planks();
+    ASSERT_FALSE(planks.empty());
+    std::vector<Platform::Vector3> places;
+    std::vector<std::shared_ptr<const Platform::Texture>> woodPlanks;
+    for (PlankBehavior* p : planks) {
+        places.push_back(p->transform().position());
+        woodPlanks.push_back(plankTexture(p));
+    }
+
+    skins->UnlockSkin("Skin Metal", true);
+    const SkinPalette& steel = *SkinPalettes::Find("Steel");
+    EXPECT_NE(boardTexture(), woodBoard);
+    EXPECT_EQ(loader->Planks(), planks);
+    for (std::size_t i = 0; i < planks.size(); ++i) {
+        EXPECT_EQ(planks[i]->transform().position(), places[i]);
+        EXPECT_NE(plankTexture(planks[i]), woodPlanks[i]);
+        Platform::Color want = steel.layerColors[static_cast<std::size_t>(planks[i]->Layer()) % steel.layerColors.size()];
+        EXPECT_EQ(planks[i]->Color(), want);
+    }
+    std::string failure;
+    EXPECT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+
+    Stop();
+    Start(1);
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinSelected("Skin Metal"));
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinUnlocked("Skin Wood"));
+    EXPECT_NE(LevelController::GetStageLoader()->BaseBoard()->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture, woodBoard);
+}
+
+// The store page sells a skin once for a double tap, the board on screen takes it at once, and both the
+// purchase and the choice are there after a restart.
+TEST_F(GameFlowTest, BuyingASkinInTheStoreRestylesTheBoardAndSurvivesARestart) {
+    withSceneUI = true;
+    Start(1);
+    CurrenciesController::Set(CurrencyType::Coins, 600);
+    StageLoader* loader = LevelController::GetStageLoader();
+    auto boardTexture = [&] {
+        return loader->BaseBoard()->gameObject().GetComponent<Platform::SpriteRenderer>()->sprite().texture;
+    };
+    const auto before = boardTexture();
+    UIController::ShowPage<UISkinStore>();
+    StepSeconds(1);
+    auto* page = UIController::GetPage<UISkinStore>();
+    ASSERT_TRUE(page);
+    page->OnTileClicked("planks_metal");
+    page->OnTileClicked("planks_metal");
+    EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coins), 100);
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinSelected("Skin Metal"));
+    EXPECT_NE(boardTexture(), before);
+    page->OnTileClicked("planks_candy");  // 750: not enough left
+    EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coins), 100);
+    EXPECT_FALSE(SkinsController::Instance()->IsSkinUnlocked("Skin Candy"));
+
+    Stop();
+    Start(1);
+    EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coins), 100);
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinSelected("Skin Metal"));
+    EXPECT_TRUE(SkinsController::Instance()->IsSkinUnlocked("Skin Metal"));
+}
+
+// The store's coins-for-a-video button under every fault the network can have: paid once for a video
+// watched to its end, nothing otherwise, the button usable again, and the level still in play.
+TEST_F(GameFlowTest, EveryAdFaultLeavesTheStoreAndTheLevelUsable) {
+    withSceneUI = true;
+    Start(1);
+    Platform::SimulatedAdNetwork* network = AdServices::Network();
+    ASSERT_TRUE(network);
+    StepSeconds(1);  // the first advertisements load
+    UIController::ShowPage<UISkinStore>();
+    StepSeconds(1);
+    auto* page = UIController::GetPage<UISkinStore>();
+    ASSERT_TRUE(page);
+    struct Case {
+        const char* name;
+        Platform::AdFaults faults;
+        std::vector<int> paid;  // per request in a row
+    };
+    // A load fault spares the advertisement loaded already; the request after it finds none.
+    const Case cases[] = {{"none", {}, {100}},
+                          {"closed early", {.closeEarly = true}, {0}},
+                          {"completion reported twice", {.completeTwice = true}, {100}},
+                          {"late completion", {.completionDelay = 2}, {100}},
+                          {"no fill", {.noFill = true}, {100, 0}},
+                          {"failed to load", {.failToLoad = true}, {0, 0}},
+                          {"recovered", {}, {0, 100}}};
+    for (const Case& c : cases) {
+        network->faults = c.faults;
+        for (std::size_t i = 0; i < c.paid.size(); ++i) {
+            const int coins = CurrenciesController::Get(CurrencyType::Coins);
+            page->GetCoinsForAdsButton();
+            StepSeconds(Platform::SimulatedAdNetwork::REWARDED_LENGTH + 0.5f);
+            network->PressClose();
+            StepSeconds(3);
+            EXPECT_EQ(CurrenciesController::Get(CurrencyType::Coins) - coins, c.paid[i]) << c.name << " " << i;
+            EXPECT_TRUE(page->coinsForAdsButton->interactable()) << c.name;
+            EXPECT_FALSE(network->IsShowing()) << c.name;
+        }
+    }
+    UIController::HidePage<UISkinStore>();
+    StepSeconds(1);
+    EXPECT_TRUE(GameController::IsGameActive());
+    EXPECT_TRUE(LevelController::Level());
 }
 
 TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 
 #include "skins/art/SkinPalette.h"
 
@@ -52,12 +53,16 @@ double DeltaE(Rgb a, Rgb b) {
 
 }  // namespace
 
-TEST(SkinPalettes, ThreeNamedSkinsWithEnoughLayers) {
+TEST(SkinPalettes, SixNamedSkinsEachWithItsOwnFinish) {
     const auto& all = SkinPalettes::All();
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].name, "Classic Wood");
-    EXPECT_EQ(all[1].name, "Candy");
-    EXPECT_EQ(all[2].name, "Midnight");
+    const char* names[] = {"Classic Wood", "Candy", "Midnight", "Steel", "Paper", "Slate"};
+    ASSERT_EQ(all.size(), std::size(names));
+    std::set<SkinFinish> finishes;
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].name, names[i]);
+        finishes.insert(all[i].finish);
+    }
+    EXPECT_EQ(finishes.size(), all.size());
     for (const SkinPalette& p : all) {
         EXPECT_GE(p.layerColors.size(), 6u) << p.name;
         EXPECT_EQ(SkinPalettes::Find(p.name), &p);

@@ -53,8 +53,9 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--replay"}, "tallowick: '--replay' expects a tap script file"},
         {{"--record="}, "tallowick: '--record' expects a tap script file"},
         {{"--record-audio="}, "tallowick: '--record-audio' expects a WAV file"},
-        {{"--ui-demo=effects"}, "tallowick: '--ui-demo' takes no value, 'popup', 'game' or 'settings', not 'effects'"},
+        {{"--ui-demo=effects"}, "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store' or 'ad', not 'effects'"},
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
+        {{"--skin"}, "tallowick: '--skin' expects a board skin id"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
     };
     for (const Case& c : cases) {
@@ -78,6 +79,11 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(sound.options().recordAudio, "mix.wav");
     EXPECT_TRUE(sound.options().uiDemoSettings);
     EXPECT_FALSE(sound.options().uiDemo);
+    auto ad = CommandLine::Parse(std::vector<std::string>{"--skin", "Skin Metal", "--ui-demo=ad"});
+    ASSERT_EQ(ad.outcome(), CommandLine::Outcome::Run) << ad.error();
+    EXPECT_EQ(ad.options().skin, "Skin Metal");
+    EXPECT_TRUE(ad.options().uiDemoStore && ad.options().uiDemoAd);
+    EXPECT_FALSE(ad.options().uiDemo);
 }
 
 TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {

@@ -15,6 +15,8 @@
 #include "platform/ui/CanvasSystem.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
+#include "skins/SkinsController.h"
+#include "startup/AdServices.h"
 #include "startup/GameSceneUI.h"
 #include "startup/GameServices.h"
 #include "ui/UIController.h"
@@ -36,12 +38,17 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
     GameSceneUI::AddTo(o);
     auto pageManager = o.initPageManager;
     auto pages = o.initAfterLevelController;
-    ASSERT_TRUE(pageManager && pages && !o.initBeforeLevelController);
+    auto skins = o.initBeforeLevelController;
+    ASSERT_TRUE(pageManager && pages && skins);
     o.initPageManager = [&, pageManager](Platform::GameObject& root) {
         pageManager(root);
         note("page manager");
     };
-    o.initBeforeLevelController = [&](Platform::GameObject&) { note("skins and power-ups"); };
+    o.initBeforeLevelController = [&, skins](Platform::GameObject& root) {
+        note("skins and power-ups");
+        skins(root);
+        EXPECT_NE(SkinsController::Instance(), nullptr);
+    };
     o.initAfterLevelController = [&, pages](Platform::GameObject& root) {
         note("tutorials and pages");
         pages(root);
@@ -55,6 +62,7 @@ TEST(GameSceneStart, PageManagerThenSkinsAndPowerUpsThenLevelControllerThenPages
                      }));
     EXPECT_NE(UIController::GetPage<UIGame>(), nullptr);
 
+    AdServices::Shutdown();
     app.reset();
     GameServices::Teardown();  // what the scene's last components left behind
 }

@@ -157,26 +157,114 @@ SpriteFrame BaseBoardFrame(Vector2 size, float ppu) {
     return FrameFor(BoardBounds(size), ppu);
 }
 
-SvgArt Plank(PlankType type, float ppu) {
+namespace {
+
+// Samples of a straight line, dense enough for ClipRuns.
+std::vector<Vector2> Segment(Vector2 a, Vector2 b) {
+    std::vector<Vector2> out;
+    const int n = std::max(3, static_cast<int>(Vector2::Distance(a, b) / 0.04f));
+    for (int i = 0; i <= n; ++i)
+        out.push_back(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+    return out;
+}
+
+// Parallel strokes across the clip at `step`, tilted by `slope` (dy per dx).
+void Hatch(SvgCanvas& svg, const Bounds& b, const std::vector<Polygon>& clip, float step, float slope,
+           Color color, float width, float opacity) {
+    const float span = b.Width() * std::abs(slope);
+    for (float y = b.min.y - span; y < b.max.y + span; y += step) {
+        std::vector<Vector2> samples;
+        for (float x = b.min.x; x <= b.max.x; x += 0.02f)
+            samples.push_back({x, y + slope * (x - b.min.x)});
+        std::vector<std::vector<Vector2>> runs;
+        ClipRuns(samples, clip, runs);
+        for (const auto& run : runs)
+            svg.Stroke(run, color, width, opacity);
+    }
+}
+
+// Random dots inside the clip: speckles of stone, stars of a night sky.
+void Speckle(SvgCanvas& svg, const Bounds& b, const std::vector<Polygon>& clip, uint32_t seed, float density,
+             float minR, float maxR, Color color, float minOpacity, float maxOpacity) {
+    Noise noise{seed};
+    const int count = static_cast<int>(b.Width() * b.Height() * density);
+    for (int i = 0; i < count; ++i) {
+        Vector2 p{b.min.x + b.Width() * noise.Next(), b.min.y + b.Height() * noise.Next()};
+        float r = minR + (maxR - minR) * noise.Next();
+        float o = minOpacity + (maxOpacity - minOpacity) * noise.Next();
+        if (PointInRings(clip, p)) svg.Circle(p, r, SvgCanvas::Hex(color), o);
+    }
+}
+
+}  // namespace
+
+SvgArt Plank(PlankType type, float ppu, SkinFinish finish) {
     const PlankShape& shape = PlankShapes::Get(type);
     SvgArt art{{}, PlankFrame(type, ppu)};
     SvgCanvas svg(art.frame);
     const Bounds& b = shape.bounds;
     Vector2 top{0, b.max.y}, bottom{0, b.min.y};
+    const uint32_t seed = static_cast<uint32_t>(shape.type) * 2654435761u + 91u;
 
-    svg.Fill(shape.outline, SvgCanvas::Hex(Grey(0.5f)));
-    svg.Fill(Rings(shape.contours, RIM),
-             svg.LinearGradient(top, bottom, {{0, Grey(1)}, {0.5f, Grey(0.86f)}, {1, Grey(0.66f)}}));
+    if (finish == SkinFinish::Paper) {
+        // Cut card: flat, a dark pencil edge and a few fibres, no bevel.
+        svg.Fill(shape.outline, SvgCanvas::Hex(Grey(0.35f)));
+        std::vector<Polygon> face = Rings(shape.contours, 0.025f);
+        svg.Fill(face, SvgCanvas::Hex(Grey(0.97f)));
+        Speckle(svg, b, face, seed, 60, 0.004f, 0.01f, Grey(0.55f), 0.2f, 0.45f);
+        svg.Fill(Rings(shape.contours, 0.025f, {0.02f, -0.03f}), "#000000", 0.05f);
+        art.svg = svg.Finish();
+        return art;
+    }
+
+    const bool night = finish == SkinFinish::Night;
+    svg.Fill(shape.outline, SvgCanvas::Hex(Grey(night ? 0.25f : 0.5f)));
+    if (night)
+        // A glowing rim, bright all round, as if lit from inside.
+        svg.Fill(Rings(shape.contours, RIM), SvgCanvas::Hex(Grey(1)));
+    else
+        svg.Fill(Rings(shape.contours, RIM),
+                 svg.LinearGradient(top, bottom, {{0, Grey(1)}, {0.5f, Grey(0.86f)}, {1, Grey(0.66f)}}));
     // Crescents along the face's edges: light where an edge faces up, shade where it faces down.
     svg.Fill(Rings(shape.contours, BEVEL, {0, -LIP}), "#000000", 0.22f);
     svg.Fill(Rings(shape.contours, BEVEL, {0, LIP}), "#ffffff", 0.9f);
     std::vector<Polygon> face = Rings(shape.contours, BEVEL);
-    svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.98f)}, {1, Grey(0.9f)}}));
-    DrawGrain(svg, shape, Rings(shape.contours, BEVEL + 0.02f));
+    std::vector<Polygon> inner = Rings(shape.contours, BEVEL + 0.02f);
+    switch (finish) {
+        case SkinFinish::Wood:
+            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.98f)}, {1, Grey(0.9f)}}));
+            DrawGrain(svg, shape, inner);
+            break;
+        case SkinFinish::Metal:
+            // Brushed sheet: tight horizontal lines and a hard diagonal glint.
+            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.95f)}, {0.5f, Grey(0.8f)}, {1, Grey(0.92f)}}));
+            Hatch(svg, b, inner, 0.018f, 0, Grey(0.35f), 0.006f, 0.18f);
+            svg.Fill(inner, svg.LinearGradient({b.min.x, b.max.y}, {b.max.x, b.min.y},
+                                               {{0.35f, Grey(1), 0}, {0.45f, Grey(1), 0.6f}, {0.55f, Grey(1), 0}}));
+            break;
+        case SkinFinish::Candy:
+            // Boiled sweet: white diagonal stripes under a strong gloss.
+            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(1)}, {1, Grey(0.92f)}}));
+            Hatch(svg, b, inner, 0.22f, 1.0f, Grey(1), 0.07f, 0.55f);
+            break;
+        case SkinFinish::Night:
+            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.78f)}, {1, Grey(0.6f)}}));
+            Speckle(svg, b, inner, seed, 40, 0.006f, 0.016f, Grey(1), 0.3f, 0.9f);
+            break;
+        case SkinFinish::Stone:
+            svg.Fill(face, svg.RadialGradient({b.min.x * 0.3f, b.max.y * 0.3f}, std::max(b.Width(), b.Height()),
+                                              {b.min.x * 0.3f, b.max.y * 0.3f},
+                                              {{0, Grey(0.98f)}, {1, Grey(0.8f)}}));
+            Speckle(svg, b, inner, seed, 220, 0.006f, 0.02f, Grey(0.3f), 0.15f, 0.4f);
+            Speckle(svg, b, inner, seed ^ 0xabcdu, 80, 0.006f, 0.014f, Grey(1), 0.3f, 0.6f);
+            break;
+        case SkinFinish::Paper:
+            break;
+    }
     // A soft sheen over the upper part of the face.
     svg.Fill(Rings(shape.contours, BEVEL + 0.03f),
              svg.LinearGradient(top, top - Vector2{0, std::min(1.2f, b.Height() * 0.6f)},
-                                {{0, Grey(1), 0.55f}, {1, Grey(1), 0}}));
+                                {{0, Grey(1), finish == SkinFinish::Candy ? 0.8f : 0.55f}, {1, Grey(1), 0}}));
     art.svg = svg.Finish();
     return art;
 }
@@ -277,21 +365,11 @@ SvgArt ScrewShadow(float ppu) {
     return art;
 }
 
-SvgArt BaseBoard(Vector2 size, float ppu, const SkinPalette& palette) {
-    SvgArt art{{}, BaseBoardFrame(size, ppu)};
-    SvgCanvas svg(art.frame);
-    constexpr float corner = 0.45f;
+namespace {
+
+// Boards of a wooden panel: faint seams and grain that run across.
+void WoodPanel(SvgCanvas& svg, Vector2 size, const RoundedContour& panel, const std::vector<Polygon>& inside) {
     Vector2 half = size / 2;
-    RoundedContour panel = RoundedRect(half, corner);
-    SoftShadow(svg, {panel}, 0.12f, 0.4f, {0.03f, -0.08f});
-
-    svg.Fill({RoundCorners(panel)}, SvgCanvas::Hex(palette.boardEdge));
-    svg.Fill(Rings({panel}, 0.05f, {0, 0.012f}), "#ffffff", 0.18f);
-    svg.Fill(Rings({panel}, 0.07f),
-             svg.LinearGradient({0, half.y}, {0, -half.y}, {{0, palette.boardLight}, {1, palette.board}}));
-
-    // Boards of a wooden panel: faint seams and grain that run across.
-    std::vector<Polygon> inside = Rings({panel}, 0.1f);
     Noise noise{0x5eedu};
     for (float y = -half.y + 0.05f; y < half.y; y += 0.05f + 0.06f * noise.Next()) {
         std::vector<Vector2> samples;
@@ -320,6 +398,105 @@ SvgArt BaseBoard(Vector2 size, float ppu, const SkinPalette& palette) {
             for (Vector2& p : lit)
                 p.y -= 0.022f;
             svg.Stroke(lit, Grey(1), 0.014f, 0.12f);
+        }
+    }
+}
+
+}  // namespace
+
+SvgArt BaseBoard(Vector2 size, float ppu, const SkinPalette& palette) {
+    SvgArt art{{}, BaseBoardFrame(size, ppu)};
+    SvgCanvas svg(art.frame);
+    constexpr float corner = 0.45f;
+    Vector2 half = size / 2;
+    RoundedContour panel = RoundedRect(half, corner);
+    SoftShadow(svg, {panel}, 0.12f, 0.4f, {0.03f, -0.08f});
+
+    svg.Fill({RoundCorners(panel)}, SvgCanvas::Hex(palette.boardEdge));
+    svg.Fill(Rings({panel}, 0.05f, {0, 0.012f}), "#ffffff", 0.18f);
+    svg.Fill(Rings({panel}, 0.07f),
+             svg.LinearGradient({0, half.y}, {0, -half.y}, {{0, palette.boardLight}, {1, palette.board}}));
+
+    std::vector<Polygon> inside = Rings({panel}, 0.1f);
+    const Bounds area{-half, half};
+    switch (palette.finish) {
+        case SkinFinish::Wood:
+            WoodPanel(svg, size, panel, inside);
+            break;
+        case SkinFinish::Metal: {
+            // Tread plate: short raised bars, alternating their tilt, and a rivet in every corner.
+            Noise noise{0x3e7a1u};
+            int row = 0;
+            for (float y = -half.y + 0.25f; y < half.y - 0.2f; y += 0.32f, ++row) {
+                for (float x = -half.x + 0.25f + (row % 2) * 0.16f; x < half.x - 0.2f; x += 0.32f) {
+                    float t = ((row + static_cast<int>((x + half.x) / 0.32f)) % 2) ? 0.07f : -0.07f;
+                    std::vector<Vector2> bar{{x - 0.07f, y - t}, {x + 0.07f, y + t}};
+                    if (!PointInRings(inside, bar[0]) || !PointInRings(inside, bar[1])) continue;
+                    svg.Stroke(bar, Grey(0), 0.045f, 0.22f);
+                    for (Vector2& p : bar)
+                        p += Vector2{-0.008f, 0.01f};
+                    svg.Stroke(bar, Grey(1), 0.025f, 0.18f + 0.06f * noise.Next());
+                }
+            }
+            for (Vector2 c : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}, Vector2{1, 1}}) {
+                Vector2 at{c.x * (half.x - 0.3f), c.y * (half.y - 0.3f)};
+                svg.Circle(at, 0.09f, "#000000", 0.35f);
+                svg.Circle(at + Vector2{-0.015f, 0.015f}, 0.07f, "#ffffff", 0.4f);
+            }
+            break;
+        }
+        case SkinFinish::Candy: {
+            // Sugar dots in offset rows.
+            int row = 0;
+            for (float y = -half.y + 0.3f; y < half.y; y += 0.45f, ++row)
+                for (float x = -half.x + 0.3f + (row % 2) * 0.225f; x < half.x; x += 0.45f)
+                    if (PointInRings(inside, {x, y})) svg.Circle({x, y}, 0.09f, "#ffffff", 0.55f);
+            break;
+        }
+        case SkinFinish::Night:
+            Speckle(svg, area, inside, 0x57a45u, 6, 0.008f, 0.03f, Grey(1), 0.15f, 0.8f);
+            svg.Fill(inside, svg.RadialGradient({half.x * 0.5f, half.y * 0.6f}, 1.2f, {half.x * 0.5f, half.y * 0.6f},
+                                                {{0, Grey(1), 0.25f}, {1, Grey(1), 0}}));
+            break;
+        case SkinFinish::Paper:
+            // Squared paper with a margin line.
+            for (float y = -half.y + 0.3f; y < half.y; y += 0.3f) {
+                std::vector<std::vector<Vector2>> runs;
+                ClipRuns(Segment({-half.x, y}, {half.x, y}), inside, runs);
+                for (const auto& run : runs)
+                    svg.Stroke(run, Color::FromHex(0x5A86C8), 0.01f, 0.3f);
+            }
+            for (float x = -half.x + 0.3f; x < half.x; x += 0.3f) {
+                std::vector<std::vector<Vector2>> runs;
+                ClipRuns(Segment({x, -half.y}, {x, half.y}), inside, runs);
+                for (const auto& run : runs)
+                    svg.Stroke(run, Color::FromHex(0x5A86C8), 0.01f, 0.3f);
+            }
+            {
+                std::vector<std::vector<Vector2>> runs;
+                float x = -half.x + 0.75f;
+                ClipRuns(Segment({x, -half.y}, {x, half.y}), inside, runs);
+                for (const auto& run : runs)
+                    svg.Stroke(run, Color::FromHex(0xD9534F), 0.018f, 0.5f);
+            }
+            break;
+        case SkinFinish::Stone: {
+            // Flagstones: an uneven grid of grooves and a speckled surface.
+            Noise noise{0x51a7eu};
+            for (float y = -half.y + 1.1f; y < half.y - 0.3f; y += 1.0f + 0.4f * noise.Next()) {
+                std::vector<std::vector<Vector2>> runs;
+                ClipRuns(Segment({-half.x, y}, {half.x, y}), inside, runs);
+                for (const auto& run : runs)
+                    svg.Stroke(run, Grey(0), 0.04f, 0.3f);
+            }
+            for (float x = -half.x + 1.3f; x < half.x - 0.3f; x += 1.2f + 0.6f * noise.Next()) {
+                std::vector<std::vector<Vector2>> runs;
+                ClipRuns(Segment({x, -half.y}, {x, half.y}), inside, runs);
+                for (const auto& run : runs)
+                    svg.Stroke(run, Grey(0), 0.04f, 0.3f);
+            }
+            Speckle(svg, area, inside, 0x5704eu, 40, 0.01f, 0.03f, Grey(1), 0.04f, 0.14f);
+            break;
         }
     }
     // The gentle inner border: a groove that catches light on its lower side.

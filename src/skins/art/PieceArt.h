@@ -33,7 +33,7 @@ SpriteFrame ScrewShadowFrame(float pixelsPerUnit);
 // The board is centred on its origin; its frame includes its own drop shadow.
 SpriteFrame BaseBoardFrame(Vector2 size, float pixelsPerUnit);
 
-SvgArt Plank(PlankType type, float pixelsPerUnit);
+SvgArt Plank(PlankType type, float pixelsPerUnit, SkinFinish finish = SkinFinish::Wood);
 SvgArt PlankShadow(PlankType type, float pixelsPerUnit);
 // The drilled rim around a punched opening of HoleRadius::PLANK_HOLE; tinted like its plank.
 SvgArt PlankHole(float pixelsPerUnit);

@@ -29,7 +29,8 @@ std::vector<SkinPalette> Make() {
                    Hex(0x8FC7B4),
                    Hex(0x2E4A48),
                    Hex(0xF9DDEB),
-                   Hex(0xFFF1D6)});
+                   Hex(0xFFF1D6),
+                   SkinFinish::Candy});
     all.push_back({"Midnight",
                    {Hex(0xFFB000), Hex(0x4FC3F7), Hex(0xE0449A), Hex(0x9BDE6A), Hex(0x8C7DFF), Hex(0xFF6A1A)},
                    Hex(0x33447A),
@@ -37,7 +38,36 @@ std::vector<SkinPalette> Make() {
                    Hex(0x161E3C),
                    Hex(0x0A0E1E),
                    Hex(0x10152B),
-                   Hex(0xD8E0F0)});
+                   Hex(0xD8E0F0),
+                   SkinFinish::Night});
+    all.push_back({"Steel",
+                   {Hex(0xFFB000), Hex(0x4FC3F7), Hex(0xE0449A), Hex(0x9BDE6A), Hex(0x8C7DFF), Hex(0xFF6A1A)},
+                   Hex(0x5A6470),
+                   Hex(0x414953),
+                   Hex(0x262B31),
+                   Hex(0x111417),
+                   Hex(0x1C2126),
+                   Hex(0xE2E8EE),
+                   SkinFinish::Metal});
+    all.push_back({"Paper",
+                   {Hex(0xE8702A), Hex(0x3C8DD9), Hex(0x1E9E78), Hex(0xC4408A), Hex(0x6B4FC8), Hex(0xF2C230)},
+                   Hex(0xFBF8F0),
+                   Hex(0xEFE9DA),
+                   Hex(0xB9AE95),
+                   Hex(0x4A4436),
+                   Hex(0xD9D2C0),
+                   Hex(0xFFFFFF),
+                   SkinFinish::Paper});
+    // Our own: river stones on a slate board, warm tints so the cool board stays behind them.
+    all.push_back({"Slate",
+                   {Hex(0xFF6A1A), Hex(0x9BDE6A), Hex(0x4FC3F7), Hex(0xE0449A), Hex(0xFFE9B0), Hex(0x8C7DFF)},
+                   Hex(0x3F4B4A),
+                   Hex(0x2C3635),
+                   Hex(0x1A2120),
+                   Hex(0x0C1010),
+                   Hex(0x232A2A),
+                   Hex(0xF0E6D8),
+                   SkinFinish::Stone});
     return all;
 }
 

@@ -10,6 +10,9 @@ namespace Tallowick {
 
 using Platform::Color;
 
+// The surface every piece of a skin is drawn with: grain, brushing, stripes and so on.
+enum class SkinFinish { Wood, Metal, Candy, Night, Paper, Stone };
+
 struct SkinPalette {
     std::string_view name;
     // Chosen to stay apart under the common colour-vision deficiencies.
@@ -20,11 +23,12 @@ struct SkinPalette {
     Color hole;        // inside of a base hole
     Color background;  // behind the board
     Color screw;       // tint of the grey screw art
+    SkinFinish finish = SkinFinish::Wood;
 };
 
 namespace SkinPalettes {
 
-// "Classic Wood", "Candy", "Midnight", in that order.
+// "Classic Wood", "Candy", "Midnight", "Steel", "Paper", "Slate", in that order.
 const std::vector<SkinPalette>& All();
 // Exact name; nullptr when none has it.
 const SkinPalette* Find(std::string_view name);
