@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     if (recordAudio) AudioDevice::StartCapture(1800);
 
     int exitCode = 0;
+    if (script) Tallowick::ReplayRunner::InstallClock(*script);
     {
         App app;
         Input::AttachTo(app);
@@ -109,12 +111,11 @@ int main(int argc, char** argv) {
                 Tallowick::GameLoading::MarkAsReadyToHide();
             });
         } else {
-            Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay] {
+            Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay, &render] {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
-                // Until the game-over page exists the windowed game replays a failed level by itself.
-                if (!script && !o.headless) game.autoContinueDelay = 1.5f;
+                if (script && script->menu) game.startOnMenu = true;
                 Tallowick::GameSceneUI::AddTo(game);
                 if (!o.skin.empty())
                     game.initBeforeLevelController = [before = game.initBeforeLevelController,
@@ -142,6 +143,11 @@ int main(int argc, char** argv) {
                 if (script) {
                     replay = controller->gameObject().AddComponent<Tallowick::ReplayRunner>();
                     replay->Init(app, *script, stdout);
+                    // Named shots go beside the run's own screenshot (or the current folder).
+                    const std::filesystem::path dir = std::filesystem::path(o.screenshot).parent_path();
+                    replay->SetShooter([&render, dir](const std::string& name) {
+                        render.SaveScreenshot((dir / name).string());
+                    });
                 }
                 if (!o.record.empty())
                     controller->gameObject().AddComponent<Tallowick::TapRecorder>()->Init(o.record, o.seed);
@@ -182,6 +188,7 @@ int main(int argc, char** argv) {
             exitCode = 3;
         }
     }
+    Tallowick::ReplayRunner::RemoveClock();
     AudioDevice::Close();
     return exitCode;
 }

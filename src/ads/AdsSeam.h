@@ -9,7 +9,7 @@ namespace Tallowick {
 enum class RewardedResult { Completed, NotAvailable, ClosedEarly };
 
 // Purposes of a rewarded video, by the numbers the advertising service knows them by.
-enum class RewardPurpose : int { AddLife = 0, LevelBonus = 2, PowerUp = 3 };
+enum class RewardPurpose : int { AddLife = 0, LevelBonus = 2, PowerUp = 3, Revive = 4 };
 
 class IRewardedAds {
 public:

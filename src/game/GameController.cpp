@@ -30,8 +30,8 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
+    std::function<void()> mainMenu, failedPage, completePage;
     std::function<bool()> firstLevelTutorial;
-    std::function<void()> completePage;
 };
 State& S() {
     static State s;
@@ -121,18 +121,39 @@ void GameController::SetLevelCompletePage(std::function<void()> show) {
     S().completePage = std::move(show);
 }
 
+void GameController::SetMainMenuPage(std::function<void()> open) {
+    S().mainMenu = std::move(open);
+}
+void GameController::SetLevelFailedPage(std::function<void()> show) {
+    S().failedPage = std::move(show);
+}
+void GameController::OpenMainMenu() {
+    // Seam: the level map shows here.
+    if (S().mainMenu) S().mainMenu();
+}
+
+bool GameController::StartsInFirstLevel() {
+    // A damaged save's negative indices count as level 1.
+    return LevelController::MaxReachedLevelIndex() <= 0 && LevelController::DisplayedLevelIndex() <= 0;
+}
+
 void GameController::SetFirstLevelTutorialHook(std::function<bool()> start) {
     S().firstLevelTutorial = std::move(start);
 }
 
 void GameController::Start() {
-    // A new player who has not passed level 1 goes into it with the tutorial. Seam: any other start opens
-    // the map and the main menu; until those exist the saved level opens.
-    const bool firstLevelDue = options_.startLevel <= 0 && LevelController::MaxReachedLevelIndex() == 0;
-    if (firstLevelDue && Data().ShowTutorial() && S().firstLevelTutorial && S().firstLevelTutorial()) {
+    // Level 1 for a player who has not passed it (with its tutorial, when that is still to do), also when
+    // a script asks for level 1; the menu for everyone else.
+    const bool firstLevel = options_.startLevel == 0 ||
+                            (options_.startLevel < 0 && !options_.startOnMenu && StartsInFirstLevel());
+    if (firstLevel) {
+        if (LevelController::MaxReachedLevelIndex() <= 0 && Data().ShowTutorial() && S().firstLevelTutorial)
+            S().firstLevelTutorial();
         LoadLevel(0);
+    } else if (options_.startLevel > 0) {
+        LoadLevel(options_.startLevel);
     } else {
-        LoadLevel(options_.startLevel >= 0 ? options_.startLevel : LevelController::DisplayedLevelIndex());
+        OpenMainMenu();
     }
     if (options_.onReady) options_.onReady();
 }
@@ -143,6 +164,8 @@ void GameController::OnDestroy() {
     world_.reset();
     if (S().instance == this) S().instance = nullptr;
     S().isGameActive = false;
+    S().mainMenu = nullptr;
+    S().failedPage = nullptr;
     S().completePage = nullptr;
 }
 
@@ -164,16 +187,15 @@ void GameController::OnLevelCompleted() {
         if (S().completePage) S().completePage();
     });
     S().completedShown.Invoke();
-    if (S().instance && !S().completePage) S().instance->ScheduleAutoContinue(true);
 }
 
 void GameController::OnLevelFailed() {
     if (!S().isGameActive) return;
     S().isGameActive = false;
-    // Seam: the game-over page opens here.
-    LevelController::GamePage().HideGamePage();
+    LevelController::GamePage().HideGamePage([] {
+        if (S().failedPage) S().failedPage();
+    });
     S().failedShown.Invoke();
-    if (S().instance) S().instance->ScheduleAutoContinue(false);
 }
 
 void GameController::ReplayLevel() {
@@ -197,26 +219,7 @@ void GameController::ReturnToMenu() {
     S().isGameActive = false;
     LevelController::UnloadLevel();
     LevelController::GamePage().HideGamePage();
-    // Seam: the level map and the main menu open here.
-}
-
-void GameController::ScheduleAutoContinue(bool next) {
-    if (options_.autoContinueDelay <= 0) return;
-    Tween::DelayedCall(options_.autoContinueDelay, [next] {
-        if (!S().instance || S().isGameActive) return;
-        const LevelDatabase* db = LevelController::Database();
-        if (next && db && !Data().InfiniteLevels() &&
-            LevelController::DisplayedLevelIndex() >= db->AmountOfLevels()) {
-            // Past the last level without endless play the menu would open; until it exists, the last
-            // level opens again.
-            LevelController::ClampMaxReachedLevel();
-            LoadLevel(LevelController::MaxReachedLevelIndex());
-        } else if (next) {
-            LoadNextLevel();
-        } else {
-            ReplayLevel();
-        }
-    });
+    OpenMainMenu();
 }
 
 }  // namespace Tallowick

@@ -21,11 +21,11 @@ class PhysicsWorld;
 namespace Tallowick {
 
 struct GameSceneOptions {
-    // Displayed index to open first; -1: the saved one.
+    // Displayed index to open first; -1: what the first frame decides (the menu, or level 1 for a player
+    // who has not passed it).
     int startLevel = -1;
-    // Where no end page opens, the game moves on by itself after this long (the next level, or the same
-    // one again); 0 leaves the board as it is (replays, tests).
-    float autoContinueDelay = 0;
+    // Opens the menu on the first frame whatever the progress (tap scripts that start on the menu).
+    bool startOnMenu = false;
     // Told when the scene is ready to be seen (the loader's MarkAsReadyToHide).
     std::function<void()> onReady;
     // Played instead of the content's level file when set (tools that replay one file many times read
@@ -65,6 +65,14 @@ public:
     static void Revive();
     static void ReturnToMenu();
 
+    // The first frame's choice: true while the player has not passed level 1, who then starts in it
+    // without the menu. The first-level tutorial hooks in here.
+    static bool StartsInFirstLevel();
+    // Shows the main menu (the page layer sets it; unset, nothing opens).
+    static void SetMainMenuPage(std::function<void()> open);
+    static void OpenMainMenu();
+    // Shows the game-over page once the game page has hidden.
+    static void SetLevelFailedPage(std::function<void()> show);
     // Asked at the first frame when a new player has not passed level 1: true when the first-level tutorial
     // is started and level 1 should open for it.
     static void SetFirstLevelTutorialHook(std::function<bool()> start);
@@ -72,8 +80,7 @@ public:
     // Raised when the level-complete or game-over page would open (once per play).
     static SimpleCallback& LevelCompletedShown();
     static SimpleCallback& LevelFailedShown();
-    // Opens the level-complete page once the game page has hidden. Unset, the game moves on by itself
-    // after the scene's autoContinueDelay.
+    // Opens the level-complete page once the game page has hidden.
     static void SetLevelCompletePage(std::function<void()> show);
 
     GameController();
@@ -84,8 +91,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ScheduleAutoContinue(bool next);
-
     GameSceneOptions options_;
     LevelDatabase database_;
     std::unique_ptr<Platform::PhysicsWorld> world_;

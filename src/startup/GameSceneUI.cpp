@@ -1,6 +1,9 @@
-// Builds the UI root of the game scene, the power-ups and the end page, and wires them to the level flow.
+// Builds the UI root of the game scene, the power-ups, the lives and the pages, and wires them to the level
+// flow.
 #include "startup/GameSceneUI.h"
 
+#include "economy/LivesManager.h"
+#include "economy/LivesManagerBehavior.h"
 #include "economy/FloatingCloud.h"
 #include "framework/content/Content.h"
 #include "game/GameController.h"
@@ -21,9 +24,13 @@
 #include "ui/game/GamePageArt.h"
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
-#include "framework/tween/Tween.h"
+#include "ui/pages/LivesPagesBuilder.h"
 #include "ui/pages/UIComplete.h"
 #include "ui/pages/UICompleteBuilder.h"
+#include "ui/pages/UIGameOver.h"
+#include "ui/pages/UIMainMenu.h"
+#include "ui/pages/UIPause.h"
+#include "framework/tween/Tween.h"
 #include "ui/pages/settings/SettingsPageBuilder.h"
 #include "ui/pages/settings/UISettings.h"
 #include "ui/pages/store/UISkinStore.h"
@@ -32,8 +39,27 @@ namespace Tallowick {
 
 using namespace Platform;
 
+namespace {
+SimpleCallback::Token g_levelLeftToken = 0, g_levelLoadedToken = 0;
+bool g_levelOn = false;  // a level has loaded since the last one was left
+
+void StartLives(GameObject& root) {
+    LivesData data;
+    try {
+        data = LivesData::Load(LivesData::FILE_NAME);
+    } catch (const ContentError& e) {
+        Log::Error("[Lives]: {} (the default lives settings are used)", e.what());
+    }
+    LivesManager::Init(std::move(data));
+    root.AddComponent<LivesManagerBehavior>();
+}
+}  // namespace
+
 void GameSceneUI::AddTo(GameSceneOptions& options) {
-    options.initPageManager = [](GameObject&) { BuildPageManager(); };
+    options.initPageManager = [](GameObject& root) {
+        StartLives(root);
+        BuildPageManager();
+    };
     options.initBeforeLevelController = [](GameObject&) {
         BoardSkins::Init();
         if (SkinsController* skins = SkinsController::Instance())
@@ -47,13 +73,35 @@ UIGame* GameSceneUI::BuildPageManager() {
     GameObject* uiRoot = CanvasScaler::CreateScreenCanvas("UI", {1080, 1920});
     UIGame* page = GamePageBuilder::Build(*uiRoot);
     UICompleteBuilder::Build(*uiRoot);
+    UIMainMenu* menu = LivesPagesBuilder::BuildMainMenu(*uiRoot);
+    LivesPagesBuilder::BuildGameOver(*uiRoot);
+    LivesPagesBuilder::BuildPause(*uiRoot);
+    LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
+    try {
+        menu->links = MenuLinks::Load(MenuLinks::FILE_NAME);
+    } catch (const ContentError& e) {
+        Log::Error("[Main Menu]: {} (the link buttons open nothing)", e.what());
+    }
     SettingsPageBuilder::Build(*uiRoot);
     UISkinStore::Build(*uiRoot);
-    // Until the pause page exists its button opens the settings.
-    if (page && !page->exitPopupOpener) page->exitPopupOpener = [] { UIController::ShowPage<UISettings>(); };
+    menu->settingsOpener = [] { UIController::ShowPage<UISettings>(); };
+    menu->storeOpener = [] { UIController::ShowPage<UISkinStore>(); };
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
+    page->exitPopupOpener = [] { UIController::ShowPage<UIPause>(); };
+    GameController::SetMainMenuPage([] { UIController::ShowPage<UIMainMenu>(); });
+    GameController::SetLevelFailedPage([] { UIController::ShowPage<UIGameOver>(); });
+    // Leaving a level inside the delay after its start still spends the start's life, once.
+    // (Loading a level leaves the one before first: only leaving a loaded level counts.)
+    LevelController::LevelLeft().Remove(g_levelLeftToken);
+    LevelController::LevelLoaded().Remove(g_levelLoadedToken);
+    g_levelOn = false;
+    g_levelLoadedToken = LevelController::LevelLoaded().Add([] { g_levelOn = true; });
+    g_levelLeftToken = LevelController::LevelLeft().Add([] {
+        if (g_levelOn) LivesManager::SettlePendingLife();
+        g_levelOn = false;
+    });
     GameController::SetLevelCompletePage([] { UIController::ShowPage<UIComplete>(); });
     return page;
 }

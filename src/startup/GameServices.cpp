@@ -3,6 +3,7 @@
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "economy/CurrenciesController.h"
+#include "economy/LivesManager.h"
 #include "economy/FloatingCloud.h"
 #include "framework/audio/AudioController.h"
 #include "framework/haptic/Haptic.h"
@@ -53,6 +54,7 @@ Platform::ServiceRegistry Build() {
     r.Add("save", {}, [] { SaveController::Shutdown(); });
     // The balances point into the save records: they go before them.
     r.Add("currencies", {}, [] { CurrenciesController::Shutdown(); });
+    r.Add("lives", {}, [] { LivesManager::Shutdown(); });
     // Game: the level's pieces and pools go while the scene objects they point into still exist.
     r.Add("game data", {}, [] { GameData::Reset(); });
     r.Add("notch save area", {}, [] { NotchSaveArea::Reset(); });

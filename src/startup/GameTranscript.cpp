@@ -6,6 +6,7 @@
 
 #include "board/BoardEvents.h"
 #include "economy/EconomyEvents.h"
+#include "economy/LivesEvents.h"
 #include "framework/utils/Callbacks.h"
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
@@ -51,6 +52,7 @@ void Attach() {
     On<UIEvent::PageShown>([](const auto& e) { return fmt::format("page-shown {}", e.name); });
     On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
     On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
+    On<LivesEvent::Changed>([](const auto& e) { return fmt::format("lives {}", e.lives); });
     On<TutorialEvent::Started>(
         [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
     On<TutorialEvent::Ended>([](const auto& e) {

@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <fstream>
+#include <memory>
 
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "platform/device/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
@@ -20,6 +22,11 @@ namespace Tallowick {
 using namespace Platform;
 
 namespace {
+std::unique_ptr<FakeClock>& ReplayClock() {
+    static std::unique_ptr<FakeClock> clock;
+    return clock;
+}
+
 std::string FirstWord(const std::string& line) {
     return line.substr(0, line.find(' '));
 }
@@ -37,12 +44,28 @@ void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
             std::fflush(out_);
         }
     });
+    while (nextClockStep_ < script_.clockSteps.size() && script_.clockSteps[nextClockStep_].time <= 0)
+        ++nextClockStep_;  // taken when the clock was installed
+    if (script_.menu) StartNow();
     // Script time 0 is the moment the first level is on the board.
     loadedToken_ = LevelController::LevelLoaded().Add([this] {
         if (started_) return;
         started_ = true;
         startTime_ = Time::time();
     });
+}
+
+void ReplayRunner::InstallClock(const ReplayScript& script) {
+    auto& clock = ReplayClock();
+    clock = std::make_unique<FakeClock>(SystemClock().UtcTicks());
+    for (const ReplayClockStep& step : script.clockSteps)
+        if (step.time <= 0) clock->AdvanceSeconds(step.seconds);
+    Clock::SetCurrent(clock.get());
+}
+
+void ReplayRunner::RemoveClock() {
+    Clock::SetCurrent(nullptr);
+    ReplayClock().reset();
 }
 
 int ReplayRunner::Count(const std::string& event) const {
@@ -56,8 +79,16 @@ void ReplayRunner::StartNow() {
 }
 
 void ReplayRunner::Update(float /*dt*/) {
+    FakeClock* clock = ReplayClock().get();
+    if (clock) clock->AdvanceSeconds(Time::unscaledDeltaTime());
     if (!started_ || result_ != Result::Running) return;
     const float t = Time::time() - startTime_;
+    while (nextClockStep_ < script_.clockSteps.size() && t >= script_.clockSteps[nextClockStep_].time)
+        if (clock) clock->AdvanceSeconds(script_.clockSteps[nextClockStep_++].seconds);
+    while (nextShot_ < script_.shots.size() && t >= script_.shots[nextShot_].time) {
+        const ReplayShot& shot = script_.shots[nextShot_++];
+        if (shoot_) shoot_(shot.name);
+    }
     Camera* camera = GameController::BoardCamera();
     // An injected tap is seen from the next frame on: injecting it a frame early makes the game see it at
     // its time, as a recording wrote it down.

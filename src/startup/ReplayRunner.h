@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     int Count(const std::string& event) const;
     // Script time 0 is now: for a level that is already on the board.
     void StartNow();
+    // The replay's wall clock, from before the game starts until RemoveClock: it starts at the real time,
+    // runs with the frames, and the script's steps at time 0 are taken at once (the game closed meanwhile).
+    static void InstallClock(const ReplayScript& script);
+    static void RemoveClock();
+    // Takes the script's screenshots (by their names); unset, they are skipped.
+    void SetShooter(std::function<void(const std::string& name)> shoot) { shoot_ = std::move(shoot); }
     // For a game run without pages (the level tools): presses of UI elements are passed over.
     void SkipPresses() { skipPresses_ = true; }
 
@@ -49,6 +56,9 @@ private:
     bool started_ = false;
     float startTime_ = 0;
     std::size_t nextTap_ = 0;
+    std::size_t nextClockStep_ = 0;
+    std::size_t nextShot_ = 0;
+    std::function<void(const std::string&)> shoot_;
     std::size_t nextPress_ = 0;
     bool skipPresses_ = false;
     Result result_ = Result::Running;

@@ -130,7 +130,6 @@ protected:
         Bootstrap::Start(*app_, settings, [this, startLevel, script] {
             GameSceneOptions o;
             o.startLevel = startLevel;
-            o.autoContinueDelay = autoContinue;
             o.onReady = [] { GameLoading::MarkAsReadyToHide(); };
             if (withSceneUI) GameSceneUI::AddTo(o);
             if (withSkins && !withSceneUI)
@@ -141,6 +140,13 @@ protected:
                 runner_->Init(*app_, *script, nullptr);
             }
         });
+        for (int i = 0; i < 1000 && !LevelController::Level() && !controller_; ++i)
+            app_->Step(DT);
+        // A player past level 1 starts on the menu (none in this scene): open the saved level as it would.
+        for (int i = 0; i < 3 && !LevelController::Level(); ++i)
+            app_->Step(DT);
+        if (controller_ && !LevelController::Level() && startLevel < 0)
+            GameController::LoadLevel(LevelController::DisplayedLevelIndex());
         for (int i = 0; i < 1000 && !LevelController::Level(); ++i)
             app_->Step(DT);
         ASSERT_TRUE(controller_);
@@ -182,7 +188,6 @@ protected:
     std::unique_ptr<Platform::App> app_;
     GameController* controller_ = nullptr;
     ReplayRunner* runner_ = nullptr;
-    float autoContinue = 0;
     bool withSkins = false;
     bool withSceneUI = false;  // the real pages, skin store and advertising
     uint64_t eventToken_ = 0, completedToken_ = 0, failedToken_ = 0;
@@ -346,9 +351,7 @@ TEST_F(GameFlowTest, EveryAdFaultLeavesTheStoreAndTheLevelUsable) {
     EXPECT_TRUE(LevelController::Level());
 }
 
-TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
-    // Long enough for the script to end first.
-    autoContinue = 5;
+TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheGameWaitsForThePlayer) {
     Start(1, ShippedReplay("level2.tap"));
     const int before = PUController::Amount(PUType::DestroyPlank);
     std::string failure;
@@ -357,10 +360,11 @@ TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheWindowedGameMovesOn) {
     EXPECT_EQ(LevelController::GetPUReward()[0].Amount(), 1);
     EXPECT_EQ(LevelController::GetPUReward()[0].PowerUpType(), PUType::DestroyPlank);
     EXPECT_EQ(PUController::Amount(PUType::DestroyPlank), before + 1) << "granted once";
-    EXPECT_EQ(events["level-loaded 3"], 0);
-    StepSeconds(autoContinue);
+    StepSeconds(5);
+    EXPECT_EQ(events["level-loaded 3"], 0) << "only the player moves on";
+    EXPECT_FALSE(GameController::IsGameActive());
+    GameController::LoadNextLevel();
     EXPECT_EQ(events["level-loaded 3"], 1);
-    EXPECT_TRUE(GameController::IsGameActive());
     // A level that was never completed before pays nothing extra yet.
     EXPECT_TRUE(LevelController::GetPUReward().empty());
 }

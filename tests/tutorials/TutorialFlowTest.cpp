@@ -40,7 +40,9 @@
 #include "tutorials/PUTutorial.h"
 #include "tutorials/TutorialCanvasController.h"
 #include "tutorials/TutorialController.h"
+#include "ui/UIController.h"
 #include "ui/game/UIGame.h"
+#include "ui/pages/UIMainMenu.h"
 
 using namespace Tallowick;
 namespace fs = std::filesystem;
@@ -105,6 +107,18 @@ protected:
                 runner_->Init(*app_, *script, nullptr);
             }
         });
+        const auto menuShown = [] {
+            for (UIPage* p : UIController::Pages())
+                if (dynamic_cast<UIMainMenu*>(p)) return p->IsPageDisplayed();
+            return false;
+        };
+        for (int i = 0; i < 1000 && !LevelController::Level() && !menuShown(); ++i)
+            app_->Step(DT);
+        // A player past level 1 starts on the menu: its play opens the level reached.
+        if (!LevelController::Level() && menuShown()) {
+            UIController::DisablePage<UIMainMenu>();
+            GameController::LoadLevel(LevelController::MaxReachedLevelIndex());
+        }
         for (int i = 0; i < 1000 && !LevelController::Level(); ++i)
             app_->Step(DT);
         ASSERT_TRUE(LevelController::Level());
@@ -164,9 +178,10 @@ TEST_F(TutorialFlowTest, ANewPlayerLearnsTheMoveOnceAndThenNeverAgain) {
     EXPECT_FALSE(page_->GetMessageBox().rectTransform->gameObject().activeSelf());
     Stop();
 
-    // The next launch: no tutorial, the board takes any tap (seam: the saved level stands in for the menu).
+    // The next launch: the menu, no tutorial, and the board takes any tap.
     events.clear();
     Start();
+    EXPECT_EQ(events["page-shown menu"], 1);
     EXPECT_EQ(events["level-loaded 2"], 1);
     EXPECT_EQ(events.count("tutorial-started FirstLevel"), 0u);
     EXPECT_FALSE(TutorialCanvasController::IsPointerShown());
@@ -207,10 +222,11 @@ TEST_F(TutorialFlowTest, OnlyTheShownScrewAndHoleAreAccepted) {
 
 TEST_F(TutorialFlowTest, TheTutorialFindsTheScrewsHoleWhereverLevelOnePutsIt) {
     const fs::path levels = dir_ / "levels.json";
-    std::ofstream(levels) << R"({"levels": [{"stages": [{"holePositions": [)"
-                          << R"({"position": [0, -0.5], "hasScrew": true}, {"position": [0, 1.5], "hasScrew": false}],)"
-                          << R"( "planksData": [{"plankType": "Normal_size_2", "plankLayer": 0, "position": [0, -1.5],)"
-                          << R"( "rotation": [0, 0, 90], "screwsPositions": [[1, 0], [-1, 0]]}]}]}]})";
+    std::ofstream(levels)
+        << R"({"levels": [{"stages": [{"holePositions": [)"
+        << R"({"position": [0, -0.5], "hasScrew": true}, {"position": [0, 1.5], "hasScrew": false}],)"
+        << R"( "planksData": [{"plankType": "Normal_size_2", "plankLayer": 0, "position": [0, -1.5],)"
+        << R"( "rotation": [0, 0, 90], "screwsPositions": [[1, 0], [-1, 0]]}]}]}]})";
     UseLevels(levels);
     Start();
     FirstLevelTutorial* t = First();
@@ -230,8 +246,9 @@ TEST_F(TutorialFlowTest, ATutorialWhosePiecesWentEndsAndLetsGoOfTheBoard) {
     Platform::LogCapture log;
     LevelController::GetStageLoader()->UnloadStage(false);  // the pieces shown are gone
     StepSeconds(0.1f);
-    EXPECT_TRUE(log.Contains("[Tutorial]: the screw or hole the first-level tutorial points at is gone; it ends.",
-                             Platform::LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("[Tutorial]: the screw or hole the first-level tutorial points at is gone; it ends.",
+                     Platform::LogLevel::Warning));
     EXPECT_EQ(events["tutorial-ended FirstLevel"], 1);
     EXPECT_FALSE(TutorialCanvasController::IsPointerShown());
     EXPECT_FALSE(page_->GetMessageBox().rectTransform->gameObject().activeSelf());

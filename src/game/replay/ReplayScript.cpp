@@ -87,6 +87,25 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
                 return fail(fmt::format("tap at {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
             script.taps.push_back({*t, *x, *y});
+        } else if (cmd == "menu") {
+            if (w.size() != 1) return fail("'menu' takes nothing");
+            script.menu = true;
+        } else if (cmd == "clock") {
+            if (w.size() != 3) return fail("'clock' takes a time and seconds: clock TIME SECONDS");
+            auto t = Number(w[1]), d = Number(w[2]);
+            if (!t || !d || *t < 0) return fail("'clock' needs numbers: clock TIME SECONDS");
+            script.clockSteps.push_back({*t, *d});
+            script.endTime = std::max(script.endTime, *t);
+        } else if (cmd == "shot") {
+            auto t = w.size() == 3 ? Number(w[1]) : std::nullopt;
+            if (!t || *t < 0) return fail("'shot' takes a time and a file name: shot TIME NAME.png");
+            const std::string_view name = w[2];
+            // Only a name: a script never writes anywhere but beside the run's own screenshot.
+            if (name.find_first_of("/\\") != std::string_view::npos || name.starts_with(".") ||
+                !name.ends_with(".png"))
+                return fail("the name of 'shot' is a plain file name ending in .png");
+            script.shots.push_back({*t, std::string(name)});
+            script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "press") {
             if (w.size() != 3) return fail("'press' takes a time and a UI id: press TIME ID");
             auto t = Number(w[1]);
@@ -168,6 +187,11 @@ std::string ReplayScript::ToText() const {
     out += presses.empty() ? "\n" : ", press TIME ID (a UI element)\n";
     if (seed) out += fmt::format("seed {}\n", *seed);
     if (level > 0) out += fmt::format("level {}\n", level);
+    if (menu) out += "menu\n";
+    for (auto& s : shots)
+        out += fmt::format("shot {:.3f} {}\n", s.time, s.name);
+    for (auto& c : clockSteps)
+        out += fmt::format("clock {:.3f} {}\n", c.time, c.seconds);
     // Taps and presses in time order, presses after taps of the same time.
     size_t p = 0;
     for (auto& t : taps) {

@@ -4,6 +4,12 @@
 //   seed 42                  seeds the shared random generator (optional, first)
 //   level 3                  plays the third level (displayed number; optional)
 //   tap 1.25 -0.5 2.0        at 1.25 s, a tap at world position (-0.5, 2.0)
+//   menu                     starts on the main menu whatever the progress; time 0 is the menu's first
+//                            frame (the level's own time 0 otherwise)
+//   clock 4.0 3600           at 4 s, the wall clock jumps an hour ahead (negative: back); in a replay
+//                            the wall clock otherwise runs with the game's frames
+//   shot 3.5 menu.png        at 3.5 s, a screenshot named so, beside the one of --screenshot (a plain
+//                            file name ending in .png)
 //   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
 //                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
@@ -26,13 +32,24 @@ struct ReplayTap {
     float y = 0;
 };
 
+struct ReplayClockStep {
+    float time = 0;
+    double seconds = 0;
+};
+
+struct ReplayShot {
+    float time = 0;
+    std::string name;
+};
+
 // The game events a script can expect (the first word of each transcript line, also of a quoted whole
 // line); any other name in an `expect` is an error, so a misspelt one cannot pass unnoticed.
 inline constexpr std::string_view REPLAY_EVENTS[] = {
     "level-loaded",   "screw-selected",   "screw-moved",        "plank-removed",
     "stage-complete", "level-complete",   "level-failed",       "coins",
     "powerup-used",   "powerup-stock",    "page-shown",         "page-hidden",
-    "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended"};
+    "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended",
+    "lives"};
 
 struct ReplayPress {
     float time = 0;
@@ -55,6 +72,9 @@ struct ReplayScript {
     std::optional<uint64_t> seed;
     int level = 0;  // 0: the player's current level
     std::vector<ReplayTap> taps;
+    bool menu = false;
+    std::vector<ReplayClockStep> clockSteps;
+    std::vector<ReplayShot> shots;
     std::vector<ReplayPress> presses;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;

@@ -75,4 +75,11 @@ int64_t SystemClock::LocalTicks() const {
     return ticks < 0 ? 0 : (ticks > MAX_TICKS ? MAX_TICKS : ticks);
 }
 
+int64_t SystemClock::UtcTicks() const {
+    using namespace std::chrono;
+    static const int64_t EPOCH = ToTicks(CivilTime{1970, 1, 1, 0, 0, 0, 0});
+    const int64_t ticks = EPOCH + duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return ticks < 0 ? 0 : (ticks > MAX_TICKS ? MAX_TICKS : ticks);
+}
+
 }  // namespace Platform

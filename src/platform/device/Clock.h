@@ -24,6 +24,9 @@ public:
     virtual ~Clock() = default;
     // Local wall-clock time as 100 ns ticks since 0001-01-01 00:00:00 (no time zone attached).
     virtual int64_t LocalTicks() const = 0;
+    // The same instant in UTC: differences between two readings stay true across time-zone and
+    // daylight-saving changes.
+    virtual int64_t UtcTicks() const = 0;
 
     // The clock in use; the system clock unless a test installed another. nullptr restores the system clock.
     static Clock& Current();
@@ -36,18 +39,27 @@ public:
 class SystemClock final : public Clock {
 public:
     int64_t LocalTicks() const override;
+    int64_t UtcTicks() const override;
 };
 
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(int64_t ticks = 0) : ticks_(ticks) {}
     explicit FakeClock(const CivilTime& t) : ticks_(ToTicks(t)) {}
+    // Ticks are local time; UTC lies utcOffset seconds behind it (0: the clock runs in UTC).
     int64_t LocalTicks() const override { return ticks_; }
+    int64_t UtcTicks() const override { return ticks_ - utcOffset_ * TICKS_PER_SECOND; }
     void Set(int64_t ticks) { ticks_ = ticks; }
     void AdvanceSeconds(double seconds) { ticks_ += static_cast<int64_t>(seconds * TICKS_PER_SECOND); }
+    // A time-zone change: local time moves, the instant does not.
+    void SetUtcOffsetSeconds(int64_t seconds) {
+        ticks_ += (seconds - utcOffset_) * TICKS_PER_SECOND;
+        utcOffset_ = seconds;
+    }
 
 private:
     int64_t ticks_;
+    int64_t utcOffset_ = 0;
 };
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 #include "ads/AdsSeam.h"
 #include "economy/CurrenciesController.h"
 #include "economy/FloatingCloud.h"
+#include "economy/LivesManager.h"
 #include "framework/audio/AudioController.h"
 #include "framework/particles/GameEffects.h"
 #include "framework/particles/ParticlesController.h"
@@ -171,25 +172,23 @@ void UIComplete::Leave(std::function<void()> then) {
 void UIComplete::NextLevelButton() {
     // After the last level of a finite list "next" leads where home does.
     if (ClampPastLastLevel()) {
-        GoHome(true);
+        GoHome();
         return;
     }
     Leave([] { GameController::LoadNextLevel(); });
 }
 
 void UIComplete::HomeButton() {
-    GoHome(ClampPastLastLevel());
+    ClampPastLastLevel();
+    GoHome();
 }
 
-void UIComplete::GoHome(bool clamped) {
-    // Seam: a life is added and the main menu opens here; until the menu exists the next level opens
-    // (the last one again after the end of a finite list).
-    Leave([clamped] {
-        if (clamped)
-            GameController::LoadLevel(LevelController::MaxReachedLevelIndex());
-        else
-            GameController::LoadNextLevel();
-    });
+void UIComplete::GoHome() {
+    if (leaving_) return;
+    // The start's life is given back: spent first if still due, so the two never cancel into nothing.
+    LivesManager::SettlePendingLife();
+    LivesManager::AddLife();
+    Leave([] { GameController::ReturnToMenu(); });
 }
 
 void UIComplete::PlayHideAnimation(TweenCase::Callback onHidden) {

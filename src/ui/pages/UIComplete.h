@@ -61,8 +61,8 @@ protected:
 
 private:
     void ShowLeaveButtons();
-    // clamped: the progress was past the end of a finite list and now stands on its last level.
-    void GoHome(bool clamped);
+    // Gives the start's life back and opens the menu.
+    void GoHome();
     // Pays what is still owed, then covers the screen and runs `then` beneath the cover.
     void Leave(std::function<void()> then);
     int currentReward_ = 0;
