@@ -1,5 +1,6 @@
 // Cost of the UI per frame: laying out and drawing a page of about 30 elements on the headless 1080 x 1920
 // software renderer, split into layout and drawing, as a share of a 16.7 ms frame.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -144,6 +145,27 @@ void BM_UiLayoutAndDraw(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_UiLayoutAndDraw)->Unit(benchmark::kMicrosecond);
+
+// A full-screen translucent fade (the stage cover, the loading screen leaving): our fill against SDL's own.
+void BM_FadeFill(benchmark::State& state) {
+    Page page;
+    for (auto _ : state)
+        page.renderer->FillRect({0, 0}, {1080, 1920}, {0.1f, 0.2f, 0.3f, 0.5f});
+}
+BENCHMARK(BM_FadeFill)->Unit(benchmark::kMicrosecond);
+
+void BM_FadeFillSdl(benchmark::State& state) {
+    Page page;
+    SDL_Renderer* sdl = page.renderer->sdlRenderer();
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 26, 51, 77, 128);
+    const SDL_Rect all{0, 0, 1080, 1920};
+    for (auto _ : state) {
+        SDL_RenderFillRect(sdl, &all);
+        SDL_RenderFlush(sdl);
+    }
+}
+BENCHMARK(BM_FadeFillSdl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

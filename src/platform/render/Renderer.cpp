@@ -227,7 +227,48 @@ void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
 void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     const SDL_FRect rect{bottomLeft.x, height_ - bottomLeft.y - size.y, size.x, size.y};
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer_, &mode);
+    // Whole pixels as the software renderer takes them.
+    if (mode == SDL_BLENDMODE_BLEND &&
+        FillBlended(static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                    std::max(static_cast<int>(rect.h), 1), ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                    ToByte(c.a)))
+        return;
     SDL_RenderFillRectF(renderer_, &rect);
+}
+
+bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // SDL's software blend fill works a pixel at a time; full-screen fades made whole frames late.
+    // Opaque colour blended is that colour: the same loop serves.
+    if (!surface_ || a == 0 || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0 || view.w != surface_->w || view.h != surface_->h)
+        return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
+    if (x0 >= x1 || y0 >= y1) return true;
+    // What is queued lands first, so the fill keeps its place in the drawing order.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    // The same sums as SDL's own blend, so pictures stay the same to the bit; bytes in memory order B G R A.
+    const unsigned inv = 255u - a;
+    const unsigned add[4] = {b * a / 255u, g * a / 255u, r * a / 255u, a};
+    const int bytes = (x1 - x0) * 4;
+    for (int row = y0; row < y1; ++row) {
+        uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch +
+                     static_cast<std::ptrdiff_t>(x0) * 4;
+        for (int i = 0; i < bytes; i += 4)
+            for (int k = 0; k < 4; ++k)
+                p[i + k] = static_cast<uint8_t>(p[i + k] * inv / 255u + add[k]);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
 }
 
 void Renderer::Present() {

@@ -64,6 +64,9 @@ public:
     void PrepareSprite(const Sprite& sprite, const SpriteDraw& draw);
     // An axis-aligned rectangle from its bottom-left corner.
     void FillRect(Vector2 bottomLeft, Vector2 size, Color color);
+    // A fill in screen pixels from the top left, blended as the draw blend mode does; false
+    // when it must go through the renderer (a window, a texture target, clipping or scaling).
+    bool FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
 

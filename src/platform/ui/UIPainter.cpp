@@ -99,7 +99,8 @@ void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
     SDL_SetRenderDrawBlendMode(sdl, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
     const SDL_Rect d = ScreenRect(r, m, q);
-    if (d.w > 0 && d.h > 0) SDL_RenderFillRect(sdl, &d);
+    if (d.w > 0 && d.h > 0 && !r.FillBlended(d.x, d.y, d.w, d.h, c.r, c.g, c.b, c.a))
+        SDL_RenderFillRect(sdl, &d);
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 

@@ -1,4 +1,5 @@
 // Headless drawing into a small software target: sorting, holes, camera mapping, flips, passes, screenshots.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -397,4 +398,36 @@ TEST(RenderSystemTest, SuspendedFramesStillSizeTheCameraToTheTarget) {
     EXPECT_EQ(cam->pixelWidth(), 40);
     EXPECT_EQ(cam->pixelHeight(), 30);
     EXPECT_FLOAT_EQ(cam->aspect(), 4.0f / 3.0f);
+}
+
+// Blended fills take a quicker path than SDL's own: the picture must match SDL's to the bit, over what
+// was queued before them, at the screen's edges and at fractional corners.
+TEST(FillTest, TranslucentFillsMatchTheRenderersOwnBlend) {
+    struct Case {
+        Vector2 at, size;
+        Color color;
+    };
+    const Case cases[] = {
+        {{0, 0}, {SIDE, SIDE}, {0.1f, 0.2f, 0.3f, 0.5f}},
+        {{-10, 5.6f}, {30.4f, 70}, {1, 1, 1, 1 / 255.0f}},
+        {{40, -3}, {50, 20.7f}, {0.9f, 0.4f, 0, 254 / 255.0f}},
+        {{12.2f, 12.9f}, {0.3f, 0.2f}, {0, 0, 1, 0.3f}},  // below a pixel: SDL still fills one
+        {{5, 50}, {20, 20}, {0.3f, 0.9f, 0.5f, 1}},
+    };
+    std::vector<uint8_t> frames[2];
+    for (int sdlOwn = 0; sdlOwn < 2; ++sdlOwn) {
+        auto r = Renderer::CreateOffscreen(SIDE, SIDE);
+        ASSERT_TRUE(r);
+        // A clip over the whole picture changes nothing drawn but keeps SDL's own fill.
+        const SDL_Rect all{0, 0, SIDE, SIDE};
+        if (sdlOwn) SDL_RenderSetClipRect(r->sdlRenderer(), &all);
+        r->Clear({0.2f, 0.6f, 0.4f, 0.5f});
+        SDL_SetRenderDrawBlendMode(r->sdlRenderer(), SDL_BLENDMODE_NONE);
+        r->FillRect({0, 0}, {SIDE / 2.0f, SIDE}, {0.7f, 0.1f, 0.1f, 1});
+        SDL_SetRenderDrawBlendMode(r->sdlRenderer(), SDL_BLENDMODE_BLEND);
+        for (const Case& c : cases)
+            r->FillRect(c.at, c.size, c.color);
+        ASSERT_TRUE(r->ReadPixels(frames[sdlOwn]));
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
 }
