@@ -25,23 +25,7 @@
 #include "ui/map/MapBuilder.h"
 #include "ui/map/MapChunkBehavior.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<uint64_t> gBytes{0};
-
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gBytes.fetch_add(size, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 using namespace Platform;
 using namespace Tallowick;

@@ -22,40 +22,7 @@
 #include "platform/loop/App.h"
 #include "platform/util/Log.h"
 
-// Every heap allocation of the process is counted while this is on.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<uint64_t> gBytes{0};
-std::atomic<uint64_t> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) {
-        gBytes.fetch_add(size, std::memory_order_relaxed);
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 using namespace Tallowick;
 
