@@ -176,13 +176,13 @@ StageData StageData::FromJson(const JsonNode& node) {
     return stage;
 }
 
-bool StageData::LoadFile(const std::string& path, StageData& out, Reader read) {
+bool StageData::LoadFile(const std::string& path, StageData& out) {
     try {
         // A path as given (the command line's), not one inside the content folder.
         ContentFile file = ContentFile::LoadPath(path, path);
         JsonNode root = file.Root();
         // A whole level file is accepted too: its first stage is read.
-        out = read(root.Has("stages") ? root["stages"][0] : root);
+        out = FromJson(root.Has("stages") ? root["stages"][0] : root);
         return true;
     } catch (const ContentError& e) {
         Platform::Log::Error("[Stage]: {}", e.what());

@@ -38,10 +38,9 @@ struct StageData {
     // Reads and checks one stage (ranges, places that coincide, stages that cannot be played); throws
     // ContentError naming the file, the entry and the field.
     static StageData FromJson(const JsonNode& node);
-    using Reader = StageData (*)(const JsonNode&);
-    // Reads a file holding one stage with `read`, checked as a level's stage is. On failure logs the one
+    // Reads a file holding one stage, checked as a level's stage is. On failure logs the one
     // message, leaves `out` alone, returns false.
-    static bool LoadFile(const std::string& path, StageData& out, Reader read = &FromJson);
+    static bool LoadFile(const std::string& path, StageData& out);
 };
 
 }  // namespace Tallowick

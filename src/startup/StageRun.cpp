@@ -9,7 +9,6 @@
 #include "framework/tween/Tween.h"
 #include "framework/tween/TweenHost.h"
 #include "game/LevelController.h"
-#include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -64,7 +63,7 @@ StageRun::~StageRun() {
 bool StageRun::Start(App& app, const LaunchOptions& options) {
     stage_ = std::make_unique<StageData>();
     // Checked as strictly as the level file: a misspelt field is an error, not a default.
-    if (!StageData::LoadFile(options.stage, *stage_, &LevelDatabase::ReadStage)) return false;
+    if (!StageData::LoadFile(options.stage, *stage_)) return false;
     const BoardSkinSettings settings = BoardSkinSettings::Load("skins/classic.json");
 
     world_ = std::make_unique<PhysicsWorld>(app);

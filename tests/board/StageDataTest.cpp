@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "framework/content/Content.h"
-#include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "platform/util/Log.h"
 
@@ -101,7 +100,7 @@ TEST(StageData, AStageFileForTheStageRunIsCheckedLikeTheLevelFile) {
         { std::ofstream(path) << c.json; }
         StageData s;
         Platform::LogCapture log;
-        EXPECT_EQ(StageData::LoadFile(path, s, &LevelDatabase::ReadStage), c.error == nullptr);
+        EXPECT_EQ(StageData::LoadFile(path, s), c.error == nullptr);
         if (c.error) {
             ASSERT_EQ(log.Count(Platform::LogLevel::Error), 1);
             EXPECT_NE(log.lines().at(0).text.find(c.error), std::string::npos) << log.lines().at(0).text;

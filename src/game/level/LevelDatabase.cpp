@@ -134,10 +134,6 @@ bool LevelDatabase::FitsFirstLevelTutorial(std::string& problem) const {
     return true;
 }
 
-StageData LevelDatabase::ReadStage(const JsonNode& node) {
-    return StageData::FromJson(node);
-}
-
 LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
     root.CheckKeys({"levels", "comment"});
     const JsonNode list = root["levels"];

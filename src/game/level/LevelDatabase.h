@@ -47,8 +47,6 @@ public:
 
     // Reads and checks every field and invariant; throws ContentError naming the file, level, stage, field.
     static LevelDatabase FromJson(const JsonNode& root);
-    // One stage, checked as strictly as in a level file (a stage file of its own).
-    static StageData ReadStage(const JsonNode& node);
     // On failure logs the one message, leaves `out` alone and returns false.
     static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
 
