@@ -9,6 +9,7 @@ set(TW_LAYERS
     "skins/art/"
     "leveldata/"
     "board/"
+    "boardsim/"
     "skins/"
     "game/"
     "ui/|powerups/"
