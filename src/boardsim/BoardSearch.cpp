@@ -18,7 +18,8 @@ struct Node {
     int depth = 0;
     int planksLeft = 0;
     int waiting = 0;                      // moves of this board still in the frontier
-    std::vector<BoardSnapshot> boards;    // one per seed; dropped once every move is tried
+    // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
+    std::vector<BoardSnapshot> boards;
 };
 
 struct Pending {
@@ -61,10 +62,16 @@ int ToFrames(float seconds) {
     return std::max(1, static_cast<int>(std::lround(seconds / (1.0f / 60.0f))));
 }
 
-bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
-    if (!board.HoleHasScrew(step.from) || board.HoleHasScrew(step.to)) return false;
-    // The tap on the screw is a frame, the gap the rest; the tap on the hole is routed after its frame's step.
-    board.Step(ToFrames(t.selectGap) + 1);
+namespace {
+
+// The frames from the tap on the screw to the routing of the tap on the hole: the tap on the screw is a
+// frame, the gap the rest, and the tap on the hole is routed after its frame's step.
+int GapFrames(const MoveTiming& t) {
+    return ToFrames(t.selectGap) + 1;
+}
+
+// The move on a board already through the gap, then the wait.
+bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.Move(step.from, step.to)) return false;
     if (measure) {
         const int start = board.Frame();
@@ -77,6 +84,14 @@ bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, boo
     return true;
 }
 
+}  // namespace
+
+bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
+    if (!board.HoleHasScrew(step.from) || board.HoleHasScrew(step.to)) return false;
+    board.Step(GapFrames(t));
+    return MoveAndWait(board, t, step, measure);
+}
+
 SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
@@ -85,7 +100,8 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const std::size_t lines = std::min(starts.size(), options.seeds.size());
     if (lines == 0) return result;
 
-    BoardSimulation board;
+    // One simulation per line, so that each goes on from its own move without a restore.
+    std::vector<BoardSimulation> boards(lines);
     std::vector<Node> nodes;
     std::unordered_set<std::vector<int>, KeyHash> seen;
     std::priority_queue<Pending> frontier;
@@ -93,15 +109,22 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     std::vector<int> key;
-    const auto addKey = [&](bool first) {
+    const auto addKey = [&](const BoardSimulation& board, bool first) {
         if (first) key.clear();
         const std::vector<int> k = board.Key();
         key.insert(key.end(), k.begin(), k.end());
         key.push_back(-2);
     };
+    // A new board goes on through the gap before the tap on a hole once: every move from it starts
+    // there, and the move test reads the board as the tap finds it.
     const auto expand = [&](int index) {
         Node& n = nodes[static_cast<std::size_t>(index)];
-        const auto moves = board.CandidateMoves();
+        for (BoardSimulation& board : boards) {
+            board.Step(GapFrames(options.timing));
+            n.boards.push_back(board.Snapshot());
+        }
+        // The moves are read on the last line's board; one another line refuses fails when it is tried.
+        const auto moves = boards.back().CandidateMoves();
         if (moves.empty()) ++result.deadEnds;
         for (const auto& [from, to] : moves)
             frontier.push({index, from, to, n.planksLeft, n.depth, seq++});
@@ -112,11 +135,10 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     Node root;
     bool cleared = true;
     for (std::size_t i = 0; i < lines; ++i) {
-        if (!board.Restore(starts[i])) return result;
-        addKey(i == 0);
-        cleared = cleared && board.StageComplete();
-        root.planksLeft = std::max(root.planksLeft, board.PlanksLeft());
-        root.boards.push_back(starts[i]);
+        if (!boards[i].Restore(starts[i])) return result;
+        addKey(boards[i], i == 0);
+        cleared = cleared && boards[i].StageComplete();
+        root.planksLeft = std::max(root.planksLeft, boards[i].PlanksLeft());
     }
     nodes.push_back(std::move(root));
     seen.insert(key);
@@ -125,7 +147,6 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     result.noMoveAtStart = solvedAt < 0 && frontier.empty();
 
     double nextProgress = options.progressEvery;
-    std::vector<BoardSnapshot> reached(lines);
     while (solvedAt < 0 && !frontier.empty()) {
         const double now = elapsed();
         if (static_cast<int>(nodes.size()) >= options.maxStates || now > options.maxSeconds) break;
@@ -145,14 +166,14 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         cleared = true;
         int planksLeft = 0;
         for (std::size_t i = 0; i < lines && ok; ++i) {
+            BoardSimulation& board = boards[i];
             board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
-            ok = PlayMove(board, options.timing, step, i == 0);
+            ok = MoveAndWait(board, options.timing, step, i == 0);
             if (!ok) break;
-            addKey(i == 0);
+            addKey(board, i == 0);
             cleared = cleared && board.StageComplete();
             planksLeft = std::max(planksLeft, board.PlanksLeft());
-            reached[i] = board.Snapshot();
         }
         Node& parent = nodes[static_cast<std::size_t>(p.parent)];
         if (--parent.waiting == 0) parent.boards.clear();
@@ -162,14 +183,12 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         child.step = step;
         child.depth = p.depth + 1;
         child.planksLeft = planksLeft;
-        child.boards = reached;
         nodes.push_back(std::move(child));
         const int index = static_cast<int>(nodes.size()) - 1;
         if (cleared) {
             solvedAt = index;
             break;
         }
-        // The moves are read on the last line's board; one another line refuses fails when it is tried.
         expand(index);
     }
 

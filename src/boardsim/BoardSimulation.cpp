@@ -117,6 +117,10 @@ bool BoardSimulation::Restore(const BoardSnapshot& snapshot) {
             p.pins[static_cast<std::size_t>(r.hole)] = world_->Pin(p.body, HoleWorld(r.plank, r.hole));
         }
     }
+    // Last, as pins and filters wake what they touch.
+    for (const PlankPose& pose : snap_.planks)
+        if (pose.asleep && pose.plank >= 0 && pose.plank < static_cast<int>(planks_.size()))
+            world_->Sleep(planks_[static_cast<std::size_t>(pose.plank)].body);
     snap_.planks.clear();
     return true;
 }
@@ -132,7 +136,8 @@ BoardSnapshot BoardSimulation::Snapshot() const {
         if (!onBoard_[i]) continue;
         const int b = planks_[i].body;
         out.planks.push_back({static_cast<int>(i), world_->Position(b), world_->Angle(b), world_->Velocity(b),
-                              world_->AngularVelocity(b), world_->GetMotion(b) == SimWorld::Motion::Kinematic});
+                              world_->AngularVelocity(b), world_->GetMotion(b) == SimWorld::Motion::Kinematic,
+                              !world_->IsAwake(b)});
     }
     return out;
 }

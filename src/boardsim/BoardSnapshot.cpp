@@ -104,6 +104,7 @@ BoardSnapshot CaptureBoard(const StageLoader& loader) {
         pose.velocity = p->Rigidbody()->velocity();
         pose.angularVelocity = p->Rigidbody()->angularVelocity() * DEG2RAD;
         pose.kinematic = p->Rigidbody()->isKinematic();
+        pose.asleep = p->Rigidbody()->isInWorld() && !p->Rigidbody()->IsAwake();
         snap.planks.push_back(pose);
     }
     for (const BaseHoleBehavior* h : holes)

@@ -41,6 +41,8 @@ struct PlankPose {
     Platform::Vector2 velocity;
     float angularVelocity = 0;  // radians per second
     bool kinematic = false;
+    // Box2D had put it to sleep: restored asleep, it costs nothing until something wakes it.
+    bool asleep = false;
 };
 
 struct PlankHoleRef {

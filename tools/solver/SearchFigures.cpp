@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include <time.h>
+
 #include "boardsim/BoardHintSearch.h"
 #include "boardsim/BoardSnapshot.h"
 #include "game/level/LevelDatabase.h"
@@ -36,6 +38,13 @@ std::string Name(const Board& b) {
                                         : fmt::format(" after {} random moves", b.prefix.size()));
 }
 
+// This thread's processor time: a figure per core that other work on the machine does not inflate.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 double Quantile(std::vector<double> values, double q) {
@@ -55,13 +64,15 @@ SpeedFigures MeasureSpeed(const LevelDatabase& db, const std::vector<int>& level
         const LevelData* data = db.GetLevel(level);
         if (!data) continue;
         for (const StageData& stage : data->Stages()) {
+            double began = CpuSeconds();
             const SolveResult before = SolveStageByReplay(stage, o);
+            f.secondsByReplay += CpuSeconds() - began;
+            began = CpuSeconds();
             const SolveResult after = SolveStage(stage, o);
+            f.secondsOnSimulation += CpuSeconds() - began;
             ++f.stages;
             f.statesByReplay += before.statesExplored;
-            f.secondsByReplay += before.seconds;
             f.statesOnSimulation += after.statesExplored;
-            f.secondsOnSimulation += after.seconds;
         }
     }
     return f;

@@ -15,12 +15,13 @@ class LevelDatabase;
 struct SpeedFigures {
     int stages = 0;
     int statesByReplay = 0, statesOnSimulation = 0;
-    double secondsByReplay = 0, secondsOnSimulation = 0;
+    double secondsByReplay = 0, secondsOnSimulation = 0;  // processor time, the stage's set-up included
     double RateByReplay() const { return statesByReplay / std::max(secondsByReplay, 1e-9); }
     double RateOnSimulation() const { return statesOnSimulation / std::max(secondsOnSimulation, 1e-9); }
 };
 
-// Both searches on every stage of the given levels (0-based), each bounded alike.
+// Both searches on every stage of the given levels (0-based), each bounded alike (the bound in seconds is
+// on the clock; the figures are processor time).
 SpeedFigures MeasureSpeed(const LevelDatabase& db, const std::vector<int>& levels, int maxStates,
                           double maxSeconds);
 

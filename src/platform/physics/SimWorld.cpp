@@ -189,6 +189,15 @@ float SimWorld::AngularVelocity(int i) const {
     return body ? body->GetAngularVelocity() : 0.0f;
 }
 
+bool SimWorld::IsAwake(int i) const {
+    const b2Body* body = impl_->At(i);
+    return body && body->IsAwake();
+}
+
+void SimWorld::Sleep(int i) {
+    if (b2Body* body = impl_->At(i)) body->SetAwake(false);
+}
+
 void SimWorld::SetPose(int i, Vector2 position, float angle) {
     if (b2Body* body = impl_->At(i)) {
         body->SetTransform(PhysicsInternal::ToB2(position), angle);

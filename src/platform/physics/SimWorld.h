@@ -54,6 +54,9 @@ public:
     void SetVelocity(int body, Vector2 velocity, float angularVelocity);
     // Applied over the next step only.
     void AddTorque(int body, float torque);
+    bool IsAwake(int body) const;
+    // Puts the body to sleep now, as the solver does after a rest; a touch, a pin or a push wakes it.
+    void Sleep(int body);
     // Takes effect on touching pairs at the next step.
     void IgnorePair(int a, int b, bool ignore);
 
