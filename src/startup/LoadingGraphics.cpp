@@ -167,11 +167,21 @@ void LoadingGraphics::ShowFailure(const std::string& message) {
 
 void LoadingGraphics::SetText(const std::string& text) {
     if (!failure_.empty()) return;  // the failure stays on screen
-    if (text == text_ && textSprite_) return;
+    if (text == text_) return;
     text_ = text;
-    // Drawn large and scaled down, so it stays crisp on big screens.
-    if (auto tex = Font::RenderText(text_, TEXT_SIZE, Color::FromHex(0x7A3E1D)))
-        textSprite_ = Sprite::Create(std::move(tex));
+    // Made at the next draw: a headless run never pays for the glyphs.
+    textSprite_ = {};
+    textPending_ = true;
+}
+
+bool LoadingGraphics::MakeTextSprite() {
+    if (textPending_ && !text_.empty()) {
+        // Drawn large and scaled down, so it stays crisp on big screens.
+        if (auto tex = Font::RenderText(text_, TEXT_SIZE, Color::FromHex(0x7A3E1D)))
+            textSprite_ = Sprite::Create(std::move(tex));
+    }
+    textPending_ = false;
+    return static_cast<bool>(textSprite_);
 }
 
 void LoadingGraphics::OnLoadingFinished() {
@@ -215,7 +225,7 @@ void LoadingGraphics::Draw(Renderer& r) {
             r.DrawSprite(line, SpriteDraw{{w / 2, y}, px, 0, false, false, {1, 1, 1, textAlpha_}});
             y -= errorLineHeight_ * scale;
         }
-    } else if (textSprite_) {
+    } else if (MakeTextSprite()) {
         const Vector2 px{textSprite_.rect.width * scale, textSprite_.rect.height * scale};
         r.DrawSprite(textSprite_, SpriteDraw{{w / 2, h * 0.38f}, px, 0, false, false, {1, 1, 1, textAlpha_}});
     }

@@ -45,9 +45,12 @@ private:
     void OnLoadingFinished();
     void Draw(Platform::Renderer& renderer);
     void SetCovering(bool on);
+    // The text's picture, made when first drawn; false when there is none to draw.
+    bool MakeTextSprite();
 
     std::string text_;
     Platform::Sprite textSprite_;
+    bool textPending_ = false;
     std::string failure_;
     std::vector<Platform::Sprite> errorLines_;
     float errorLineHeight_ = 0;

@@ -70,14 +70,17 @@ public:
     static uint64_t watchedChangeStamp() { return watchedChangeStamp_; }
     // A change of this transform's pose or of its place in the tree.
     void MarkChanged() {
-        ++changeStamp_;
+        changedAt_ = ++changeStamp_;
         if (watched_) ++watchedChangeStamp_;
     }
+    // The change stamp of this transform's last change (0: none since it was made).
+    uint64_t changedAt() const { return changedAt_; }
 
 private:
     static inline uint64_t changeStamp_ = 0;
     static inline uint64_t watchedChangeStamp_ = 0;
     bool watched_ = false;
+    uint64_t changedAt_ = 0;
     GameObject* owner_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};

@@ -18,6 +18,12 @@ uint32_t nextColliderId = 1;
 // Moves below this (world units, or the matrix terms) are float noise from writing poses back.
 constexpr float PLACEMENT_EPS = 1e-4f;
 
+bool MovedSince(const Transform& t, uint64_t stamp) {
+    for (const Transform* at = &t; at; at = at->parent())
+        if (at->changedAt() > stamp) return true;
+    return false;
+}
+
 std::vector<ColliderShape>& ShapeScratch() {
     static std::vector<ColliderShape> scratch;
     return scratch;
@@ -116,6 +122,7 @@ Collider2D::Placement Collider2D::ComputePlacement(PhysicsWorld& world) const {
 }
 
 void Collider2D::Build(PhysicsWorld& world) {
+    syncedAt_ = Transform::changeStamp();
     const Placement p = ComputePlacement(world);
     attached_ = p.body;
     builtLocal_ = p.local;
@@ -216,6 +223,13 @@ void Collider2D::Sync(PhysicsWorld& world) {
         Build(world);
         return;
     }
+    // The placement follows only the transforms up to the root and which object holds a body: with
+    // neither changed since it was last worked out, it stands (most colliders on a board do not move).
+    if (!world.dirty_ && !MovedSince(transform(), syncedAt_)) {
+        FollowLayer();
+        return;
+    }
+    syncedAt_ = Transform::changeStamp();
     const Placement p = ComputePlacement(world);
     if (p.body != attached_ || !p.local.NearlyEquals(builtLocal_, PLACEMENT_EPS)) {
         Teardown();
@@ -226,6 +240,10 @@ void Collider2D::Sync(PhysicsWorld& world) {
         ownPose_ = p.frame;
         ownBody_->SetTransform(ToB2(p.frame.position), p.frame.Angle());
     }
+    FollowLayer();
+}
+
+void Collider2D::FollowLayer() {
     if (layer() != builtLayer_) {
         builtLayer_ = layer();
         for (b2Fixture* f : fixtures_) {

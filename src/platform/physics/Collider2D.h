@@ -79,6 +79,7 @@ private:
     void Build(PhysicsWorld& world);  // fixtures from the current placement
     void Teardown();                  // fixtures and own body gone
     void Sync(PhysicsWorld& world);   // follows moves, re-parenting and layer changes
+    void FollowLayer();
     void ForgetWorld();               // the world went away first
 
     bool isTrigger_ = false;
@@ -97,6 +98,7 @@ private:
     b2Body* body_ = nullptr;     // where the fixtures are
     b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
     Affine2D builtLocal_;
+    uint64_t syncedAt_ = 0;  // the transform change stamp when the placement was last worked out
     Pose2D ownPose_;  // where the own body was put
     std::vector<b2Fixture*> fixtures_;
 };
