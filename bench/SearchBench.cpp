@@ -24,9 +24,9 @@ int main(int argc, char** argv) {
     std::vector<int> levels;
     for (int l = 0; l < db.AmountOfLevels(); l += every)
         levels.push_back(l);
-    // Bounded per stage and search so that a hard stage does not swamp the figure or the run.
-    const int maxStates = 80;
-    const double maxSeconds = 4;
+    // The bounds of `tallowick-levels speed`, so that the two print the same figure.
+    const int maxStates = SPEED_MAX_STATES;
+    const double maxSeconds = SPEED_MAX_SECONDS;
     const SpeedFigures f = MeasureSpeed(db, levels, maxStates, maxSeconds);
     const double ratio = f.RateOnSimulation() / std::max(f.RateByReplay(), 1e-9);
     std::printf("search: %d stages of %zu levels, at most %d boards and %.0f s per stage and search\n", f.stages,

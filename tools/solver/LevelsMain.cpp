@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (command == "speed") {
-        if (!statesGiven) options.solve.maxStates = 150;
-        if (!secondsGiven) options.solve.maxSeconds = 20;
+        if (!statesGiven) options.solve.maxStates = SPEED_MAX_STATES;
+        if (!secondsGiven) options.solve.maxSeconds = SPEED_MAX_SECONDS;
         return Speed(db, Levels(db, selection, 10), options);
     }
     if (command == "hints") {

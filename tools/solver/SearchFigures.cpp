@@ -138,10 +138,15 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                 }
                 const Hint h = BoardHintSearch::Find(CaptureBoard(*live.Loader()), options.budgetSeconds, nullptr, t);
                 if (m > 0) f.hintSeconds.push_back(h.seconds);
-                if (h.kind != Hint::Kind::Move)
+                if (h.kind != Hint::Kind::Move) {
                     failure = fmt::format("after {} hinted moves the hint is {}", m,
                                           h.kind == Hint::Kind::NoWayOut ? "no way out" : "out of time");
-                else if (!PlayOnBoard(live, t, h.fromHole, h.toHole))
+                    break;
+                }
+                // The hint is for the board once it has come to rest, as it has by the time a player
+                // reads it: a plank still swinging may cover the hole for a while.
+                live.Settle(0, ToFrames(t.maxSettle));
+                if (!PlayOnBoard(live, t, h.fromHole, h.toHole))
                     failure = fmt::format("the board refused hinted move {} ({} -> {})", m + 1, h.fromHole, h.toHole);
             }
             if (failure.empty())

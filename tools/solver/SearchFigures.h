@@ -20,6 +20,11 @@ struct SpeedFigures {
     double RateOnSimulation() const { return statesOnSimulation / std::max(secondsOnSimulation, 1e-9); }
 };
 
+// The bounds of the speed figures per stage and search: enough boards for lines a few moves deep, where
+// replaying starts to cost what it costs in a real search.
+constexpr int SPEED_MAX_STATES = 150;
+constexpr double SPEED_MAX_SECONDS = 20;
+
 // Both searches on every stage of the given levels (0-based), each bounded alike (the bound in seconds is
 // on the clock; the figures are processor time).
 SpeedFigures MeasureSpeed(const LevelDatabase& db, const std::vector<int>& levels, int maxStates,
