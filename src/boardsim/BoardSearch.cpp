@@ -6,6 +6,7 @@
 #include <queue>
 #include <unordered_set>
 
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSimulation.h"
 
 namespace Tallowick {
@@ -22,29 +23,8 @@ struct Node {
     std::vector<BoardSnapshot> boards;
 };
 
-struct Pending {
-    int parent = 0;
-    int from = 0, to = 0;
-    int planksLeft = 0, depth = 0;
-    long seq = 0;
-    // Fewest planks first, then the shallowest (short solutions), then oldest.
-    bool operator<(const Pending& o) const {
-        if (planksLeft != o.planksLeft) return planksLeft > o.planksLeft;
-        if (depth != o.depth) return depth > o.depth;
-        return seq > o.seq;
-    }
-};
-
-struct KeyHash {
-    std::size_t operator()(const std::vector<int>& k) const {
-        uint64_t h = 1469598103934665603ull;
-        for (int v : k) {
-            h ^= static_cast<uint32_t>(v);
-            h *= 1099511628211ull;
-        }
-        return static_cast<std::size_t>(h);
-    }
-};
+using BoardRules::Candidate;
+using BoardRules::KeyHash;
 
 // A child's generator: the same for the same parent and move, whatever the order of the search.
 uint64_t ChildSeed(uint64_t seed, int parent, int from, int to) {
@@ -104,7 +84,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     std::vector<BoardSimulation> boards(lines);
     std::vector<Node> nodes;
     std::unordered_set<std::vector<int>, KeyHash> seen;
-    std::priority_queue<Pending> frontier;
+    std::priority_queue<Candidate> frontier;
     long seq = 0;
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
@@ -158,7 +138,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             nextProgress = now + options.progressEvery;
             options.progress(static_cast<int>(nodes.size()), frontier.size(), now);
         }
-        const Pending p = frontier.top();
+        const Candidate p = frontier.top();
         frontier.pop();
         ++result.movesTried;
         SearchStep step{p.from, p.to, 0};

@@ -10,6 +10,7 @@
 #include "board/MoveRule.h"
 #include "board/PlankBehavior.h"
 #include "board/PlankHoleBehavior.h"
+#include "boardsim/BoardRules.h"
 #include "platform/physics/SimWorld.h"
 
 namespace Tallowick {
@@ -18,19 +19,9 @@ using namespace Platform;
 
 namespace {
 
-// Poses closer than this count as one (world units, degrees).
-constexpr float POSITION_QUANTUM = 0.1f;
-constexpr float ANGLE_QUANTUM = 6.0f;
-// At rest: slower than this (units/s, degrees/s) for this many frames in a row.
-constexpr float REST_SPEED = 0.05f;
-constexpr float REST_TURN = 3.0f;
-constexpr int REST_FRAMES = 12;
+using namespace BoardRules;
 // The board's depths: pieces nearer the viewer have the smaller z.
 constexpr float SCREW_Z = 0.0f;
-
-int Quantise(float v, float q) {
-    return static_cast<int>(std::lround(v / q));
-}
 
 Vector2 Rotate(Vector2 v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
@@ -346,12 +337,8 @@ bool BoardSimulation::IsAtRest() const {
 
 bool BoardSimulation::Settle(int minFrames, int maxFrames) {
     restFrames_ = 0;
-    Step(minFrames);
-    for (int i = minFrames; i < maxFrames; ++i) {
-        if (StageComplete() || restFrames_ >= REST_FRAMES) return true;
-        Step(1);
-    }
-    return StageComplete() || restFrames_ >= REST_FRAMES;
+    return BoardRules::Settle(minFrames, maxFrames, [this](int n) { Step(n); },
+                              [this] { return StageComplete() || restFrames_ >= REST_FRAMES; });
 }
 
 bool BoardSimulation::StageComplete() const {
@@ -368,18 +355,10 @@ std::vector<int> BoardSimulation::Key() const {
         if (ScrewIn(i) >= 0) key.push_back(i);
     key.push_back(-1);
     if (!world_) return key;
-    const int turn = Quantise(360.0f, ANGLE_QUANTUM);
-    for (std::size_t i = 0; i < planks_.size(); ++i) {
-        if (!onBoard_[i]) continue;
-        const int b = planks_[i].body;
-        const Vector2 at = world_->Position(b);
-        float angle = std::fmod(world_->Angle(b) * RAD2DEG, 360.0f);
-        if (angle < 0) angle += 360.0f;
-        key.push_back(static_cast<int>(i));
-        key.push_back(Quantise(at.x, POSITION_QUANTUM));
-        key.push_back(Quantise(at.y, POSITION_QUANTUM));
-        key.push_back(Quantise(angle, ANGLE_QUANTUM) % turn);
-    }
+    for (std::size_t i = 0; i < planks_.size(); ++i)
+        if (onBoard_[i])
+            AppendPlank(key, static_cast<int>(i), world_->Position(planks_[i].body),
+                        world_->Angle(planks_[i].body) * RAD2DEG);
     return key;
 }
 

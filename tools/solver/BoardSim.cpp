@@ -11,6 +11,7 @@
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
 #include "game/LevelController.h"
 #include "leveldata/GameData.h"
 #include "leveldata/StageData.h"
@@ -32,13 +33,7 @@ using namespace Platform;
 
 namespace {
 
-// Poses closer than this count as one (world units, degrees).
-constexpr float POSITION_QUANTUM = 0.1f;
-constexpr float ANGLE_QUANTUM = 6.0f;
-// At rest: slower than this (units/s, degrees/s) for this many frames in a row.
-constexpr float REST_SPEED = 0.05f;
-constexpr float REST_TURN = 3.0f;
-constexpr int REST_FRAMES = 12;
+using namespace BoardRules;
 
 // The pieces are the same for every build; making them once keeps rebuilds cheap. Nothing draws them, so
 // they get no pictures.
@@ -66,19 +61,10 @@ bool IsOnBoard(const PlankBehavior* p) {
     return p && p->gameObject().activeSelf() && !p->IsBeingDisabled();
 }
 
-int Quantise(float v, float q) {
-    return static_cast<int>(std::lround(v / q));
-}
-
 }  // namespace
 
 uint64_t BoardState::Hash() const {
-    uint64_t h = 1469598103934665603ull;
-    for (int v : key) {
-        h ^= static_cast<uint32_t>(v);
-        h *= 1099511628211ull;
-    }
-    return h;
+    return HashKey(key);
 }
 
 struct BoardSim::Impl {
@@ -159,12 +145,8 @@ bool BoardSim::IsAtRest() const {
 
 bool BoardSim::Settle(int minFrames, int maxFrames) {
     restFrames_ = 0;
-    Frames(minFrames);
-    for (int i = minFrames; i < maxFrames; ++i) {
-        if (StageComplete() || restFrames_ >= REST_FRAMES) return true;
-        Frames(1);
-    }
-    return StageComplete() || restFrames_ >= REST_FRAMES;
+    return BoardRules::Settle(minFrames, maxFrames, [this](int n) { Frames(n); },
+                              [this] { return StageComplete() || restFrames_ >= REST_FRAMES; });
 }
 
 bool BoardSim::StageComplete() const {
@@ -201,13 +183,7 @@ BoardState BoardSim::State() const {
         const PlankBehavior* p = planks[i];
         if (!IsOnBoard(p)) continue;
         ++st.planksLeft;
-        const Vector3 at = p->Position();
-        float angle = std::fmod(p->transform().eulerAngles().z, 360.0f);
-        if (angle < 0) angle += 360.0f;
-        st.key.push_back(i);
-        st.key.push_back(Quantise(at.x, POSITION_QUANTUM));
-        st.key.push_back(Quantise(at.y, POSITION_QUANTUM));
-        st.key.push_back(Quantise(angle, ANGLE_QUANTUM) % Quantise(360.0f, ANGLE_QUANTUM));
+        AppendPlank(st.key, i, p->Position().XY(), p->transform().eulerAngles().z);
     }
     return st;
 }

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSnapshot.h"
 #include "leveldata/StageData.h"
 #include "tools/solver/BoardSim.h"
@@ -30,26 +31,8 @@ struct Node {
     int planksLeft = 0;
 };
 
-struct Pending {
-    int parent = 0;
-    int from = 0, to = 0;
-    int planksLeft = 0, depth = 0;
-    long seq = 0;
-    // Fewest planks first, then the shallowest (short solutions), then oldest.
-    bool operator<(const Pending& o) const {
-        if (planksLeft != o.planksLeft) return planksLeft > o.planksLeft;
-        if (depth != o.depth) return depth > o.depth;
-        return seq > o.seq;
-    }
-};
-
-struct KeyHash {
-    std::size_t operator()(const std::vector<int>& k) const {
-        BoardState s;
-        s.key = k;
-        return static_cast<std::size_t>(s.Hash());
-    }
-};
+using BoardRules::Candidate;
+using BoardRules::KeyHash;
 
 // The build and the wait before the first move; `measure` settles, otherwise waits the given frames.
 bool Start(BoardSim& board, const StageData& stage, uint64_t seed, const MoveTiming& t, bool measure,
@@ -117,6 +100,27 @@ void TimeMoves(const StageData& stage, const std::vector<SearchStep>& path, Solv
     result.clearTime = static_cast<float>(frame) * BoardSim::FRAME;
 }
 
+struct Stopwatch {
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    double operator()() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+};
+
+// The first seed, which sets the timing, then the ones searched in lockstep with it.
+std::vector<uint64_t> SeedsOf(const SolveOptions& o) {
+    std::vector<uint64_t> seeds{o.seed};
+    seeds.insert(seeds.end(), o.extraSeeds.begin(), o.extraSeeds.end());
+    return seeds;
+}
+
+SolveResult Begin(const StageData& stage, const SolveOptions& o) {
+    SolveResult result;
+    result.figures = StageFigures::Of(stage);
+    result.timing = o.timing;
+    return result;
+}
+
 }  // namespace
 
 StageFigures StageFigures::Of(const StageData& stage) {
@@ -133,21 +137,16 @@ StageFigures StageFigures::Of(const StageData& stage) {
 }
 
 SolveResult SolveStageByReplay(const StageData& stage, const SolveOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto began = Clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
-    SolveResult result;
-    result.figures = StageFigures::Of(stage);
-    result.timing = options.timing;
+    const Stopwatch elapsed;
+    SolveResult result = Begin(stage, options);
     const MoveTiming& t = options.timing;
-    std::vector<uint64_t> seeds{options.seed};
-    seeds.insert(seeds.end(), options.extraSeeds.begin(), options.extraSeeds.end());
+    const std::vector<uint64_t> seeds = SeedsOf(options);
     const bool single = seeds.size() == 1;
 
     BoardSim board;
     std::vector<Node> nodes;
     std::unordered_set<std::vector<int>, KeyHash> seen;
-    std::priority_queue<Pending> frontier;
+    std::priority_queue<Candidate> frontier;
     long seq = 0;
     int deadEnds = 0;
     int live = -1;  // the node the board shows now, when it can be extended
@@ -202,7 +201,7 @@ SolveResult SolveStageByReplay(const StageData& stage, const SolveOptions& optio
             std::fprintf(stderr, "%s: searching, %zu boards reached, %zu moves waiting, %.0f s\n",
                          options.progressLabel.c_str(), nodes.size(), frontier.size(), now);
         }
-        const Pending p = frontier.top();
+        const Candidate p = frontier.top();
         frontier.pop();
         ++result.movesTried;
         const std::vector<Step> path = PathTo(nodes, p.parent);
@@ -239,15 +238,10 @@ SolveResult SolveStageByReplay(const StageData& stage, const SolveOptions& optio
 }
 
 SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
-    using Clock = std::chrono::steady_clock;
-    const auto began = Clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
-    SolveResult result;
-    result.figures = StageFigures::Of(stage);
-    result.timing = options.timing;
+    const Stopwatch elapsed;
+    SolveResult result = Begin(stage, options);
     SearchOptions so;
-    so.seeds = {options.seed};
-    so.seeds.insert(so.seeds.end(), options.extraSeeds.begin(), options.extraSeeds.end());
+    so.seeds = SeedsOf(options);
     so.timing = options.timing;
     so.maxStates = options.maxStates;
 
