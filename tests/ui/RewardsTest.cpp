@@ -103,6 +103,33 @@ TEST_F(RewardsTest, TheCoolDownEntryPaysOncePerCoolDownAcrossARestartAndClockJum
     EXPECT_EQ(Coins(), 1100);
 }
 
+TEST_F(RewardsTest, ATimeZoneChangeIsNoTimePassedAndAJumpForwardPaysOnlyOnce) {
+    TimerRewardsHolder* entry = TimerEntry();
+    ASSERT_TRUE(entry->Claim());
+    // Flying east: the local clock reads 5 h later, the instant is the same.
+    clock_.SetUtcOffsetSeconds(5 * 3600);
+    EXPECT_FALSE(entry->Claim());
+    EXPECT_NEAR(entry->RemainingSeconds(), 30 * 60, 1);
+    // Flying back west of where it started: still the same cool-down.
+    clock_.SetUtcOffsetSeconds(-8 * 3600);
+    EXPECT_FALSE(entry->Claim());
+    // The clock set forward by days ends the cool-down, and pays once.
+    clock_.AdvanceSeconds(3 * 86400);
+    EXPECT_TRUE(entry->Claim());
+    EXPECT_FALSE(entry->Claim());
+    EXPECT_EQ(Coins(), 1100);
+    // A claim stored in the future (the clock went back after it) waits one cool-down from now, also after
+    // a restart, then pays.
+    clock_.AdvanceSeconds(-2 * 86400);
+    Down();
+    Boot();
+    entry = TimerEntry();
+    EXPECT_NEAR(entry->RemainingSeconds(), 30 * 60, 1);
+    clock_.AdvanceSeconds(30 * 60 + 1);
+    EXPECT_TRUE(entry->Claim());
+    EXPECT_EQ(Coins(), 1150);
+}
+
 TEST_F(RewardsTest, ACoinEntryWithASkinSellsOnceAndHidesWhenTheSkinIsOwned) {
     Provider provider;
     SkinsController::Init({&provider});

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "economy/CurrenciesController.h"
+#include "economy/LivesSave.h"
 #include "framework/save/SaveController.h"
 #include "framework/save/SimpleSaves.h"
 #include "platform/core/GameObject.h"
@@ -148,16 +149,22 @@ void TimerRewardsHolder::Setup() {
 
 double TimerRewardsHolder::RemainingSeconds() {
     if (!save_ || save_->Value() == 0) return 0;  // never claimed
-    const int64_t now = Clock::Current().LocalTicks();
-    if (now < save_->Value()) save_->SetValue(now);
-    const double elapsed = static_cast<double>(now - save_->Value()) / Clock::TICKS_PER_SECOND;
+    // UTC instants: a time-zone or daylight-saving change is no time passed.
+    const int64_t now = Clock::Current().UtcTicks();
+    const int64_t claimed = LivesSave::Decode(save_->Value());
+    if (now < claimed) {
+        save_->SetValue(LivesSave::Encode(now));
+        SaveController::MarkAsSaveIsRequired();
+        return timerDurationInMinutes * 60.0;
+    }
+    const double elapsed = static_cast<double>(now - claimed) / Clock::TICKS_PER_SECOND;
     return std::max(0.0, timerDurationInMinutes * 60.0 - elapsed);
 }
 
 bool TimerRewardsHolder::Claim() {
     // Checked again here: a press may arrive in the frame the button was last drawn as ready.
     if (!save_ || RemainingSeconds() > 0) return false;
-    save_->SetValue(Clock::Current().LocalTicks());
+    save_->SetValue(LivesSave::Encode(Clock::Current().UtcTicks()));
     ApplyRewards();
     SaveController::MarkAsSaveIsRequired();
     Refresh();

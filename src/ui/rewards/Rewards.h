@@ -103,7 +103,8 @@ private:
     SimpleBoolSave* save_ = nullptr;
 };
 
-// A free entry claimed once per cool-down ("TimerProduct_" + saveID holds the last claim's clock ticks).
+// A free entry claimed once per cool-down ("TimerProduct_" + saveID holds the last claim, UTC, in the
+// date encoding of the lives record).
 class TimerRewardsHolder final : public RewardsHolder {
 public:
     static constexpr const char* DEFAULT_BUTTON_TEXT = "Get!";
