@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "economy/CurrenciesController.h"
+#include "economy/LivesManager.h"
 #include "economy/LivesSave.h"
+#include "economy/UICurrencyButton.h"
 #include "framework/save/SaveController.h"
 #include "framework/save/SimpleSaves.h"
 #include "platform/core/GameObject.h"
@@ -73,6 +75,8 @@ void LivesReward::Init() {
 void LivesReward::ApplyReward() {
     if (StartInfiniteLives())
         StartInfiniteLives()(durationInMinutes * 60);
+    else if (LivesManager::IsInitialised())
+        LivesManager::StartInfiniteLives(durationInMinutes * 60);
     else
         Log::Error("[Rewards]: no lives service to start infinite lives");
 }
@@ -122,18 +126,29 @@ bool RewardsHolder::AnyRewardDisabled() {
 void CurrencyRewardsHolder::Setup() {
     InitializeComponents();
     save_ = SaveController::GetSaveObject<SimpleBoolSave>("CurrencyProduct_" + rewardID);
-    if ((disableAfterPurchase && save_ && save_->Value()) || AnyRewardDisabled()) gameObject().SetActive(false);
+    if ((disableAfterPurchase && save_ && save_->Value()) || AnyRewardDisabled()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (currencyButton) {
+        currencyButton->Init(price, currency);
+        currencyButton->Purchased().Add([this] { OnPurchased(); });
+    }
 }
 
 bool CurrencyRewardsHolder::Purchase() {
     if (!gameObject().activeInHierarchy()) return false;
     if (!CurrenciesController::HasAmount(currency, price) || !CurrenciesController::Substract(currency, price))
         return false;
+    OnPurchased();
+    return true;
+}
+
+void CurrencyRewardsHolder::OnPurchased() {
     ApplyRewards();
     if (save_) save_->SetValue(true);
     if (disableAfterPurchase) gameObject().SetActive(false);
     SaveController::MarkAsSaveIsRequired();
-    return true;
 }
 
 void TimerRewardsHolder::Setup() {
