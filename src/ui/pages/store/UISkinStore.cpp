@@ -14,6 +14,7 @@
 #include "platform/render/SvgBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
@@ -313,6 +314,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
         BuildTile(products[i], static_cast<int>(i), columns, &products[i] == selected);
     if (!grid || !scroll) return;
     const float width = GridWidth(columns);
+    CanvasSystem::UpdateLayout();  // the viewport's width, also on the first showing
     const float viewWidth = scroll->gameObject().GetComponent<RectTransform>()->rect().width;
     grid->SetSizeDelta({width, grid->sizeDelta().y});
     // Tiles that fit stay centred and still; more scroll, from the start of the list on a fresh showing.
