@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "economy/CurrenciesController.h"
+#include "economy/LivesManager.h"
 #include "framework/save/SaveController.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Clock.h"
@@ -156,6 +157,21 @@ TEST_F(RewardsTest, ACoinEntryWithASkinSellsOnceAndHidesWhenTheSkinIsOwned) {
     again->AddComponent<SkinReward>()->skinID = "gold";
     again->AddComponent<CurrencyRewardsHolder>()->Setup();
     EXPECT_FALSE(again->activeSelf());
+}
+
+TEST_F(RewardsTest, AnInfiniteLivesEntryStartsThemInTheLivesManager) {
+    LivesManager::Init(LivesData{});
+    auto* go = Platform::GameObject::Create("Lives Entry");
+    go->AddComponent<LivesReward>()->durationInMinutes = 90;
+    auto* holder = go->AddComponent<CurrencyRewardsHolder>();
+    holder->rewardID = "lives";
+    holder->price = 300;
+    holder->Setup();
+    ASSERT_TRUE(holder->Purchase());
+    EXPECT_TRUE(LivesManager::IsInfinite());
+    EXPECT_NEAR(static_cast<double>(LivesManager::RemainingSeconds()), 90 * 60, 1);
+    EXPECT_EQ(Coins(), 700);
+    LivesManager::Shutdown();
 }
 
 TEST_F(RewardsTest, ASkinRewardBeforeTheSkinsControllerNeitherHidesNorCrashes) {
