@@ -23,6 +23,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "startup/AdServices.h"
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
@@ -117,6 +119,14 @@ int main(int argc, char** argv) {
                 Tallowick::GameLoading::MarkAsReadyToHide();
             });
         } else {
+            Platform::AdFaults faults;
+            faults.noFill = o.adNoFill;
+            faults.failToLoad = o.adFailLoad;
+            faults.failInit = o.adFailInit;
+            faults.closeEarly = o.adCloseEarly;
+            faults.completeTwice = o.adCompleteTwice;
+            faults.completionDelay = o.adLateCompletion;
+            Tallowick::AdServices::SetFaults(faults);
             Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay, &render] {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };

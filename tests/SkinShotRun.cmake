@@ -1,21 +1,10 @@
 # Buys a skin through the store and checks the board's pictures: the board in the bought skin differs from
 # the board before in most of its pixels, and after a restart it comes up as it was left, pixel for pixel.
-# EXE: the game; DIFF: tallowick-shotdiff; SRC: the repository; DATA: tests/data; WORK: a scratch folder.
-file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/data")
-file(COPY "${SRC}/content/" DESTINATION "${WORK}/content")
-file(WRITE "${WORK}/content/currencies.json" "{\"currencies\": [{\"currencyType\": \"Coins\", \"defaultAmount\": 600}]}")
-file(READ "${WORK}/content/game.json" game)
-string(JSON game SET "${game}" showTutorial false)
-file(WRITE "${WORK}/content/game.json" "${game}")
-foreach(script buy-skin.tap skin-restart.tap)
-  execute_process(COMMAND "${EXE}" --headless --replay "${DATA}/skins/${script}" --data-dir "${WORK}/data"
-                          --content "${WORK}/content" --screenshot "${WORK}/last.png"
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "${script} failed (exit ${rc}):\n${out}\n${err}")
-  endif()
-endforeach()
+# DIFF: tallowick-shotdiff; the rest as StoreRun.cmake.
+set(COINS 600)
+set(SCRIPT_DIR skins)
+set(SCRIPTS "buy-skin.tap,skin-restart.tap")
+include("${CMAKE_CURRENT_LIST_DIR}/StoreRun.cmake")
 # The board's inside at the default 720 x 1280.
 set(board 60,230,600,820)
 foreach(check "board-before.png;board-after.png;--min-differ;0.5"

@@ -182,6 +182,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.skin = *v;
             continue;
         }
+        if (name == "--ad-faults") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--ad-faults' expects a list of faults");
+            std::string_view rest = *v;
+            while (!rest.empty()) {
+                const std::size_t comma = rest.find(',');
+                const std::string_view f = rest.substr(0, comma);
+                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+                LaunchOptions& o = cl.options_;
+                if (f == "no-fill") o.adNoFill = true;
+                else if (f == "fail-load") o.adFailLoad = true;
+                else if (f == "fail-init") o.adFailInit = true;
+                else if (f == "close-early") o.adCloseEarly = true;
+                else if (f == "complete-twice") o.adCompleteTwice = true;
+                else if (f == "late-completion") o.adLateCompletion = 2;
+                else
+                    return fail(fmt::format("tallowick: '--ad-faults' knows no-fill, fail-load, fail-init, "
+                                            "close-early, complete-twice and late-completion, not '{}'",
+                                            f));
+            }
+            continue;
+        }
         if (name == "--seed") {
             auto v = value();
             if (!v) return fail("tallowick: '--seed' needs a value");
@@ -245,6 +267,8 @@ std::string CommandLine::Usage() {
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
         "  --skin ID          unlock and select a board skin (ids in skins/board_skins.json)\n"
+        "  --ad-faults LIST   faults of the simulated ad network: no-fill, fail-load, fail-init, close-early,\n"
+        "                     complete-twice, late-completion (comma-separated)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -37,6 +37,9 @@ struct LaunchOptions {
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
     std::string skin;    // board skin id unlocked and selected before the first level
+    // Faults of the simulated ad network, for trying what each does to the game (comma-separated).
+    bool adNoFill = false, adFailLoad = false, adFailInit = false, adCloseEarly = false, adCompleteTwice = false;
+    float adLateCompletion = 0;  // seconds the completion arrives after the placeholder closed
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };
