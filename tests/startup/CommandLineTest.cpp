@@ -61,6 +61,10 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
         {{"--skin"}, "tallowick: '--skin' expects a board skin id"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
+        {{"--ad-faults", "no-fill,slow"},
+         "tallowick: '--ad-faults' knows no-fill, fail-load, fail-init, close-early, complete-twice and "
+         "late-completion, not 'slow'"},
+        {{"--ad-faults="}, "tallowick: '--ad-faults' expects a list of faults"},
     };
     for (const Case& c : cases) {
         auto cl = CommandLine::Parse(c.args);
@@ -78,6 +82,11 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(cl.options().record, "b.tap");
     EXPECT_EQ(cl.options().seed, 42u);
     EXPECT_FALSE(CommandLine::Parse(std::vector<std::string>{}).options().seed);
+    auto ads = CommandLine::Parse(std::vector<std::string>{"--ad-faults", "close-early,late-completion"});
+    ASSERT_EQ(ads.outcome(), CommandLine::Outcome::Run) << ads.error();
+    EXPECT_TRUE(ads.options().adCloseEarly);
+    EXPECT_GT(ads.options().adLateCompletion, 0);
+    EXPECT_FALSE(ads.options().adNoFill);
     auto sound = CommandLine::Parse(std::vector<std::string>{"--record-audio", "mix.wav", "--ui-demo=settings"});
     ASSERT_EQ(sound.outcome(), CommandLine::Outcome::Run) << sound.error();
     EXPECT_EQ(sound.options().recordAudio, "mix.wav");
