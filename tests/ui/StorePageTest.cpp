@@ -4,14 +4,18 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "../platform/ui/UiFixture.h"
+#include "ads/AdManager.h"
 #include "economy/CurrenciesController.h"
 #include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
 #include "platform/render/Camera.h"
+#include "platform/services/SimulatedAdNetwork.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 #include "platform/util/Log.h"
 #include "powerups/PUController.h"
 #include "powerups/PUReward.h"
@@ -30,16 +34,17 @@ using namespace Tallowick;
 
 namespace {
 
-SkinStoreDatabase Products(int count) {
+// The six board skins as products p0.., after `placeholders` tiles of skins to come.
+SkinStoreDatabase Products(int placeholders) {
     const char* skins[] = {"Skin Wood", "Skin Metal", "Skin Candy", "Skin Night", "Skin Paper", "Skin Slate"};
     SkinStoreDatabase db;
     db.tabs.resize(1);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < 6 + placeholders; ++i) {
         SkinStoreProductData p;
         p.uniqueId = "p" + std::to_string(i);
         p.name = p.uniqueId;
-        p.isDummy = i >= 6;
-        p.skinId = p.isDummy ? "" : skins[i];
+        p.isDummy = i < placeholders;
+        p.skinId = p.isDummy ? "" : skins[i - placeholders];
         p.cost = 100;
         db.products.push_back(p);
     }
@@ -68,8 +73,9 @@ protected:
         UiFixture::TearDown();
         std::filesystem::remove_all(dir_);
     }
-    UISkinStore& Open(int products) {
-        SkinStoreController::Init(*SkinsController::Instance(), Products(products));
+    UISkinStore& Open(int placeholders) { return Open(Products(placeholders)); }
+    UISkinStore& Open(SkinStoreDatabase products) {
+        SkinStoreController::Init(*SkinsController::Instance(), std::move(products));
         GameObject* root = MakeCanvas("UI");
         root->AddComponent<CanvasScaler>();
         page_ = UISkinStore::Build(*root);
@@ -106,11 +112,11 @@ protected:
 };
 
 TEST_F(StorePageTest, MoreTilesThanFitScrollSidewaysAndATapStillBuys) {
-    UISkinStore& page = Open(8);  // four columns in a strip three wide
+    UISkinStore& page = Open(2);  // four columns of two in a strip three wide
     EXPECT_TRUE(page.scroll->enabled());
     EXPECT_TRUE(page.scrollbar->gameObject().activeInHierarchy());
-    EXPECT_FALSE(Pressable("store/product/p3")) << "the fourth column starts out of view";
-    const Vector2 metal = ScreenOf("store/product/p1");
+    EXPECT_FALSE(Pressable("store/product/p6")) << "the fourth column starts out of view";
+    const Vector2 metal = ScreenOf("store/product/p3");
 
     // A drag that starts on a tile scrolls and neither buys nor selects.
     Drag(metal, metal - Vector2{500, 0}, 8);
@@ -118,14 +124,14 @@ TEST_F(StorePageTest, MoreTilesThanFitScrollSidewaysAndATapStillBuys) {
     EXPECT_NEAR(page.ScrollPosition(), 1.0f, 0.01f);
     EXPECT_EQ(Coins(), 1000);
     EXPECT_TRUE(Selected("Skin Wood"));
-    EXPECT_TRUE(Pressable("store/product/p3"));
+    EXPECT_TRUE(Pressable("store/product/p6"));
 
     // A press that wanders less than the drag threshold is a tap: it buys, and the strip stays put.
-    const Vector2 night = ScreenOf("store/product/p3");
-    Drag(night, night + Vector2{4, 3}, 2);
+    const Vector2 paper = ScreenOf("store/product/p6");
+    Drag(paper, paper + Vector2{4, 3}, 2);
     Frames(5);
     EXPECT_EQ(Coins(), 900);
-    EXPECT_TRUE(Selected("Skin Night"));
+    EXPECT_TRUE(Selected("Skin Paper"));
     EXPECT_NEAR(page.ScrollPosition(), 1.0f, 0.01f) << "the redraw after a purchase keeps the place";
 
     // Showing the page again starts at the first column.
@@ -137,18 +143,78 @@ TEST_F(StorePageTest, MoreTilesThanFitScrollSidewaysAndATapStillBuys) {
 }
 
 TEST_F(StorePageTest, TilesThatFitStayStillAndCentred) {
-    UISkinStore& page = Open(6);
+    UISkinStore& page = Open(0);
     EXPECT_FALSE(page.scroll->enabled());
     EXPECT_FALSE(page.scrollbar->gameObject().activeInHierarchy());
     const Vector2 before = ScreenOf("store/product/p0");
     Drag(before, before - Vector2{400, 0}, 8);
     Frames(30);
     EXPECT_NEAR(ScreenOf("store/product/p0").x, before.x, 0.5f);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(Pressable("store/product/p" + std::to_string(i)) || i == 0) << i;  // the skin in use ignores taps
-    // Left and right margins match: the strip is centred in the panel.
-    const Vector2 first = ScreenOf("store/product/p0"), last = ScreenOf("store/product/p2");
-    EXPECT_NEAR(first.x + last.x, 1080, 1);
+    for (int i = 1; i < 6; ++i)  // all in view (p0, the skin in use, ignores taps)
+        EXPECT_TRUE(Pressable("store/product/p" + std::to_string(i))) << i;
+    // Down each column first; left and right margins match, so the strip is centred in the panel.
+    EXPECT_NEAR(ScreenOf("store/product/p1").x, before.x, 0.5f);
+    EXPECT_NEAR(before.x + ScreenOf("store/product/p4").x, 1080, 1);
+}
+
+TEST_F(StorePageTest, ADoubleTapBuysOnceAndASkinInUseThatIsNotForSaleLeavesThePreviewEmpty) {
+    SkinStoreDatabase db = Products(0);
+    db.products.erase(db.products.begin());  // Wood, the skin in use, is not sold
+    UISkinStore& page = Open(std::move(db));
+    EXPECT_FALSE(page.previewImage->gameObject().activeSelf());
+    EXPECT_EQ(page.previewName->text(), "");
+
+    // p1 (Metal) is the tab's first product and so owned already; p2 (Candy) is for sale.
+    const Vector2 candy = ScreenOf("store/product/p2");
+    Tap(candy);
+    Frames(1);
+    Tap(candy);  // the second tap of a double tap finds the skin owned and in use
+    Frames(3);
+    EXPECT_EQ(Coins(), 900);
+    EXPECT_TRUE(Selected("Skin Candy"));
+    EXPECT_TRUE(page.previewImage->gameObject().activeSelf());
+    EXPECT_EQ(page.previewName->text(), "p2");
+}
+
+TEST_F(StorePageTest, TheVideoForCoinsPaysWhatItsButtonShowsAndTheButtonComesBackWhateverTheEnding) {
+    SkinStoreDatabase db = Products(0);
+    db.coinsForAdsAmount = 250;
+    UISkinStore& page = Open(std::move(db));
+    EXPECT_EQ(page.coinsForAdsText->text().rfind("GET 250 ", 0), 0u) << page.coinsForAdsText->text();
+    struct Case {
+        const char* name;
+        Platform::AdFaults faults;
+        int paid;
+    };
+    const Case cases[] = {
+        {"watched", {}, 250},
+        {"closed early", {.closeEarly = true}, 0},
+        {"no fill", {.noFill = true}, 0},
+    };
+    for (const Case& c : cases) {
+        AdManager::Shutdown();
+        auto network = std::make_shared<Platform::SimulatedAdNetwork>();
+        network->faults = c.faults;
+        AdSettings settings;
+        settings.gameId = "1234567";
+        AdManager::Init(network, settings);
+        auto run = [&](float seconds) {
+            for (float t = 0; t < seconds; t += 0.1f) {
+                network->Update(0.1f);
+                Frames(1);
+            }
+        };
+        run(1);
+        const int before = Coins();
+        Tap(ScreenOf("store/coins-ad"));
+        Frames(1);
+        run(Platform::SimulatedAdNetwork::REWARDED_LENGTH + 0.2f);
+        network->PressClose();
+        run(1.5f);
+        EXPECT_EQ(Coins(), before + c.paid) << c.name;
+        EXPECT_TRUE(page.coinsForAdsButton->interactable()) << c.name;
+    }
+    AdManager::Shutdown();
 }
 
 // The shop's entries, as content describes them.

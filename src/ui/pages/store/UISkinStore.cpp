@@ -225,10 +225,10 @@ void UISkinStore::Init() {
     });
 }
 
-void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int index, int columns, bool selected) {
+void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int index, bool selected) {
     const SkinStoreProductData& data = *container.ProductData;
-    // Reading order: along the top row first.
-    const int col = index % columns, row = index / columns;
+    // Down each column first, so the first skins show before any scrolling and the list runs on sideways.
+    const int col = index / GRID_ROWS, row = index % GRID_ROWS;
     const float x = GRID_MARGIN + TILE_WIDTH / 2 + static_cast<float>(col) * (TILE_WIDTH + TILE_SPACING);
     const float y = (TILE_HEIGHT + TILE_SPACING) / 2 - static_cast<float>(row) * (TILE_HEIGHT + TILE_SPACING);
     RectTransform* r = RectTransform::Create(&grid->gameObject(), data.uniqueId, {0, 0.5f}, {0, 0.5f}, {x, y},
@@ -311,7 +311,7 @@ void UISkinStore::InitStoreUI(bool resetScroll) {
     const int n = static_cast<int>(products.size());
     const int columns = SkinStoreController::GridColumns(n, GRID_ROWS);
     for (std::size_t i = 0; i < products.size(); ++i)
-        BuildTile(products[i], static_cast<int>(i), columns, &products[i] == selected);
+        BuildTile(products[i], static_cast<int>(i), &products[i] == selected);
     if (!grid || !scroll) return;
     const float width = GridWidth(columns);
     CanvasSystem::UpdateLayout();  // the viewport's width, also on the first showing

@@ -69,7 +69,7 @@ protected:
 
 private:
     void UpdateScrollbar();
-    void BuildTile(const SkinStoreProductContainer& container, int index, int columns, bool selected);
+    void BuildTile(const SkinStoreProductContainer& container, int index, bool selected);
 
     std::vector<Platform::GameObject*> tiles_;
     // Expires with the page: a video that ends after it closed still pays, but draws nothing here.
