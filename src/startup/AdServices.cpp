@@ -9,6 +9,7 @@
 #include "platform/loop/Time.h"
 #include "platform/services/IAppServices.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "ui/UIId.h"
 
 namespace Tallowick {
 
@@ -38,7 +39,9 @@ public:
 
 void AdServices::Start() {
     if (S().network) return;
-    S().network = std::make_shared<Platform::SimulatedAdNetwork>(std::make_unique<Platform::AdPlaceholderUI>());
+    auto placeholder = std::make_unique<Platform::AdPlaceholderUI>();
+    placeholder->onBuilt = [](Platform::GameObject& close) { UIId::Add(close, "ad/close"); };
+    S().network = std::make_shared<Platform::SimulatedAdNetwork>(std::move(placeholder));
     S().appServices = std::make_shared<Platform::SimulatedAppServices>();
     Platform::GameObject* host = Platform::GameObject::Create("[ADS]");
     Platform::GameObject::DontDestroyOnLoad(host);

@@ -93,6 +93,8 @@ private:
 // The full-screen placeholder on its own top-most canvas, kept across scenes.
 class AdPlaceholderUI final : public IAdPlaceholder {
 public:
+    // Told once the close button exists (the game names it for its tap scripts).
+    std::function<void(GameObject& closeButton)> onBuilt;
     void Open(bool rewarded, std::function<void()> onClose) override;
     void SetRemaining(float seconds) override;
     void Close() override;

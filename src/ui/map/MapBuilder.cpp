@@ -56,7 +56,7 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
     ground->gameObject().AddComponent<Image>()->SetSprite(
         Sprite::Create(textures.GetOrCreate("map/start-ground", [] { return MapArt::StartGround(); })));
     auto* start = RectTransform::Create(&ground->gameObject(), "Label", {0.5f, 1}, {0.5f, 1},
-                                        {0, -124 * 2 * k}, {320 * k, 96 * k});
+                                        {0, -MapArt::START_SIGN_Y * 2 * k}, {320 * k, 96 * k});
     Text::AddLabel(*start, "START", static_cast<int>(40 * k), Color::White())->SetBold(true);
     chunk->bottom = &ground->gameObject();
 
@@ -103,6 +103,9 @@ MapBehavior* MapBuilder::Build(TextureLibrary& textures, MapData data) {
     backdrop->gameObject().AddComponent<Image>()->SetColor(Color::FromHex(0x5E9E48));
     auto* column = RectTransform::Create(root, "Column", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* map = root->AddComponent<MapBehavior>();
+    // Nothing of the map shows before its first Show.
+    map->backdrop = &backdrop->gameObject();
+    backdrop->gameObject().SetActive(false);
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     TextureLibrary* lib = &textures;
     if (!map->Init(std::move(data), screen, *column, [lib, map](int t, RectTransform& c) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/audio/AudioController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
@@ -176,6 +177,7 @@ SpinWheelScreen SpinWheelBuilder::Build(GameObject& parent, std::vector<WheelPie
     auto* wheel = out.root->AddComponent<FortuneWheel>();
     wheel->pieces = std::move(pieces);
     wheel->wheel = wheelRect;
+    wheel->onTick = [] { AudioController::PlaySound(AudioController::AudioClips().wheelTick); };
     auto* mover = out.root->AddComponent<WheelScreenMove>();
     mover->screen = screen;
     auto* controller = out.root->AddComponent<FortuneSpinWheelController>();
