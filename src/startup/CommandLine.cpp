@@ -124,7 +124,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (inlineValue && v != "popup" && v != "game" && v != "settings" && v != "store" && v != "ad")
                 return fail(fmt::format(
                     "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', "
-                    "'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
+                    "'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
                     v));
             const bool game = v == "game";
             const bool settings = v == "settings";
