@@ -29,6 +29,7 @@
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
 #include "skins/SkinsController.h"
+#include "game/level/LevelSave.h"
 #include "startup/GameSceneUI.h"
 #include "startup/MapWheelDemo.h"
 #include "startup/ReplayRunner.h"
@@ -132,6 +133,11 @@ int main(int argc, char** argv) {
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
                 if (script && script->menu) game.startOnMenu = true;
+                if (o.uiDemoMenu > 0) {
+                    game.startOnMenu = true;
+                    if (auto* save = Tallowick::LevelSave::Get())
+                        save->MaxReachedLevelIndex = save->DisplayLevelIndex = o.uiDemoMenu - 1;
+                }
                 Tallowick::GameSceneUI::AddTo(game);
                 if (!o.skin.empty())
                     game.initBeforeLevelController = [before = game.initBeforeLevelController,

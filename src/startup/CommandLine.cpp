@@ -109,6 +109,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.options_.uiDemoMap = *level;
                 continue;
             }
+            if (v.rfind("menu:", 0) == 0) {
+                auto level = WholeNumber(v.substr(5), 1, 1'000'000);
+                if (!level)
+                    return fail(fmt::format("tallowick: '--ui-demo=menu:LEVEL' expects a level of 1 or more, not '{}'",
+                                            v.substr(5)));
+                cl.options_.uiDemoMenu = *level;
+                continue;
+            }
             if (v == "wheel" || v == "wheel:spin" || v == "wheel:reward") {
                 cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
                 continue;
@@ -116,7 +124,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (inlineValue && v != "popup" && v != "game" && v != "settings" && v != "store" && v != "ad")
                 return fail(fmt::format(
                     "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', "
-                    "'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
+                    "'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
                     v));
             const bool game = v == "game";
             const bool settings = v == "settings";
@@ -238,6 +246,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
         return fail(fmt::format("tallowick: unexpected argument '{}' (see --help)", name));
     }
+    // It sets the progress it shows, which a player's own save must never get.
+    if (cl.options_.uiDemoMenu > 0 && cl.options_.dataDir.empty())
+        return fail("tallowick: '--ui-demo=menu:LEVEL' changes the saved progress: give it a --data-dir of its own");
     return cl;
 }
 
@@ -257,6 +268,7 @@ std::string CommandLine::Usage() {
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
+        "  --ui-demo=menu:N   the game's menu with level N as the highest reached (needs --data-dir)\n"
         "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --ui-demo=store    the game with the skin store open from 2.5 s\n"

@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     int uiDemoMap = 0;        // the level map with this 1-based level as the highest reached; 0: no map
+    int uiDemoMenu = 0;       // the game on its menu with this 1-based level as the highest reached
     std::string uiDemoWheel;  // the fortune wheel: "open", "spin" (one spin at 2.2 s) or "reward" (it ends)
     bool uiDemoStore = false;  // the game with the skin store open
     bool uiDemoAd = false;     // and its video for coins started

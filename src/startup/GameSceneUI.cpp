@@ -34,6 +34,13 @@
 #include "ui/pages/settings/SettingsPageBuilder.h"
 #include "ui/pages/settings/UISettings.h"
 #include "ui/pages/store/UISkinStore.h"
+#include "ads/AdManager.h"
+#include "platform/render/TextureLibrary.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/map/MapBuilder.h"
+#include "ui/wheel/FortuneSpinWheelController.h"
+#include "ui/wheel/Demo.h"
+#include "ui/wheel/SpinWheelBuilder.h"
 
 namespace Tallowick {
 
@@ -42,6 +49,36 @@ using namespace Platform;
 namespace {
 SimpleCallback::Token g_levelLeftToken = 0, g_levelLoadedToken = 0;
 bool g_levelOn = false;  // a level has loaded since the last one was left
+
+// The map's pictures are drawn once per process; later game scenes reuse them.
+TextureLibrary& MapTextures() {
+    static TextureLibrary textures;
+    return textures;
+}
+
+void BuildLevelMap(UIMainMenu& menu) {
+    MapBuilder::Build(MapTextures());
+    GameController::SetLevelMap(
+        [] {
+            MapBehavior* map = MapBehavior::instance;
+            if (!map) return;
+            const LevelDatabase* levels = LevelController::Database();
+            map->SetProgress({LevelController::MaxReachedLevelIndex(), levels ? levels->AmountOfLevels() : 0,
+                              GameController::Data().InfiniteLevels()});
+            map->Show();
+        },
+        [] {
+            if (MapBehavior* map = MapBehavior::instance) map->Hide();
+        });
+    // The wheel screen lies over everything else on the menu, away to the side until its button is pressed.
+    SpinWheelScreen wheel = SpinWheelBuilder::Build(menu.gameObject());
+    wheel.root->transform().SetAsLastSibling();
+    // The game goes on whatever the advertisement does: the manager reports nothing back here.
+    wheel.demo->showInterstitial = [] {
+        if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
+    };
+    menu.spinWheelScreen = wheel.controller;
+}
 
 void StartLives(GameObject& root) {
     LivesData data;
@@ -86,6 +123,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UISkinStore::Build(*uiRoot);
     menu->settingsOpener = [] { UIController::ShowPage<UISettings>(); };
     menu->storeOpener = [] { UIController::ShowPage<UISkinStore>(); };
+    BuildLevelMap(*menu);
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);

@@ -29,6 +29,8 @@
 #include "tutorials/TutorialSetup.h"
 #include "ui/NotchSaveArea.h"
 #include "ui/UIController.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/wheel/Demo.h"
 
 namespace Tallowick {
 
@@ -59,6 +61,9 @@ Platform::ServiceRegistry Build() {
     r.Add("game data", {}, [] { GameData::Reset(); });
     r.Add("notch save area", {}, [] { NotchSaveArea::Reset(); });
     r.Add("ui controller", {}, [] { UIController::Reset(); });
+    r.Add("level map", {}, [] { MapBehavior::Reset(); });
+    // A new run of the app spins three times again.
+    r.Add("fortune wheel", {}, [] { Demo::ResetRun(); });
     r.Add("raycast", {}, [] { RaycastController::Reset(); });
     r.Add("screw selection", {}, [] { ScrewBehavior::ClearSelection(); });
     r.Add("level controller", {}, [] { LevelController::Reset(); });

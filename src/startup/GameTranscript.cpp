@@ -52,6 +52,7 @@ void Attach() {
     On<UIEvent::PageShown>([](const auto& e) { return fmt::format("page-shown {}", e.name); });
     On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
     On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
+    On<UIEvent::MapRest>([](const auto& e) { return fmt::format("map-rest {} {}", e.lowest, e.highest); });
     On<LivesEvent::Changed>([](const auto& e) { return fmt::format("lives {}", e.lives); });
     On<TutorialEvent::Started>(
         [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
