@@ -8,6 +8,8 @@
 #include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "hint/HintController.h"
+#include "hint/HintStandIn.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -25,6 +27,7 @@
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
 #include "ui/pages/LivesPagesBuilder.h"
+#include "ui/pages/ReplayPopupBehavior.h"
 #include "ui/pages/UIComplete.h"
 #include "ui/pages/UICompleteBuilder.h"
 #include "ui/pages/UIGameOver.h"
@@ -42,6 +45,7 @@ using namespace Platform;
 namespace {
 SimpleCallback::Token g_levelLeftToken = 0, g_levelLoadedToken = 0;
 bool g_levelOn = false;  // a level has loaded since the last one was left
+Handle<ReplayPopupBehavior> g_replayPopup;
 
 void StartLives(GameObject& root) {
     LivesData data;
@@ -76,7 +80,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UIMainMenu* menu = LivesPagesBuilder::BuildMainMenu(*uiRoot);
     LivesPagesBuilder::BuildGameOver(*uiRoot);
     LivesPagesBuilder::BuildPause(*uiRoot);
-    LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
+    g_replayPopup = LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
     try {
         menu->links = MenuLinks::Load(MenuLinks::FILE_NAME);
     } catch (const ContentError& e) {
@@ -108,7 +112,15 @@ UIGame* GameSceneUI::BuildPageManager() {
 
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
-    if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
+    if (UIGame* page = UIController::GetPage<UIGame>()) {
+        PUController::AttachPanel(page->PowerUpsUIController());
+        // After the power-ups, so that its button ends their row.
+        HintController* hint = HintController::Build(*page);
+        hint->restartOffer = [](const std::string& title) {
+            if (ReplayPopupBehavior* popup = g_replayPopup.Get()) popup->Show(title);
+        };
+        hint->Init(HintSettings::Current(), std::make_unique<HintStandIn>());
+    }
     TutorialSetup::Build();
 }
 
