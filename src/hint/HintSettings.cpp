@@ -21,7 +21,10 @@ void HintSettings::SetCurrent(HintSettings settings) {
 
 HintSettings HintSettings::Load(const std::string& fileName) {
     const ContentFile file = ContentFile::Load(fileName);
-    const JsonNode root = file.Root();
+    return Read(file.Root());
+}
+
+HintSettings HintSettings::Read(const JsonNode& root) {
     if (!root.raw().is_object()) root.Fail("should be an object");
     root.CheckKeys({"comment", "requiredLevel", "price", "freePerLevel", "searchSeconds", "showSeconds",
                     "description"});

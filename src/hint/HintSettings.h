@@ -5,6 +5,8 @@
 
 namespace Tallowick {
 
+class JsonNode;
+
 struct HintSettings {
     static constexpr const char* FILE_NAME = "hint.json";
     static constexpr double MAX_SEARCH_SECONDS = 30;
@@ -19,6 +21,7 @@ struct HintSettings {
 
     // Throws ContentError naming the file, the entry and the field.
     static HintSettings Load(const std::string& fileName);
+    static HintSettings Read(const JsonNode& root);
     // What start-up read (the defaults before).
     static const HintSettings& Current();
     static void SetCurrent(HintSettings settings);
