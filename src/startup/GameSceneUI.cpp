@@ -2,6 +2,7 @@
 // flow.
 #include "startup/GameSceneUI.h"
 
+#include "boardsim/BoardHintSearch.h"
 #include "economy/LivesManager.h"
 #include "economy/LivesManagerBehavior.h"
 #include "economy/FloatingCloud.h"
@@ -9,7 +10,6 @@
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "hint/HintController.h"
-#include "hint/HintStandIn.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -119,7 +119,7 @@ void GameSceneUI::InitPages() {
         hint->restartOffer = [](const std::string& title) {
             if (ReplayPopupBehavior* popup = g_replayPopup.Get()) popup->Show(title);
         };
-        hint->Init(HintSettings::Current(), std::make_unique<HintStandIn>());
+        hint->Init(HintSettings::Current(), std::make_unique<BoardHintSearch>());
     }
     TutorialSetup::Build();
 }

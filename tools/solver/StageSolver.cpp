@@ -16,10 +16,6 @@ namespace Tallowick {
 
 namespace {
 
-int ToFrames(float seconds) {
-    return std::max(1, static_cast<int>(std::lround(seconds / BoardSim::FRAME)));
-}
-
 struct Step {
     int from = 0, to = 0, waitFrames = 0;
 };

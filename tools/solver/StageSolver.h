@@ -7,20 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "boardsim/BoardSearch.h"
 #include "platform/core/Math.h"
 
 namespace Tallowick {
 
 struct StageData;
-
-// When the taps of a move fall, in seconds; the script built from a solution keeps the same rhythm.
-struct MoveTiming {
-    float firstMove = 0.5f;    // the least wait after the build before the first tap
-    float selectGap = 0.3f;    // from the tap on the screw to the tap on the hole
-    float minSettle = 0.4f;    // the least wait after a move
-    float maxSettle = 4.0f;    // a plank still swinging after this counts as settled
-    float afterSettle = 0.1f;  // a little air before the next move
-};
 
 struct SolveOptions {
     int maxStates = 20000;
