@@ -1,6 +1,8 @@
 #include "hint/HintController.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "board/BaseHoleBehavior.h"
 #include "board/BoardEvents.h"
@@ -33,6 +35,7 @@ using namespace Platform;
 
 namespace {
 HintController* instance = nullptr;
+bool framesWait = false;
 
 void SetActive(GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
@@ -49,6 +52,10 @@ ScrewBehavior* ScrewIn(const StageLoader& board, const HoleBehavior* hole) {
 }  // namespace
 
 const char* const HintController::NO_WAY_OUT_TITLE = "No way out";
+
+void HintController::SetFramesWaitForAnswers(bool wait) {
+    framesWait = wait;
+}
 
 HintController* HintController::Instance() {
     return instance;
@@ -249,7 +256,15 @@ void HintController::Message(const std::string& text) {
 
 void HintController::Update(float dt) {
     if (search_ && search_->Searching()) {
-        if (std::optional<Hint> answer = search_->Poll()) OnAnswer(*answer);
+        std::optional<Hint> answer = search_->Poll();
+        // A search that outlives its budget by far has hung; the replay goes on without it.
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::duration<double>(settings_.searchSeconds + 5);
+        while (framesWait && !answer && search_->Searching() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            answer = search_->Poll();
+        }
+        if (answer) OnAnswer(*answer);
     }
     if (showing_) {
         showLeft_ -= dt;

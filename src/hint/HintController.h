@@ -62,6 +62,10 @@ public:
     const HintSettings& Settings() const { return settings_; }
     IHintSearch* Search() const { return search_.get(); }
 
+    // Replays: a frame with a search running waits for its answer, so that a script plays alike on every
+    // machine. The game itself never waits.
+    static void SetFramesWaitForAnswers(bool wait);
+
     void OnButtonClicked();
     // Whether a press would do something now: a level on the board that takes presses, nothing over it,
     // no tutorial, no search running.
