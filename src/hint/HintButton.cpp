@@ -75,8 +75,11 @@ Sprite HintIcon() {
     svg.RoundedRect(46, 84, 36, 14, 4, SvgStyle::Fill(Color::FromHex(0x9AA7B4)).Stroke(OUTLINE, 5));
     svg.RoundedRect(49, 98, 30, 12, 4, SvgStyle::Fill(Color::FromHex(0x9AA7B4)).Stroke(OUTLINE, 5));
     svg.RoundedRect(56, 110, 16, 8, 3, SvgStyle::Fill(OUTLINE));
-    svg.Polygon({{54, 76}, {58, 50}, {64, 60}, {70, 50}, {74, 76}, {70, 76}, {68, 62}, {64, 68}, {60, 62}, {58, 76}},
-                SvgStyle::Fill(Color::FromHex(0xE07B1F)));
+    SvgPath filament;
+    filament.MoveTo(56, 84).LineTo(56, 66).CubicTo(56, 50, 72, 50, 72, 66).LineTo(72, 84);
+    SvgStyle wire;
+    wire.fill = SvgPaint::None();
+    svg.Path(filament, wire.Stroke(Color::FromHex(0xE07B1F), 5));
     svg.Ellipse(52, 44, 8, 12, SvgStyle::Fill(Color{1, 1, 1, 0.7f}));
     return Sprite::Create(svg.BuildTexture("hint/bulb"));
 }
