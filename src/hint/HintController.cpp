@@ -202,8 +202,8 @@ void HintController::OnAnswer(const Hint& hint) {
     }
     if (hint.kind == Hint::Kind::NoWayOut) {
         Events<HintEvent::NoWayOut>::Raise({});
-        Message("No winning move from here");
-        if (restartOffer) restartOffer(NO_WAY_OUT_TITLE);
+        // The popup's title says it; a floating line under it would run into the no-moves card.
+        if (!restartOffer || !restartOffer(NO_WAY_OUT_TITLE)) Message("No winning move from here");
         return;
     }
     Message(hint.kind == Hint::Kind::OutOfTime ? "No hint found in time" : "No hint right now");

@@ -49,8 +49,8 @@ public:
     Platform::RectTransform* pulseRing = nullptr;
     TutorialPointer* pointer = nullptr;
     UIGame* page = nullptr;
-    // Opens the stage restart with a title of its own (the replay popup).
-    std::function<void(const std::string& title)> restartOffer;
+    // Opens the stage restart with a title of its own (the replay popup); false when it could not.
+    std::function<bool(const std::string& title)> restartOffer;
 
     // The button joins the page's power-up row; the pulse and the hand lie over the board, under popups.
     static HintController* Build(UIGame& page);

@@ -117,7 +117,9 @@ void GameSceneUI::InitPages() {
         // After the power-ups, so that its button ends their row.
         HintController* hint = HintController::Build(*page);
         hint->restartOffer = [](const std::string& title) {
-            if (ReplayPopupBehavior* popup = g_replayPopup.Get()) popup->Show(title);
+            ReplayPopupBehavior* popup = g_replayPopup.Get();
+            if (popup) popup->Show(title);
+            return popup != nullptr;
         };
         hint->Init(HintSettings::Current(), std::make_unique<BoardHintSearch>());
     }
