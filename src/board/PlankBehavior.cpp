@@ -198,17 +198,10 @@ void PlankBehavior::OnHoleAboutToBeSnapped(PlankHoleBehavior* hole, Vector3 desi
     float d = Distance2D(hole->Position(), desired);
     if (d < 0.05f) return;
     const Vector3 pv = pivot->Position();
-    float step = ALIGN_FIRST_STEP;
-    // Halving on every overshoot ends after a handful of reversals; the bound only guards against a
-    // distance that never grows (a hole that sits on the pivot itself).
-    for (int i = 0; i < ALIGN_MAX_STEPS; ++i) {
+    lastAlignmentSteps_ = AlignmentSearch(d, [&](float step) {
         RotateAbout({pv.x, pv.y}, step);
-        ++lastAlignmentSteps_;
-        const float next = Distance2D(hole->Position(), desired);
-        if (next > d) step *= -0.5f;
-        d = next;
-        if (std::fabs(step) <= ALIGN_LAST_STEP) break;
-    }
+        return Distance2D(hole->Position(), desired);
+    });
 }
 
 void PlankBehavior::OnHoleUnscrewed() {

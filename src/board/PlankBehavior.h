@@ -37,6 +37,24 @@ public:
 
     static float DepthOfLayer(int layer) { return static_cast<float>(layer + 1) * LAYER_DEPTH; }
 
+    // The alignment turn's search, shared with the board simulation: `turn(degrees)` turns the plank about
+    // its pivot and gives the hole's distance from where it must go. Halving on every overshoot ends after
+    // a handful of reversals; the bound only guards against a distance that never grows (a hole that sits
+    // on the pivot itself). The steps taken.
+    template <class Turn>
+    static int AlignmentSearch(float distance, Turn&& turn) {
+        float step = ALIGN_FIRST_STEP;
+        int steps = 0;
+        for (int i = 0; i < ALIGN_MAX_STEPS; ++i) {
+            const float next = turn(step);
+            ++steps;
+            if (next > distance) step *= -0.5f;
+            distance = next;
+            if (step <= ALIGN_LAST_STEP && step >= -ALIGN_LAST_STEP) break;
+        }
+        return steps;
+    }
+
     void Init(const PlankLevelData& data, Platform::Color color, int id);
     // Takes the factory's current look (picture and tint) while keeping position, motion and fade.
     void Restyle(IPieceFactory& pieces);

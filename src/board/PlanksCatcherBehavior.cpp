@@ -9,6 +9,31 @@
 
 namespace Tallowick {
 
+namespace {
+Platform::Handle<PlanksCatcherBehavior>& LatestCatcher() {
+    static Platform::Handle<PlanksCatcherBehavior> latest;
+    return latest;
+}
+}  // namespace
+
+PlanksCatcherBehavior* PlanksCatcherBehavior::Latest() {
+    return LatestCatcher().Get();
+}
+
+Platform::Vector2 PlanksCatcherBehavior::RegionMin() const {
+    const auto* box = gameObject().GetComponent<Platform::BoxCollider2D>();
+    const Platform::Vector3 p = transform().position();
+    const Platform::Vector2 half = box ? box->size() * 0.5f : Platform::Vector2{};
+    return {p.x - half.x, p.y - half.y};
+}
+
+Platform::Vector2 PlanksCatcherBehavior::RegionMax() const {
+    const auto* box = gameObject().GetComponent<Platform::BoxCollider2D>();
+    const Platform::Vector3 p = transform().position();
+    const Platform::Vector2 half = box ? box->size() * 0.5f : Platform::Vector2{};
+    return {p.x + half.x, p.y + half.y};
+}
+
 PlanksCatcherBehavior* PlanksCatcherBehavior::Create(float y) {
     auto* catcher = Platform::GameObject::Create("Planks Catcher");
     catcher->SetLayer(BoardLayers::CATCHER);
@@ -16,7 +41,9 @@ PlanksCatcherBehavior* PlanksCatcherBehavior::Create(float y) {
     auto* box = catcher->AddComponent<Platform::BoxCollider2D>();
     box->SetSize({60, 4});
     box->SetTrigger(true);
-    return catcher->AddComponent<PlanksCatcherBehavior>();
+    auto* made = catcher->AddComponent<PlanksCatcherBehavior>();
+    LatestCatcher() = made;
+    return made;
 }
 
 void PlanksCatcherBehavior::Catch(Platform::Collider2D& other) {

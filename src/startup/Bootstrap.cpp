@@ -1,5 +1,6 @@
 #include "startup/Bootstrap.h"
 
+#include "hint/HintSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/util/Log.h"
@@ -40,6 +41,7 @@ std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
     try {
         // Read with the start-up list, so that a broken database stops start-up before anything runs.
         PowerUps() = PUDatabase::Load(PUDatabase::FILE_NAME);
+        HintSettings::SetCurrent(HintSettings::Load(HintSettings::FILE_NAME));
         return std::make_shared<ProjectInitSettings>(ProjectInitSettings::Load());
     } catch (const ContentError& e) {
         Platform::Log::Error("[Initializer]: {}", e.what());

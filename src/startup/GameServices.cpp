@@ -2,6 +2,7 @@
 
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
+#include "boardsim/BoardHintSearch.h"
 #include "economy/CurrenciesController.h"
 #include "economy/LivesManager.h"
 #include "economy/FloatingCloud.h"
@@ -67,6 +68,8 @@ Platform::ServiceRegistry Build() {
     r.Add("raycast", {}, [] { RaycastController::Reset(); });
     r.Add("screw selection", {}, [] { ScrewBehavior::ClearSelection(); });
     r.Add("level controller", {}, [] { LevelController::Reset(); });
+    // Its worker reads only its own copy of the board; it is stopped and joined before the board goes.
+    r.Add("hint search", {}, [] { BoardHintSearch::Shutdown(); });
     // Skin selection and the store hold save records and the ad manager outlives scenes: both before the save.
     r.Add("skins", {}, [] { BoardSkins::Shutdown(); });
     r.Add("advertising", {}, [] { AdServices::Shutdown(); });

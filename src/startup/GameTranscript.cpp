@@ -10,6 +10,7 @@
 #include "framework/utils/Callbacks.h"
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
+#include "hint/HintEvents.h"
 #include "powerups/PUEvents.h"
 #include "tutorials/TutorialEvents.h"
 #include "ui/UIEvents.h"
@@ -59,6 +60,11 @@ void Attach() {
     On<TutorialEvent::Ended>([](const auto& e) {
         return fmt::format("tutorial-{} {}", e.completed ? "completed" : "ended", TutorialName(e.id));
     });
+    On<HintEvent::Shown>([](const auto& e) {
+        return fmt::format("hint-shown {:.2f} {:.2f} {:.2f} {:.2f}", e.from.x, e.from.y, e.to.x, e.to.y);
+    });
+    On<HintEvent::NoWayOut>([](const auto&) { return std::string("hint-no-way-out"); });
+    On<HintEvent::NotFound>([](const auto&) { return std::string("hint-not-found"); });
 }
 
 void Detach() {

@@ -8,6 +8,7 @@
 
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "hint/HintController.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -36,6 +37,7 @@ std::string FirstWord(const std::string& line) {
 void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
     app_ = &app;
     script_ = std::move(script);
+    HintController::SetFramesWaitForAnswers(true);
     out_ = out;
     eventToken_ = GameTranscript::Listen([this](const std::string& line) {
         ++counts_[FirstWord(line)];
@@ -171,6 +173,7 @@ void ReplayRunner::Finish() {
 }
 
 void ReplayRunner::OnDestroy() {
+    HintController::SetFramesWaitForAnswers(false);
     GameTranscript::Stop(eventToken_);
     LevelController::LevelLoaded().Remove(loadedToken_);
 }

@@ -7,6 +7,7 @@
 
 #include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
+#include "tests/solver/TinyStages.h"
 #include "tools/solver/LayoutCheck.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/SolutionScript.h"
@@ -16,29 +17,12 @@ using namespace Tallowick;
 
 namespace {
 
-PlankLevelData Bar(Platform::Vector3 at, float angle, std::vector<Platform::Vector3> holes) {
-    PlankLevelData p;
-    p.plankType = PlankType::Normal_size_2;
-    p.position = at;
-    p.rotation = {0, 0, angle};
-    p.screwsPositions = std::move(holes);
-    return p;
-}
-
-// A bar hanging from the screw in hole 1; moving that screw to hole 0 lets it fall.
+using TinyStages::Bar;
 StageData OneMoveStage() {
-    StageData s;
-    s.holePositions = {{{0, 1.5f, 0}, false}, {{0, -0.5f, 0}, true}};
-    s.planksData = {Bar({0, -1.5f, 0}, 90, {{1, 0, 0}, {-1, 0, 0}})};
-    return s;
+    return TinyStages::OneMove();
 }
-
-// A bar held by two screws; the only free hole lies under the bar where it has no hole of its own.
 StageData NoMoveStage() {
-    StageData s;
-    s.holePositions = {{{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{0, 0, 0}, false}};
-    s.planksData = {Bar({0, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
-    return s;
+    return TinyStages::NoMove();
 }
 
 // A bar on two screws at its ends; at 90 degrees it stands upright.

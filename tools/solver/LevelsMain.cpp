@@ -1,4 +1,5 @@
 // tallowick-levels: checks a level file and proves every stage solvable, or reports how hard the stages are.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "platform/util/Log.h"
 #include "tools/solver/LevelCheck.h"
 #include "tools/solver/LevelFile.h"
+#include "tools/solver/SearchFigures.h"
 
 using namespace Tallowick;
 namespace fs = std::filesystem;
@@ -26,7 +28,60 @@ const char* const USAGE =
     "  solution script DIR/levelN.tap (default: the replays folder beside FILE) is played first under\n"
     "  every seed; a level without one, or whose script fails, is searched and its new script printed\n"
     "  (or written to DIR with --write-replays). --scripts-only fails a level whose script fails\n"
-    "  instead of searching it (the proof of a shipped set: --seeds 20 --scripts-only).\n";
+    "  instead of searching it (the proof of a shipped set: --seeds 20 --scripts-only).\n"
+    "       tallowick-levels speed FILE [--levels A-B] [--every N] [--max-states N] [--seconds S]\n"
+    "  boards explored per second by the search on board simulations and by the search that replays\n"
+    "  every line on a rebuilt board, on the same stages with the same bounds (default: every 10th level)\n"
+    "       tallowick-levels hints FILE [--levels A-B] [--every N] [--random-boards N] [--seeds N]\n"
+    "                                   [--budget S]\n"
+    "  the time to a hint from every stage's start and from boards reached by random legal play, and\n"
+    "  how often following the hints on the game's board clears the stage, under every seed. The figures\n"
+    "  are per core: run it alone on one (taskset -c 0).\n";
+
+struct Selection {
+    int first = 1, last = 0;  // displayed numbers; last 0: to the end
+    int every = 0;            // 0: the command's default
+};
+
+std::vector<int> Levels(const LevelDatabase& db, const Selection& sel, int defaultEvery) {
+    std::vector<int> out;
+    const int every = sel.every > 0 ? sel.every : defaultEvery;
+    const int last = sel.last > 0 ? std::min(sel.last, db.AmountOfLevels()) : db.AmountOfLevels();
+    for (int n = std::max(1, sel.first); n <= last; n += every)
+        out.push_back(n - 1);
+    return out;
+}
+
+int Speed(const LevelDatabase& db, const std::vector<int>& levels, const CheckOptions& options) {
+    const SpeedFigures f = MeasureSpeed(db, levels, options.solve.maxStates, options.solve.maxSeconds);
+    std::printf("speed: %d stages of %zu levels, at most %d boards and %.0f s per stage and search\n", f.stages,
+                levels.size(), options.solve.maxStates, options.solve.maxSeconds);
+    std::printf("  replaying every line:    %7d boards in %8.2f s, %9.1f boards/s\n", f.statesByReplay,
+                f.secondsByReplay, f.RateByReplay());
+    std::printf("  on board simulations:    %7d boards in %8.2f s, %9.1f boards/s\n", f.statesOnSimulation,
+                f.secondsOnSimulation, f.RateOnSimulation());
+    std::printf("  boards per second per core, simulations against replaying: %.1fx\n",
+                f.RateOnSimulation() / std::max(f.RateByReplay(), 1e-9));
+    return 0;
+}
+
+int Hints(const LevelDatabase& db, const HintOptions& options) {
+    const HintFigures f = MeasureHints(db, options);
+    std::printf("hints: %d boards (%d stage starts, %d after random legal moves), budget %.1f s\n", f.boards,
+                f.startBoards, f.boards - f.startBoards, options.budgetSeconds);
+    std::printf("  time to a hint: median %.0f ms, 95th percentile %.0f ms, worst %.0f ms (%zu hints)\n",
+                Quantile(f.hintSeconds, 0.5) * 1000, Quantile(f.hintSeconds, 0.95) * 1000,
+                Quantile(f.hintSeconds, 1) * 1000, f.hintSeconds.size());
+    std::printf("  first hint on a board: median %.0f ms, 95th percentile %.0f ms\n",
+                Quantile(f.firstHintSeconds, 0.5) * 1000, Quantile(f.firstHintSeconds, 0.95) * 1000);
+    std::printf("  boards with a way out %d, no way out %d, out of time %d\n", f.withWayOut, f.noWayOut,
+                f.outOfTime);
+    std::printf("  following the hints cleared the stage in %d of %d runs (%d seeds)\n", f.cleared, f.runs,
+                options.seeds);
+    for (const std::string& failure : f.failures)
+        std::fprintf(stderr, "FAIL %s\n", failure.c_str());
+    return f.failures.empty() ? 0 : 1;
+}
 
 int Check(const LevelDatabase& db, const CheckOptions& options, int jobs, bool write) {
     const std::vector<LevelOutcome> outcomes = LevelCheck::Run(db, options, jobs, false);
@@ -106,6 +161,9 @@ int main(int argc, char** argv) {
     options.solve.maxSeconds = 30;
     int jobs = 1;
     bool write = false;
+    Selection selection;
+    HintOptions hints;
+    bool seedsGiven = false, statesGiven = false, secondsGiven = false;
     bool replaysGiven = false;
     for (int i = 3; i < argc; ++i) {
         const std::string a = argv[i];
@@ -123,22 +181,41 @@ int main(int argc, char** argv) {
             replaysGiven = true;
         } else if (a == "--write-replays")
             write = true;
-        else if (a == "--seeds")
+        else if (a == "--seeds") {
             options.seeds = std::max(1, std::atoi(value()));
+            seedsGiven = true;
+        } else if (a == "--levels") {
+            const std::string range = value();
+            const auto dash = range.find('-');
+            selection.first = std::atoi(range.substr(0, dash).c_str());
+            selection.last = dash == std::string::npos ? selection.first : std::atoi(range.substr(dash + 1).c_str());
+            if (selection.first < 1 || selection.last < selection.first) {
+                std::fprintf(stderr, "tallowick-levels: --levels wants A-B with 1 <= A <= B, got %s\n", range.c_str());
+                return 2;
+            }
+        } else if (a == "--every")
+            selection.every = std::max(1, std::atoi(value()));
+        else if (a == "--random-boards")
+            hints.randomBoards = std::clamp(std::atoi(value()), 0, 20);
+        else if (a == "--budget")
+            hints.budgetSeconds = std::clamp(std::atof(value()), 0.0, 600.0);
         else if (a == "--first-seed")
             options.firstSeed = std::strtoull(value(), nullptr, 10);
         else if (a == "--scripts-only")
             options.searchWhenScriptFails = false;
-        else if (a == "--max-states")
+        else if (a == "--max-states") {
             options.solve.maxStates = std::atoi(value());
-        else if (a == "--seconds")
+            statesGiven = true;
+        } else if (a == "--seconds") {
             options.solve.maxSeconds = std::atof(value());
+            secondsGiven = true;
+        }
         else {
             std::fprintf(stderr, "tallowick-levels: unknown option %s\n%s", a.c_str(), USAGE);
             return 2;
         }
     }
-    if (command != "check" && command != "report") {
+    if (command != "check" && command != "report" && command != "speed" && command != "hints") {
         std::fprintf(stderr, "tallowick-levels: unknown command %s\n%s", command.c_str(), USAGE);
         return 2;
     }
@@ -154,6 +231,17 @@ int main(int argc, char** argv) {
     if (!LevelFile::Load(options.levelsFile, db, error)) {
         std::fprintf(stderr, "FAIL %s\n", error.c_str());
         return 1;
+    }
+    if (command == "speed") {
+        if (!statesGiven) options.solve.maxStates = 150;
+        if (!secondsGiven) options.solve.maxSeconds = 20;
+        return Speed(db, Levels(db, selection, 10), options);
+    }
+    if (command == "hints") {
+        hints.levels = Levels(db, selection, 1);
+        hints.seeds = seedsGiven ? options.seeds : 5;
+        hints.firstSeed = options.firstSeed;
+        return Hints(db, hints);
     }
     return command == "check" ? Check(db, options, jobs, write) : Report(db, options, jobs);
 }

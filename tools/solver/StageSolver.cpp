@@ -1,5 +1,6 @@
-// Best-first search over settled boards. A child board is reached by building the stage again and replaying
-// the moves that lead to it; the board just reached is kept and extended when one of its moves comes next.
+// The stage is built once per seed on the headless board and settled; the search then runs on board
+// simulations restored from those starts. The older search, which reaches each child by building the stage
+// again and replaying the moves that lead to it, stays as the peer of the speed figures.
 #include "tools/solver/StageSolver.h"
 
 #include <chrono>
@@ -9,16 +10,14 @@
 #include <set>
 #include <unordered_set>
 
+#include "board/StageLoader.h"
+#include "boardsim/BoardSnapshot.h"
 #include "leveldata/StageData.h"
 #include "tools/solver/BoardSim.h"
 
 namespace Tallowick {
 
 namespace {
-
-int ToFrames(float seconds) {
-    return std::max(1, static_cast<int>(std::lround(seconds / BoardSim::FRAME)));
-}
 
 struct Step {
     int from = 0, to = 0, waitFrames = 0;
@@ -98,6 +97,26 @@ bool Replay(BoardSim& board, const StageData& stage, uint64_t seed, const MoveTi
     return true;
 }
 
+// The found line as taps with their times, from the build on.
+void TimeMoves(const StageData& stage, const std::vector<SearchStep>& path, SolveResult& result) {
+    result.solved = true;
+    int frame = result.initialWaitFrames;
+    for (const SearchStep& s : path) {
+        SolverMove m;
+        m.fromHole = s.from;
+        m.toHole = s.to;
+        m.from = stage.holePositions[static_cast<std::size_t>(s.from)].position.XY();
+        m.to = stage.holePositions[static_cast<std::size_t>(s.to)].position.XY();
+        m.selectTime = static_cast<float>(frame) * BoardSim::FRAME;
+        frame += ToFrames(result.timing.selectGap);
+        m.placeTime = static_cast<float>(frame) * BoardSim::FRAME;
+        frame += 1 + s.waitFrames;
+        m.waitFrames = s.waitFrames;
+        result.moves.push_back(m);
+    }
+    result.clearTime = static_cast<float>(frame) * BoardSim::FRAME;
+}
+
 }  // namespace
 
 StageFigures StageFigures::Of(const StageData& stage) {
@@ -113,7 +132,7 @@ StageFigures StageFigures::Of(const StageData& stage) {
     return f;
 }
 
-SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
+SolveResult SolveStageByReplay(const StageData& stage, const SolveOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
@@ -210,25 +229,62 @@ SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
     result.deadEndShare = static_cast<double>(deadEnds) / result.statesExplored;
     result.exhausted = solvedAt < 0 && frontier.empty();
     if (solvedAt >= 0) {
-        result.solved = true;
-        int frame = initialWait;
-        for (const Step& s : PathTo(nodes, solvedAt)) {
-            SolverMove m;
-            m.fromHole = s.from;
-            m.toHole = s.to;
-            m.from = stage.holePositions[static_cast<std::size_t>(s.from)].position.XY();
-            m.to = stage.holePositions[static_cast<std::size_t>(s.to)].position.XY();
-            m.selectTime = static_cast<float>(frame) * BoardSim::FRAME;
-            frame += ToFrames(t.selectGap);
-            m.placeTime = static_cast<float>(frame) * BoardSim::FRAME;
-            frame += 1 + s.waitFrames;
-            m.waitFrames = s.waitFrames;
-            result.moves.push_back(m);
-        }
-        result.clearTime = static_cast<float>(frame) * BoardSim::FRAME;
+        std::vector<SearchStep> path;
+        for (const Step& st : PathTo(nodes, solvedAt))
+            path.push_back({st.from, st.to, st.waitFrames});
+        TimeMoves(stage, path, result);
     }
     result.seconds = elapsed();
     return result;
+}
+
+SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+    SolveResult result;
+    result.figures = StageFigures::Of(stage);
+    result.timing = options.timing;
+    SearchOptions so;
+    so.seeds = {options.seed};
+    so.seeds.insert(so.seeds.end(), options.extraSeeds.begin(), options.extraSeeds.end());
+    so.timing = options.timing;
+    so.maxStates = options.maxStates;
+
+    // Each seed's start, built and settled on the headless board as the game builds it.
+    std::vector<BoardSnapshot> starts;
+    int initialWait = 0;
+    for (std::size_t i = 0; i < so.seeds.size(); ++i) {
+        BoardSim board;
+        if (!Start(board, stage, so.seeds[i], options.timing, i == 0, initialWait)) {
+            result.error = "the stage could not be built";
+            return result;
+        }
+        starts.push_back(CaptureBoard(*board.Loader()));
+    }
+    result.initialWaitFrames = initialWait;
+    so.maxSeconds = options.maxSeconds - elapsed();
+    if (!options.progressLabel.empty()) {
+        so.progressEvery = options.progressEvery;
+        so.progress = [&options](int states, std::size_t waiting, double seconds) {
+            std::fprintf(stderr, "%s: searching, %d boards reached, %zu moves waiting, %.0f s\n",
+                         options.progressLabel.c_str(), states, waiting, seconds);
+        };
+    }
+    const SearchResult found = SearchBoard(starts, so);
+    result.statesExplored = found.statesExplored;
+    result.movesTried = found.movesTried;
+    result.deadEndShare = static_cast<double>(found.deadEnds) / std::max(1, found.statesExplored);
+    result.exhausted = found.exhausted;
+    result.noMoveAtStart = found.noMoveAtStart;
+    if (found.solved) TimeMoves(stage, found.path, result);
+    result.seconds = elapsed();
+    return result;
+}
+
+bool PlayOnBoard(BoardSim& board, const MoveTiming& timing, int from, int to) {
+    Step step{from, to, 0};
+    return Apply(board, timing, step, true);
 }
 
 bool ReplayOnBoard(const StageData& stage, const SolveResult& solution, uint64_t seed) {

@@ -1,5 +1,5 @@
-// Proves a stage solvable by playing it: every candidate move is made with real taps on a freshly built
-// board, the board is left to settle, and distinct boards are searched best first (fewest planks left).
+// Proves a stage solvable by playing it: distinct settled boards are searched best first (fewest planks
+// left), each candidate move played on a board simulation restored from the board it starts from.
 #pragma once
 
 #include <cstdint>
@@ -7,20 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "boardsim/BoardSearch.h"
 #include "platform/core/Math.h"
 
 namespace Tallowick {
 
 struct StageData;
-
-// When the taps of a move fall, in seconds; the script built from a solution keeps the same rhythm.
-struct MoveTiming {
-    float firstMove = 0.5f;    // the least wait after the build before the first tap
-    float selectGap = 0.3f;    // from the tap on the screw to the tap on the hole
-    float minSettle = 0.4f;    // the least wait after a move
-    float maxSettle = 4.0f;    // a plank still swinging after this counts as settled
-    float afterSettle = 0.1f;  // a little air before the next move
-};
 
 struct SolveOptions {
     int maxStates = 20000;
@@ -68,6 +60,13 @@ struct SolveResult {
 };
 
 SolveResult SolveStage(const StageData& stage, const SolveOptions& options);
+// The same search reaching every child by building the stage again and replaying its moves with taps on
+// the headless board: slow, kept as the peer of the speed figures.
+SolveResult SolveStageByReplay(const StageData& stage, const SolveOptions& options);
+
+class BoardSim;
+// One move by taps on the headless board, then the board left to settle; false when the game refused it.
+bool PlayOnBoard(BoardSim& board, const MoveTiming& timing, int from, int to);
 
 // Plays a found sequence again on a fresh board under `seed` with the solution's own timing; true when it
 // clears the stage. A cheap pre-check before the whole game is booted.

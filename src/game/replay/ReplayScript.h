@@ -54,7 +54,8 @@ inline constexpr std::string_view REPLAY_EVENTS[] = {
     "stage-complete", "level-complete",   "level-failed",       "coins",
     "powerup-used",   "powerup-stock",    "page-shown",         "page-hidden",
     "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended",
-    "lives",          "map-rest"};
+    "lives",          "map-rest",         "hint-shown",         "hint-no-way-out",
+    "hint-not-found"};
 
 struct ReplayPress {
     float time = 0;

@@ -18,25 +18,6 @@ uint32_t nextColliderId = 1;
 // Moves below this (world units, or the matrix terms) are float noise from writing poses back.
 constexpr float PLACEMENT_EPS = 1e-4f;
 
-// Box2D welds corners closer than half its slop and cannot hold a piece without area; check first,
-// as it asserts.
-bool UsablePolygon(const b2Vec2* v, int n) {
-    b2Vec2 kept[b2_maxPolygonVertices];
-    int m = 0;
-    const float weld = 0.5f * b2_linearSlop;
-    for (int i = 0; i < n; ++i) {
-        bool unique = true;
-        for (int j = 0; j < m && unique; ++j)
-            unique = b2DistanceSquared(v[i], kept[j]) >= weld * weld;
-        if (unique) kept[m++] = v[i];
-    }
-    if (m < 3) return false;
-    float area = 0;
-    for (int i = 0; i < m; ++i)
-        area += b2Cross(kept[i], kept[(i + 1) % m]);
-    return std::fabs(area * 0.5f) > 1e-5f;
-}
-
 std::vector<ColliderShape>& ShapeScratch() {
     static std::vector<ColliderShape> scratch;
     return scratch;
@@ -192,6 +173,22 @@ void Collider2D::Build(PhysicsWorld& world) {
             gameObject().name());
     built_ = true;
     if (attached_) attached_->ApplyMass();
+}
+
+void Collider2D::BuiltShapes(std::vector<ColliderShape>& out) const {
+    out.clear();
+    if (!built_) return;
+    GetShapes(out);
+    const Affine2D& m = builtLocal_;
+    for (ColliderShape& s : out) {
+        if (s.kind == ColliderShape::Kind::Circle) {
+            s.center = m.Apply(s.center);
+            s.radius *= m.MaxScale();
+        } else {
+            for (int i = 0; i < s.count && i < ColliderShape::MAX_VERTICES; ++i)
+                s.points[i] = m.Apply(s.points[i]);
+        }
+    }
 }
 
 void Collider2D::Teardown() {

@@ -51,6 +51,9 @@ public:
     bool OverlapPoint(Vector2 worldPoint);
     // Stable while the collider lives; orders equal-depth query results by creation.
     uint32_t id() const { return id_; }
+    // The pieces as the world simulates them, in the frame of the body they are on (scale and offset
+    // applied). Empty while the collider is not built.
+    void BuiltShapes(std::vector<ColliderShape>& out) const;
 
 protected:
     Collider2D();

@@ -74,6 +74,49 @@ inline Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+// Box2D welds corners closer than half its slop and cannot hold a piece without area; check first,
+// as it asserts.
+inline bool UsablePolygon(const b2Vec2* v, int n) {
+    b2Vec2 kept[b2_maxPolygonVertices];
+    int m = 0;
+    const float weld = 0.5f * b2_linearSlop;
+    for (int i = 0; i < n; ++i) {
+        bool unique = true;
+        for (int j = 0; j < m && unique; ++j)
+            unique = b2DistanceSquared(v[i], kept[j]) >= weld * weld;
+        if (unique) kept[m++] = v[i];
+    }
+    if (m < 3) return false;
+    float area = 0;
+    for (int i = 0; i < m; ++i)
+        area += b2Cross(kept[i], kept[(i + 1) % m]);
+    return std::fabs(area * 0.5f) > 1e-5f;
+}
+
+// The circle query's test, shared by the scene world and the simulation world.
+inline bool CircleOverlaps(const b2Fixture* f, b2Vec2 center, float radius) {
+    const b2Shape* shape = f->GetShape();
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    if (shape->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        float reach = radius + circle->m_radius;
+        return b2DistanceSquared(b2Mul(xf, circle->m_p), center) < reach * reach;
+    }
+    if (radius <= 0) return f->TestPoint(center);
+    // Polygons carry a thin skin; measure to the outline itself.
+    b2DistanceInput in;
+    in.proxyA.Set(shape, 0);
+    in.proxyB.Set(&center, 1, 0.0f);
+    in.transformA = xf;
+    in.transformB.SetIdentity();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance < radius;
+}
+
 // Logs the missing world once until a world exists again.
 bool RequireWorld(const char* what);
 

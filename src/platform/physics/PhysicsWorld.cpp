@@ -436,29 +436,6 @@ void AddUnique(std::vector<Collider2D*>& out, Collider2D* c) {
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
 }
 
-bool CircleOverlaps(const b2Fixture* f, b2Vec2 center, float radius) {
-    const b2Shape* shape = f->GetShape();
-    const b2Transform& xf = f->GetBody()->GetTransform();
-    if (shape->GetType() == b2Shape::e_circle) {
-        const auto* circle = static_cast<const b2CircleShape*>(shape);
-        float reach = radius + circle->m_radius;
-        return b2DistanceSquared(b2Mul(xf, circle->m_p), center) < reach * reach;
-    }
-    if (radius <= 0) return f->TestPoint(center);
-    // Polygons carry a thin skin; measure to the outline itself.
-    b2DistanceInput in;
-    in.proxyA.Set(shape, 0);
-    in.proxyB.Set(&center, 1, 0.0f);
-    in.transformA = xf;
-    in.transformB.SetIdentity();
-    in.useRadii = false;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
-    return out.distance < radius;
-}
-
 template <class Test>
 class Query : public b2QueryCallback {
 public:

@@ -392,6 +392,8 @@ ReplayPopupBehavior* LivesPagesBuilder::BuildReplayPopup(GameObject& uiRoot, UIG
     popup->coinsButton = coins;
     popup->adButton = PillButton(c, "Video", {0, -250}, {560, 130}, BLUE, "Watch video", "popup/replay/video");
     popup->exitButton = RoundButton(c, "Close", {380, 360}, 110, RED, Cross(), "popup/replay/close");
+    if (GameObject* head = c.FindChild("Title"))
+        if (GameObject* text = head->FindChild("Text")) popup->titleText = text->GetComponent<Text>();
     popup->Init();
     gamePage.replayPopupOpener = [popup] { popup->Show(); };
     return popup;

@@ -1,0 +1,67 @@
+// Best-first search over settled boards on simulations: a child is reached by restoring its parent's
+// snapshot and playing one move, never by replaying the line from the start.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "boardsim/BoardSnapshot.h"
+
+namespace Tallowick {
+
+class BoardSimulation;
+
+// When the taps of a move fall, in seconds; a script built from a found line keeps the same rhythm.
+struct MoveTiming {
+    float firstMove = 0.5f;    // the least wait after the build before the first tap
+    float selectGap = 0.3f;    // from the tap on the screw to the tap on the hole
+    float minSettle = 0.4f;    // the least wait after a move
+    float maxSettle = 4.0f;    // a plank still swinging after this counts as settled
+    float afterSettle = 0.1f;  // a little air before the next move
+};
+
+int ToFrames(float seconds);
+
+struct SearchStep {
+    int from = 0, to = 0;  // base holes
+    int waitFrames = 0;    // frames from the tap on the hole to the next move
+};
+
+// One move with the taps' rhythm on a settled board: the tap on the screw, the gap, the tap on the hole,
+// then the wait, measured by settling when `measure` (kept in the step), else the step's own. False when
+// the move was refused.
+bool PlayMove(BoardSimulation& board, const MoveTiming& timing, SearchStep& step, bool measure);
+
+struct SearchOptions {
+    int maxStates = 20000;
+    double maxSeconds = 60;
+    // One per start: the generator of each line of simulations. A move must work, and the stage clear,
+    // under every one of them; the first sets the timing.
+    std::vector<uint64_t> seeds{1};
+    MoveTiming timing;
+    // Set from another thread to stop the search early.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called every `progressEvery` seconds with the boards reached, the moves waiting and the time.
+    std::function<void(int, std::size_t, double)> progress;
+    double progressEvery = 5;
+};
+
+struct SearchResult {
+    bool solved = false;
+    bool exhausted = false;  // every reachable board was seen without a clear
+    bool cancelled = false;
+    bool noMoveAtStart = false;
+    std::vector<SearchStep> path;
+    int statesExplored = 0;  // distinct boards reached, the start included
+    int movesTried = 0;
+    int deadEnds = 0;  // boards with planks left and no move
+    double seconds = 0;
+};
+
+// `starts`: the board under each seed (as many as `options.seeds`), settled.
+SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOptions& options);
+
+}  // namespace Tallowick

@@ -1,0 +1,94 @@
+// A board of its own: its own physics world and pieces, carried on from a snapshot, moved by the live
+// board's rules (the move test, the pins, the alignment turn, the catcher). Nothing in it is shared, so
+// several may run at once, one per thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "boardsim/BoardSnapshot.h"
+
+namespace Platform {
+class SimWorld;
+}
+
+namespace Tallowick {
+
+class BoardSimulation {
+public:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    explicit BoardSimulation(uint64_t seed = 1);
+    ~BoardSimulation();
+    BoardSimulation(const BoardSimulation&) = delete;
+    BoardSimulation& operator=(const BoardSimulation&) = delete;
+
+    // Sets the board to the snapshot; false for an invalid one (the board is then empty).
+    bool Restore(const BoardSnapshot& snapshot);
+    BoardSnapshot Snapshot() const;
+    // The generator that picks a swinging plank's first push.
+    void Reseed(uint64_t seed);
+
+    void Step(int frames = 1);
+    // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
+    // `maxFrames` more frames; true when it settled before the bound.
+    bool Settle(int minFrames, int maxFrames);
+    bool IsAtRest() const;
+    bool StageComplete() const;
+    int PlanksLeft() const;
+    // Frames stepped since the last restore.
+    int Frame() const { return frame_; }
+
+    int HoleCount() const { return static_cast<int>(snap_.baseHoles.size()); }
+    bool HoleHasScrew(int hole) const;
+    Platform::Vector2 HolePosition(int hole) const;
+    // Whether a tap on the free `hole` would take a selected screw now.
+    bool AcceptsScrew(int hole) const;
+    // (screwed base hole, free base hole) pairs the move test accepts now.
+    std::vector<std::pair<int, int>> CandidateMoves() const;
+    // The screw in `from` goes into `to` now, as a tap on `to` with that screw selected does; false
+    // (and nothing changes) when the move test refuses.
+    bool Move(int from, int to);
+
+    // What tells two boards apart: screwed holes, then each remaining plank and its quantised pose.
+    std::vector<int> Key() const;
+
+private:
+    struct Hole {
+        Platform::Vector2 at;
+        float z = 0;
+        int plank = -1;  // -1: a base hole
+        int index = 0;
+    };
+    struct Plank {
+        int body = -1;
+        std::vector<int> pins;  // per hole: the pin holding it, or -1
+    };
+
+    bool FindMove(int to, std::vector<Hole>& holes) const;
+    int Occupied(int plank) const;
+    void OnUnscrewed(int plank);
+    void Align(int plank, int hole, Platform::Vector2 desired);
+    Platform::Vector2 HoleWorld(int plank, int hole) const;
+    int ScrewIn(int baseHole) const;
+    void Catch();
+
+    BoardSnapshot snap_;  // layout, base holes and screws kept current; plank poses live in the world
+    std::unique_ptr<Platform::SimWorld> world_;
+    std::vector<Plank> planks_;      // by layout index
+    std::vector<bool> onBoard_;
+    std::vector<int> screwBodies_;   // by screw
+    struct Push {
+        int plank;
+        int wait;
+    };
+    std::vector<Push> pushes_;
+    uint64_t rng_ = 1;
+    int frame_ = 0;
+    int restFrames_ = 0;
+    int flightFrames_ = 0;
+};
+
+}  // namespace Tallowick

@@ -1,0 +1,269 @@
+// Box2D held by one owner: bodies by number, a contact filter by group and ignored pair, pins to ground.
+#include "platform/physics/SimWorld.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/PhysicsInternal.h"
+
+namespace Platform {
+
+using namespace PhysicsInternal;
+
+namespace {
+
+b2BodyType ToB2(SimWorld::Motion m) {
+    switch (m) {
+        case SimWorld::Motion::Static:
+            return b2_staticBody;
+        case SimWorld::Motion::Kinematic:
+            return b2_kinematicBody;
+        case SimWorld::Motion::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+uint64_t PairKey(int a, int b) {
+    const auto x = static_cast<uint32_t>(a);
+    const auto y = static_cast<uint32_t>(b);
+    return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x;
+}
+
+}  // namespace
+
+struct SimWorld::Impl : public b2ContactFilter {
+    struct Slot {
+        b2Body* body = nullptr;
+        int group = 0;
+        float mass = 1;
+        float torque = 0;
+    };
+
+    b2World world;
+    b2Body* ground = nullptr;
+    int velocityIterations, positionIterations;
+    std::vector<Slot> bodies;
+    std::vector<b2Joint*> pins;
+    std::unordered_set<uint64_t> ignored;
+
+    Impl(Vector2 gravity, int vi, int pi) : world(PhysicsInternal::ToB2(gravity)), velocityIterations(vi),
+                                             positionIterations(pi) {
+        world.SetContactFilter(this);
+        b2BodyDef def;
+        ground = world.CreateBody(&def);
+    }
+
+    static int IndexOf(const b2Fixture* f) {
+        return static_cast<int>(const_cast<b2Fixture*>(f)->GetUserData().pointer) - 1;
+    }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const int a = IndexOf(fa);
+        const int b = IndexOf(fb);
+        if (a < 0 || b < 0 || a == b) return false;
+        const int ga = bodies[static_cast<std::size_t>(a)].group;
+        const int gb = bodies[static_cast<std::size_t>(b)].group;
+        const bool meet = ga == SHARED_GROUP ? gb != SHARED_GROUP : (gb == SHARED_GROUP || ga == gb);
+        return meet && !ignored.count(PairKey(a, b));
+    }
+
+    b2Body* At(int i) const {
+        return i >= 0 && i < static_cast<int>(bodies.size()) ? bodies[static_cast<std::size_t>(i)].body
+                                                             : nullptr;
+    }
+
+    void ApplyMass(Slot& s) {
+        b2Body* body = s.body;
+        body->ResetMassData();
+        if (body->GetType() != b2_dynamicBody) return;
+        b2MassData md;
+        body->GetMassData(&md);
+        const float atOrigin = b2Dot(md.center, md.center);
+        if (md.mass > 0) {
+            const float centred = md.I - md.mass * atOrigin;
+            md.I = centred * (s.mass / md.mass) + s.mass * atOrigin;
+        }
+        md.mass = s.mass;
+        body->SetMassData(&md);
+    }
+
+    static void Refilter(b2Body* body) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            f->Refilter();
+        body->SetAwake(true);
+    }
+};
+
+SimWorld::SimWorld(Vector2 gravity, int velocityIterations, int positionIterations)
+    : impl_(std::make_unique<Impl>(gravity, std::max(1, velocityIterations), std::max(1, positionIterations))) {}
+
+SimWorld::~SimWorld() = default;
+
+int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
+    const int index = static_cast<int>(impl_->bodies.size());
+    b2BodyDef def;
+    def.type = ToB2(d.motion);
+    def.position = PhysicsInternal::ToB2(d.position);
+    def.angle = d.angle;
+    def.linearVelocity = PhysicsInternal::ToB2(d.velocity);
+    def.angularVelocity = d.angularVelocity;
+    def.linearDamping = d.linearDamping;
+    def.angularDamping = d.angularDamping;
+    def.gravityScale = d.gravityScale;
+    b2Body* body = impl_->world.CreateBody(&def);
+    impl_->bodies.push_back({body, d.group, d.mass, 0});
+    for (const ColliderShape& s : shapes) {
+        b2FixtureDef fd;
+        fd.density = 1;
+        fd.friction = d.friction;
+        fd.restitution = d.restitution;
+        fd.userData.pointer = static_cast<uintptr_t>(index + 1);
+        if (s.kind == ColliderShape::Kind::Circle) {
+            b2CircleShape circle;
+            circle.m_p = PhysicsInternal::ToB2(s.center);
+            circle.m_radius = s.radius;
+            if (!(circle.m_radius > 0)) continue;
+            fd.shape = &circle;
+            body->CreateFixture(&fd);
+        } else {
+            b2Vec2 v[b2_maxPolygonVertices];
+            const int n = std::min(s.count, static_cast<int>(b2_maxPolygonVertices));
+            for (int i = 0; i < n; ++i)
+                v[i] = PhysicsInternal::ToB2(s.points[i]);
+            if (n < 3 || !UsablePolygon(v, n)) continue;
+            b2PolygonShape polygon;
+            polygon.Set(v, n);
+            fd.shape = &polygon;
+            body->CreateFixture(&fd);
+        }
+    }
+    impl_->ApplyMass(impl_->bodies.back());
+    return index;
+}
+
+void SimWorld::RemoveBody(int i) {
+    b2Body* body = impl_->At(i);
+    if (!body) return;
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
+        for (b2Joint*& pin : impl_->pins)
+            if (pin == e->joint) pin = nullptr;
+    impl_->world.DestroyBody(body);
+    impl_->bodies[static_cast<std::size_t>(i)].body = nullptr;
+}
+
+bool SimWorld::Exists(int i) const {
+    return impl_->At(i) != nullptr;
+}
+
+void SimWorld::SetMotion(int i, Motion m) {
+    b2Body* body = impl_->At(i);
+    if (!body || body->GetType() == ToB2(m)) return;
+    body->SetType(ToB2(m));
+    impl_->ApplyMass(impl_->bodies[static_cast<std::size_t>(i)]);
+}
+
+SimWorld::Motion SimWorld::GetMotion(int i) const {
+    const b2Body* body = impl_->At(i);
+    if (!body || body->GetType() == b2_staticBody) return Motion::Static;
+    return body->GetType() == b2_kinematicBody ? Motion::Kinematic : Motion::Dynamic;
+}
+
+Vector2 SimWorld::Position(int i) const {
+    const b2Body* body = impl_->At(i);
+    return body ? FromB2(body->GetPosition()) : Vector2{};
+}
+
+float SimWorld::Angle(int i) const {
+    const b2Body* body = impl_->At(i);
+    return body ? body->GetAngle() : 0.0f;
+}
+
+Vector2 SimWorld::Velocity(int i) const {
+    const b2Body* body = impl_->At(i);
+    return body ? FromB2(body->GetLinearVelocity()) : Vector2{};
+}
+
+float SimWorld::AngularVelocity(int i) const {
+    const b2Body* body = impl_->At(i);
+    return body ? body->GetAngularVelocity() : 0.0f;
+}
+
+void SimWorld::SetPose(int i, Vector2 position, float angle) {
+    if (b2Body* body = impl_->At(i)) {
+        body->SetTransform(PhysicsInternal::ToB2(position), angle);
+        body->SetAwake(true);
+    }
+}
+
+void SimWorld::SetVelocity(int i, Vector2 velocity, float angularVelocity) {
+    if (b2Body* body = impl_->At(i)) {
+        body->SetLinearVelocity(PhysicsInternal::ToB2(velocity));
+        body->SetAngularVelocity(angularVelocity);
+    }
+}
+
+void SimWorld::AddTorque(int i, float torque) {
+    if (impl_->At(i)) impl_->bodies[static_cast<std::size_t>(i)].torque += torque;
+}
+
+void SimWorld::IgnorePair(int a, int b, bool ignore) {
+    b2Body* ba = impl_->At(a);
+    b2Body* bb = impl_->At(b);
+    if (!ba || !bb || a == b) return;
+    const bool changed = ignore ? impl_->ignored.insert(PairKey(a, b)).second : impl_->ignored.erase(PairKey(a, b)) > 0;
+    if (!changed) return;
+    Impl::Refilter(ba);
+    Impl::Refilter(bb);
+}
+
+int SimWorld::Pin(int i, Vector2 worldPoint) {
+    b2Body* body = impl_->At(i);
+    if (!body) return -1;
+    b2RevoluteJointDef def;
+    def.Initialize(impl_->ground, body, PhysicsInternal::ToB2(worldPoint));
+    def.collideConnected = false;
+    impl_->pins.push_back(impl_->world.CreateJoint(&def));
+    body->SetAwake(true);
+    return static_cast<int>(impl_->pins.size()) - 1;
+}
+
+void SimWorld::Unpin(int pin) {
+    if (pin < 0 || pin >= static_cast<int>(impl_->pins.size())) return;
+    b2Joint*& joint = impl_->pins[static_cast<std::size_t>(pin)];
+    if (!joint) return;
+    impl_->world.DestroyJoint(joint);
+    joint = nullptr;
+}
+
+void SimWorld::Step(float dt) {
+    if (dt <= 0) return;
+    for (Impl::Slot& s : impl_->bodies) {
+        if (s.body && s.torque != 0 && s.body->GetType() == b2_dynamicBody) s.body->ApplyTorque(s.torque, true);
+        s.torque = 0;
+    }
+    impl_->world.Step(dt, impl_->velocityIterations, impl_->positionIterations);
+}
+
+bool SimWorld::OverlapsCircle(int i, Vector2 center, float radius) const {
+    const b2Body* body = impl_->At(i);
+    if (!body) return false;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        if (CircleOverlaps(f, PhysicsInternal::ToB2(center), std::max(0.0f, radius))) return true;
+    return false;
+}
+
+bool SimWorld::OverlapsBox(int i, Vector2 min, Vector2 max) const {
+    const b2Body* body = impl_->At(i);
+    if (!body) return false;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f * (max.x - min.x), 0.5f * (max.y - min.y),
+                 b2Vec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)), 0);
+    b2Transform identity;
+    identity.SetIdentity();
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        if (b2TestOverlap(f->GetShape(), 0, &box, 0, body->GetTransform(), identity)) return true;
+    return false;
+}
+
+}  // namespace Platform

@@ -1,0 +1,124 @@
+// The board simulation against the live board it stands for: the same moves accepted on shipped stages,
+// the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
+// the live board, and several simulations at once on threads giving what one gives alone.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "board/StageLoader.h"
+#include "boardsim/BoardSearch.h"
+#include "boardsim/BoardSimulation.h"
+#include "boardsim/BoardSnapshot.h"
+#include "game/level/LevelDatabase.h"
+#include "leveldata/StageData.h"
+#include "tools/solver/BoardSim.h"
+#include "tools/solver/StageSolver.h"
+
+using namespace Tallowick;
+
+namespace {
+
+const LevelDatabase& Shipped() {
+    static const LevelDatabase db = [] {
+        LevelDatabase d;
+        EXPECT_TRUE(LevelDatabase::Load(LevelDatabase::FILE_NAME, d));
+        return d;
+    }();
+    return db;
+}
+
+const StageData& ShippedStage(int level, int stage) {
+    return Shipped().Levels().at(static_cast<std::size_t>(level - 1)).stages.at(static_cast<std::size_t>(stage));
+}
+
+// The live board built and settled as the solver starts it, and its snapshot.
+BoardSnapshot SettledStart(BoardSim& live, const StageData& stage, uint64_t seed = 1) {
+    EXPECT_TRUE(live.Build(stage, seed));
+    const MoveTiming t;
+    live.Settle(ToFrames(t.firstMove), ToFrames(t.maxSettle));
+    return CaptureBoard(*live.Loader());
+}
+
+struct StageCase {
+    int level, stage;
+};
+const StageCase STAGES[] = {{1, 0}, {2, 0}, {5, 0}, {12, 1}, {33, 0}, {60, 1}, {71, 2}};
+
+}  // namespace
+
+TEST(BoardSimulationTest, AcceptsTheMovesTheLiveBoardAcceptsOnShippedStages) {
+    for (const StageCase& c : STAGES) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage);
+        BoardSim live;
+        const BoardSnapshot start = SettledStart(live, ShippedStage(c.level, c.stage));
+        BoardSimulation sim;
+        ASSERT_TRUE(sim.Restore(start));
+        EXPECT_EQ(sim.CandidateMoves(), live.CandidateMoves());
+        EXPECT_EQ(sim.PlanksLeft(), live.PlanksLeft());
+        EXPECT_EQ(sim.Key(), live.State().key);
+    }
+}
+
+TEST(BoardSimulationTest, ARestoredSnapshotIsTheSameBoardAndPlaysOnTheSame) {
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, ShippedStage(12, 1));
+    BoardSimulation a, b;
+    ASSERT_TRUE(a.Restore(start));
+    const auto moves = a.CandidateMoves();
+    ASSERT_FALSE(moves.empty());
+    SearchStep step{moves.front().first, moves.front().second, 0};
+    ASSERT_TRUE(PlayMove(a, MoveTiming{}, step, true));
+    const BoardSnapshot mid = a.Snapshot();
+    ASSERT_TRUE(b.Restore(mid));
+    EXPECT_EQ(b.Key(), a.Key());
+    EXPECT_EQ(b.CandidateMoves(), a.CandidateMoves());
+    EXPECT_EQ(b.Snapshot().planks.size(), mid.planks.size());
+    EXPECT_FALSE(b.Restore(BoardSnapshot{}));
+}
+
+TEST(BoardSimulationTest, LinesFoundOnTheSimulationClearTheLiveBoard) {
+    for (const StageCase& c : STAGES) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage);
+        const StageData& stage = ShippedStage(c.level, c.stage);
+        BoardSim live;
+        const BoardSnapshot start = SettledStart(live, stage);
+        SearchOptions o;
+        o.maxSeconds = 20;
+        const SearchResult found = SearchBoard({&start, 1}, o);
+        ASSERT_TRUE(found.solved);
+        // The same line, move by move with the same rhythm, on the live board.
+        for (SearchStep s : found.path) {
+            ASSERT_TRUE(live.HoleHasScrew(s.from));
+            live.Tap(live.HolePosition(s.from));
+            live.Frames(ToFrames(MoveTiming{}.selectGap) - 1);
+            live.Tap(live.HolePosition(s.to));
+            ASSERT_TRUE(live.HoleHasScrew(s.to)) << s.from << " -> " << s.to;
+            live.Frames(s.waitFrames);
+        }
+        for (int i = 0; i < 240 && !live.StageComplete(); ++i)
+            live.Frames(1);
+        EXPECT_TRUE(live.StageComplete());
+    }
+}
+
+TEST(BoardSimulationTest, SimulationsOnThreadsGiveWhatOneGivesAlone) {
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, ShippedStage(33, 0));
+    SearchOptions o;
+    o.maxStates = 60;
+    o.maxSeconds = 30;
+    const SearchResult alone = SearchBoard({&start, 1}, o);
+    std::vector<SearchResult> results(4);
+    std::vector<std::thread> threads;
+    for (auto& r : results)
+        threads.emplace_back([&r, &start, &o] { r = SearchBoard({&start, 1}, o); });
+    for (auto& t : threads)
+        t.join();
+    for (const SearchResult& r : results) {
+        EXPECT_EQ(r.statesExplored, alone.statesExplored);
+        EXPECT_EQ(r.movesTried, alone.movesTried);
+        ASSERT_EQ(r.path.size(), alone.path.size());
+        for (std::size_t i = 0; i < r.path.size(); ++i)
+            EXPECT_EQ(r.path[i].waitFrames, alone.path[i].waitFrames);
+    }
+}

@@ -1,0 +1,145 @@
+#include "tools/solver/SearchFigures.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "boardsim/BoardHintSearch.h"
+#include "boardsim/BoardSnapshot.h"
+#include "game/level/LevelDatabase.h"
+#include "tools/solver/BoardSim.h"
+#include "tools/solver/StageSolver.h"
+
+namespace Tallowick {
+
+namespace {
+
+struct Board {
+    int level = 0, stage = 0;
+    std::vector<std::pair<int, int>> prefix;  // the random moves that reach it from the start
+};
+
+// The stage built under `seed`, settled, and the prefix played; false when a move of it was refused.
+bool Reach(BoardSim& live, const StageData& stage, uint64_t seed, const Board& b, const MoveTiming& t) {
+    if (!live.Build(stage, seed)) return false;
+    live.Settle(ToFrames(t.firstMove), ToFrames(t.maxSettle));
+    for (const auto& [from, to] : b.prefix)
+        if (!PlayOnBoard(live, t, from, to)) return false;
+    return true;
+}
+
+std::string Name(const Board& b) {
+    return fmt::format("level {} stage {}{}", b.level + 1, b.stage + 1,
+                       b.prefix.empty() ? std::string(" (start)")
+                                        : fmt::format(" after {} random moves", b.prefix.size()));
+}
+
+}  // namespace
+
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(values.size())));
+    return values[std::min(values.size() - 1, rank > 0 ? rank - 1 : 0)];
+}
+
+SpeedFigures MeasureSpeed(const LevelDatabase& db, const std::vector<int>& levels, int maxStates,
+                          double maxSeconds) {
+    SpeedFigures f;
+    SolveOptions o;
+    o.maxStates = maxStates;
+    o.maxSeconds = maxSeconds;
+    for (int level : levels) {
+        const LevelData* data = db.GetLevel(level);
+        if (!data) continue;
+        for (const StageData& stage : data->Stages()) {
+            const SolveResult before = SolveStageByReplay(stage, o);
+            const SolveResult after = SolveStage(stage, o);
+            ++f.stages;
+            f.statesByReplay += before.statesExplored;
+            f.secondsByReplay += before.seconds;
+            f.statesOnSimulation += after.statesExplored;
+            f.secondsOnSimulation += after.seconds;
+        }
+    }
+    return f;
+}
+
+HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
+    HintFigures f;
+    const MoveTiming& t = options.timing;
+    std::vector<Board> boards;
+    // The boards: every stage's start and a few reached by random legal play under the first seed.
+    for (int level : options.levels) {
+        const LevelData* data = db.GetLevel(level);
+        if (!data) continue;
+        for (int s = 0; s < data->StagesCount(); ++s) {
+            const StageData& stage = data->Stages()[static_cast<std::size_t>(s)];
+            boards.push_back({level, s, {}});
+            std::mt19937 pick(static_cast<uint32_t>(level * 1000 + s));
+            for (int k = 1; k <= options.randomBoards; ++k) {
+                BoardSim live;
+                Board b{level, s, {}};
+                if (!Reach(live, stage, options.firstSeed, b, t)) break;
+                for (int m = 0; m < k && !live.StageComplete(); ++m) {
+                    const auto moves = live.CandidateMoves();
+                    if (moves.empty()) break;
+                    const auto [from, to] = moves[pick() % moves.size()];
+                    if (!PlayOnBoard(live, t, from, to)) break;
+                    b.prefix.emplace_back(from, to);
+                }
+                if (!b.prefix.empty() && !live.StageComplete()) boards.push_back(std::move(b));
+            }
+        }
+    }
+
+    for (const Board& b : boards) {
+        const StageData& stage = db.GetLevel(b.level)->Stages()[static_cast<std::size_t>(b.stage)];
+        ++f.boards;
+        f.startBoards += b.prefix.empty();
+        BoardSim live;
+        if (!Reach(live, stage, options.firstSeed, b, t)) continue;
+        const Hint first = BoardHintSearch::Find(CaptureBoard(*live.Loader()), options.budgetSeconds, nullptr, t);
+        f.firstHintSeconds.push_back(first.seconds);
+        f.hintSeconds.push_back(first.seconds);
+        if (first.kind == Hint::Kind::NoWayOut) {
+            ++f.noWayOut;
+            continue;
+        }
+        if (first.kind != Hint::Kind::Move) {
+            ++f.outOfTime;
+            f.failures.push_back(Name(b) + ": no hint within the budget");
+            continue;
+        }
+        ++f.withWayOut;
+        // Following the hints from this board, under every game seed, on the game's own board.
+        for (int k = 0; k < options.seeds; ++k) {
+            const uint64_t seed = options.firstSeed + static_cast<uint64_t>(k);
+            ++f.runs;
+            std::string failure;
+            if (!Reach(live, stage, seed, b, t)) failure = "the random moves do not replay";
+            for (int m = 0; failure.empty() && !live.StageComplete(); ++m) {
+                if (m >= options.maxMoves) {
+                    failure = fmt::format("not cleared after {} hinted moves", m);
+                    break;
+                }
+                const Hint h = BoardHintSearch::Find(CaptureBoard(*live.Loader()), options.budgetSeconds, nullptr, t);
+                if (m > 0) f.hintSeconds.push_back(h.seconds);
+                if (h.kind != Hint::Kind::Move)
+                    failure = fmt::format("after {} hinted moves the hint is {}", m,
+                                          h.kind == Hint::Kind::NoWayOut ? "no way out" : "out of time");
+                else if (!PlayOnBoard(live, t, h.fromHole, h.toHole))
+                    failure = fmt::format("the board refused hinted move {} ({} -> {})", m + 1, h.fromHole, h.toHole);
+            }
+            if (failure.empty())
+                ++f.cleared;
+            else
+                f.failures.push_back(fmt::format("{}, seed {}: {}", Name(b), seed, failure));
+        }
+    }
+    return f;
+}
+
+}  // namespace Tallowick

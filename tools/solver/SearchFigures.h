@@ -1,0 +1,51 @@
+// The figures of the search on the shipped set: how fast the solver explores boards (on the simulation
+// and by replaying, in the same run), and how quick and how good the hint is from the boards players meet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "boardsim/BoardSearch.h"
+
+namespace Tallowick {
+
+class LevelDatabase;
+
+struct SpeedFigures {
+    int stages = 0;
+    int statesByReplay = 0, statesOnSimulation = 0;
+    double secondsByReplay = 0, secondsOnSimulation = 0;
+    double RateByReplay() const { return statesByReplay / std::max(secondsByReplay, 1e-9); }
+    double RateOnSimulation() const { return statesOnSimulation / std::max(secondsOnSimulation, 1e-9); }
+};
+
+// Both searches on every stage of the given levels (0-based), each bounded alike.
+SpeedFigures MeasureSpeed(const LevelDatabase& db, const std::vector<int>& levels, int maxStates,
+                          double maxSeconds);
+
+struct HintOptions {
+    std::vector<int> levels;   // 0-based
+    int randomBoards = 2;      // boards reached by random legal play, per stage, besides the start
+    int seeds = 5;             // hints are followed from each board under this many game seeds
+    uint64_t firstSeed = 1;
+    double budgetSeconds = 1;  // each hint's
+    int maxMoves = 60;         // a run following hints gives up after this many
+    MoveTiming timing;
+};
+
+struct HintFigures {
+    int boards = 0, startBoards = 0;
+    int withWayOut = 0, noWayOut = 0, outOfTime = 0;  // by the first hint asked on each board
+    int runs = 0, cleared = 0;                        // following hints from boards with a way out
+    std::vector<double> firstHintSeconds;             // the first hint on each board
+    std::vector<double> hintSeconds;                  // every hint asked
+    std::vector<std::string> failures;                // the runs that did not clear, named
+};
+
+HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options);
+
+// The q-quantile (0..1) of the values, nearest rank; 0 for none.
+double Quantile(std::vector<double> values, double q);
+
+}  // namespace Tallowick
