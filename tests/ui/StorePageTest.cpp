@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
@@ -174,6 +175,16 @@ TEST_F(StorePageTest, ADoubleTapBuysOnceAndASkinInUseThatIsNotForSaleLeavesThePr
     EXPECT_TRUE(Selected("Skin Candy"));
     EXPECT_TRUE(page.previewImage->gameObject().activeSelf());
     EXPECT_EQ(page.previewName->text(), "p2");
+
+    // Each redraw shows the picture drawn the first time, not a new texture.
+    const Platform::Texture* candyPicture = page.previewImage->sprite().texture.get();
+    Tap(ScreenOf("store/product/p1"));
+    Frames(3);
+    EXPECT_TRUE(Selected("Skin Metal"));
+    Tap(ScreenOf("store/product/p2"));
+    Frames(3);
+    EXPECT_EQ(page.previewImage->sprite().texture.get(), candyPicture);
+    EXPECT_EQ(Coins(), 900);
 }
 
 TEST_F(StorePageTest, TheVideoForCoinsPaysWhatItsButtonShowsAndTheButtonComesBackWhateverTheEnding) {
