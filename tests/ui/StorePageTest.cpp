@@ -95,16 +95,6 @@ protected:
         UIId* e = UIId::Find(id);
         return e && e->CheckPress().pressable;
     }
-    void Drag(Vector2 from, Vector2 to, int steps) {
-        Input::InjectPointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            Input::InjectPointerMove(Vector2::LerpUnclamped(from, to, float(i) / steps));
-            Frames(1);
-        }
-        Input::InjectPointerUp(to);
-        Frames(1);
-    }
     static bool Selected(const char* skin) { return SkinsController::Instance()->IsSkinSelected(skin); }
     static int Coins() { return CurrenciesController::Get(CurrencyType::Coins); }
 
