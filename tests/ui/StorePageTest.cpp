@@ -181,7 +181,7 @@ TEST_F(StorePageTest, TheVideoForCoinsPaysWhatItsButtonShowsAndTheButtonComesBac
     SkinStoreDatabase db = Products(0);
     db.coinsForAdsAmount = 250;
     UISkinStore& page = Open(std::move(db));
-    EXPECT_EQ(page.coinsForAdsText->text().rfind("GET 250 ", 0), 0u) << page.coinsForAdsText->text();
+    EXPECT_EQ(page.coinsForAdsText->text(), "GET\n250");
     struct Case {
         const char* name;
         Platform::AdFaults faults;
