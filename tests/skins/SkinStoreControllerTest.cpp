@@ -54,23 +54,29 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Platform::Storage::SetPersistentDataPath(dir_.string());
+        Boot();
+        CurrenciesController::Set(CurrencyType::Coins, 499);
+    }
+    void TearDown() override {
+        Down();
+        std::filesystem::remove_all(dir_);
+    }
+    void Boot() {
         app_ = std::make_unique<Platform::App>();
         SaveController::Init(0, false, -1);
         CurrenciesDatabase coins;
         coins.currencies.push_back(Currency{});
         CurrenciesController::Init(coins);
-        CurrenciesController::Set(CurrencyType::Coins, 499);
         SkinsController::Init({&provider_});
         selectedToken_ = SkinsController::SkinSelected().Add([this](ISkinData* s) { selected.push_back(s->ID()); });
     }
-    void TearDown() override {
+    void Down() {
         SkinsController::SkinSelected().Remove(selectedToken_);
         SkinStoreController::Shutdown();
         SkinsController::Shutdown();
         CurrenciesController::Shutdown();
         SaveController::Shutdown();
         app_.reset();
-        std::filesystem::remove_all(dir_);
     }
     SkinStoreController& Store(std::vector<SkinStoreProductData> products, int tabs = 1) {
         SkinStoreDatabase db;
@@ -108,6 +114,14 @@ TEST_F(SkinStoreTest, BuyingTakesThePriceOnceUnlocksAndSelects) {
 
     EXPECT_TRUE(store.SelectProduct(Tile(0)));
     EXPECT_EQ(store.GetSelectedProductContainer(), &Tile(0));
+
+    // The next save holds the price paid and the skin owned together.
+    SaveController::Save(true, false);
+    Down();
+    Boot();
+    Store({Product("p0", "free", 0), Product("p1", "metal", 500)});
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(Tile(1).IsUnlocked());
 }
 
 TEST_F(SkinStoreTest, RewardedProductsUnlockWithTheirLastVideoAndAreNeverBoughtWithCoins) {

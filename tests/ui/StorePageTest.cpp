@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/SimulatedAdNetwork.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/util/Log.h"
@@ -94,16 +95,6 @@ protected:
         UIId* e = UIId::Find(id);
         return e && e->CheckPress().pressable;
     }
-    void Drag(Vector2 from, Vector2 to, int steps) {
-        Input::InjectPointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            Input::InjectPointerMove(Vector2::LerpUnclamped(from, to, float(i) / steps));
-            Frames(1);
-        }
-        Input::InjectPointerUp(to);
-        Frames(1);
-    }
     static bool Selected(const char* skin) { return SkinsController::Instance()->IsSkinSelected(skin); }
     static int Coins() { return CurrenciesController::Get(CurrencyType::Coins); }
 
@@ -174,13 +165,23 @@ TEST_F(StorePageTest, ADoubleTapBuysOnceAndASkinInUseThatIsNotForSaleLeavesThePr
     EXPECT_TRUE(Selected("Skin Candy"));
     EXPECT_TRUE(page.previewImage->gameObject().activeSelf());
     EXPECT_EQ(page.previewName->text(), "p2");
+
+    // Each redraw shows the picture drawn the first time, not a new texture.
+    const Platform::Texture* candyPicture = page.previewImage->sprite().texture.get();
+    Tap(ScreenOf("store/product/p1"));
+    Frames(3);
+    EXPECT_TRUE(Selected("Skin Metal"));
+    Tap(ScreenOf("store/product/p2"));
+    Frames(3);
+    EXPECT_EQ(page.previewImage->sprite().texture.get(), candyPicture);
+    EXPECT_EQ(Coins(), 900);
 }
 
 TEST_F(StorePageTest, TheVideoForCoinsPaysWhatItsButtonShowsAndTheButtonComesBackWhateverTheEnding) {
     SkinStoreDatabase db = Products(0);
     db.coinsForAdsAmount = 250;
     UISkinStore& page = Open(std::move(db));
-    EXPECT_EQ(page.coinsForAdsText->text().rfind("GET 250 ", 0), 0u) << page.coinsForAdsText->text();
+    EXPECT_EQ(page.coinsForAdsText->text(), "GET\n250");
     struct Case {
         const char* name;
         Platform::AdFaults faults;

@@ -195,9 +195,18 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
     Text* videoTitle = Text::AddLabel(*Centred(video->gameObject(), "Title", {35, CARD_HEIGHT / 2 - 56}, {170, 70}),
                                       "VIDEO", 42, INK);
     videoTitle->SetBold(true);
-    page->coinsForAdsButton = Pill(video->gameObject(), "Button", {0, -CARD_HEIGHT / 2 + 52}, {cardWidth - 36, 84},
-                                   BLUE, "", 42, "store/coins-ad", &page->coinsForAdsText);
+    const Vector2 pill{cardWidth - 36, 92};
+    page->coinsForAdsButton = Pill(video->gameObject(), "Button", {0, -CARD_HEIGHT / 2 + 56}, pill, BLUE, "", 32,
+                                   "store/coins-ad", &page->coinsForAdsText);
     page->coinsForAdsText->SetWrap(false);
+    // The two lines and the coin beside them, centred together.
+    page->coinsForAdsText->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({-28, 0});
+    auto* coin = Centred(page->coinsForAdsButton->gameObject(), "Coin", {46, 0}, {54, 54})
+                     ->gameObject()
+                     .AddComponent<Image>();
+    coin->SetSprite(GamePageArt::Coin());
+    coin->preserveAspect = true;
+    coin->raycastTarget = false;
     ShopEntries::RegisterCoinTag();
     for (std::size_t i = 0; i < shop.entries.size(); ++i)
         ShopEntries::Build(p, shop.entries[i], {cardX(static_cast<int>(i) + 1), cardY}, cardSize);
@@ -219,7 +228,7 @@ void UISkinStore::Init() {
     if (coinsForAdsButton) coinsForAdsButton->onClick.AddListener([this] { GetCoinsForAdsButton(); });
     if (SkinStoreController* store = SkinStoreController::Instance())
         if (coinsForAdsText)
-            coinsForAdsText->SetText(fmt::format("GET {} {}", store->CoinsForAdsAmount(), ShopEntries::COIN_TAG));
+            coinsForAdsText->SetText(fmt::format("GET\n{}", store->CoinsForAdsAmount()));
     coinsToken_ = CurrenciesController::Changed().Add([this](CurrencyType, int) {
         if (gameObject().activeInHierarchy()) InitStoreUI(false);
     });
