@@ -249,6 +249,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     // It sets the progress it shows, which a player's own save must never get.
     if (cl.options_.uiDemoMenu > 0 && cl.options_.dataDir.empty())
         return fail("tallowick: '--ui-demo=menu:LEVEL' changes the saved progress: give it a --data-dir of its own");
+    // A spin pays coins into the save.
+    if ((cl.options_.uiDemoWheel == "spin" || cl.options_.uiDemoWheel == "reward") && cl.options_.dataDir.empty())
+        return fail(fmt::format("tallowick: '--ui-demo=wheel:{}' pays coins into the save: give it a --data-dir of its own",
+                                cl.options_.uiDemoWheel));
     return cl;
 }
 
@@ -270,6 +274,7 @@ std::string CommandLine::Usage() {
         "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
         "  --ui-demo=menu:N   the game's menu with level N as the highest reached (needs --data-dir)\n"
         "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
+        "                     (spin and reward need --data-dir)\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
         "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"

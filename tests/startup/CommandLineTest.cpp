@@ -58,6 +58,12 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--ui-demo=map:0"}, "tallowick: '--ui-demo=map:LEVEL' expects a level of 1 or more, not '0'"},
         {{"--ui-demo=wheel:twice"},
          "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', 'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not 'wheel:twice'"},
+        {{"--ui-demo=menu:57"},
+         "tallowick: '--ui-demo=menu:LEVEL' changes the saved progress: give it a --data-dir of its own"},
+        {{"--ui-demo=wheel:spin"},
+         "tallowick: '--ui-demo=wheel:spin' pays coins into the save: give it a --data-dir of its own"},
+        {{"--ui-demo=wheel:reward", "--frames", "9"},
+         "tallowick: '--ui-demo=wheel:reward' pays coins into the save: give it a --data-dir of its own"},
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
         {{"--skin"}, "tallowick: '--skin' expects a board skin id"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
@@ -97,6 +103,10 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(ad.options().skin, "Skin Metal");
     EXPECT_TRUE(ad.options().uiDemoStore && ad.options().uiDemoAd);
     EXPECT_FALSE(ad.options().uiDemo);
+    auto wheel = CommandLine::Parse(std::vector<std::string>{"--ui-demo=wheel:spin", "--data-dir", "d"});
+    ASSERT_EQ(wheel.outcome(), CommandLine::Outcome::Run) << wheel.error();
+    EXPECT_EQ(wheel.options().uiDemoWheel, "spin");
+    EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--ui-demo=wheel"}).options().uiDemoWheel, "open");
 }
 
 TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {

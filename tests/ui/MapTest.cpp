@@ -277,6 +277,10 @@ TEST_F(MapTest, DataThatCannotMakeAMapIsRefusedWithAMessage) {
         EXPECT_EQ(MapBuilder::Build(textures, data), nullptr) << c.what;
         EXPECT_TRUE(log.Contains(c.message, LogLevel::Error)) << c.what;
     }
+    LogCapture log;
+    Screen::SetSize(1080, 0);
+    EXPECT_EQ(MapBuilder::Build(textures), nullptr);
+    EXPECT_TRUE(log.Contains("[Map]: the screen has no size; the map is not shown", LogLevel::Error));
 }
 
 }  // namespace UiTesting

@@ -1,6 +1,8 @@
 #include "ui/map/MapArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/render/SvgBuilder.h"
@@ -81,9 +83,16 @@ bool NearPath(const std::vector<Vector2>& pts, float x, float y, float r) {
     return false;
 }
 
+// The drawing at `pixels` across, its height in proportion.
+std::shared_ptr<Texture> Rasterise(const SvgBuilder& svg, std::string id, int pixels) {
+    pixels = std::clamp(pixels, 1, 4096);
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(svg.height()) * pixels / svg.width())));
+    return Texture::FromSvg(std::move(id), svg.str(), pixels, h);
+}
+
 }  // namespace
 
-std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
+std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t, int pixels) {
     const int w = WIDTH;
     const int h = static_cast<int>(std::lround(WIDTH * t.aspect));
     const Palette pal = For(t.scenery);
@@ -148,10 +157,10 @@ std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
             Rock(svg, x, y, 0.7f + Hash(i, 9) * 0.5f);
         ++placed;
     }
-    return svg.BuildTexture("map/chunk-" + t.name);
+    return Rasterise(svg, "map/chunk-" + t.name, pixels);
 }
 
-std::shared_ptr<Texture> StartGround() {
+std::shared_ptr<Texture> StartGround(int pixels) {
     const int w = WIDTH, h = START_HEIGHT;
     SvgBuilder svg(w, h);
     SvgPath hill;
@@ -164,7 +173,7 @@ std::shared_ptr<Texture> StartGround() {
     svg.Rect(w * 0.5f - 6, START_SIGN_Y, 12, 80, SvgStyle::Fill(Color::FromHex(0x8A5A34)));
     svg.RoundedRect(w * 0.5f - 90, START_SIGN_Y - 32, 180, 64, 32, SvgStyle::Fill(Color::FromHex(0xF7E6C4)));
     svg.RoundedRect(w * 0.5f - 80, START_SIGN_Y - 24, 160, 48, 24, SvgStyle::Fill(Color::FromHex(0xE8A23A)));
-    return svg.BuildTexture("map/start-ground");
+    return Rasterise(svg, "map/start-ground", pixels);
 }
 
 }  // namespace Tallowick::MapArt

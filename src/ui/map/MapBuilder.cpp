@@ -70,8 +70,9 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
     auto* rect = RectTransform::Create(&column.gameObject(), "Chunk " + tpl.name, {0.5f, 0}, {0.5f, 0}, {0, 0},
                                        {visible.x, visible.x * tpl.aspect}, {0.5f, 0});
     auto* bg = rect->gameObject().AddComponent<Image>();
-    bg->SetSprite(Sprite::Create(
-        textures.GetOrCreate("map/chunk-" + tpl.name, [&tpl] { return MapArt::ChunkBackground(tpl); })));
+    const int pixels = std::max(1, static_cast<int>(std::lround(visible.x)));
+    bg->SetSprite(Sprite::Create(textures.GetOrCreate(fmt::format("map/chunk-{}-{}", tpl.name, pixels),
+                                                      [&tpl, pixels] { return MapArt::ChunkBackground(tpl, pixels); })));
     auto* chunk = rect->gameObject().AddComponent<MapChunkBehavior>();
     chunk->rect = rect;
 
@@ -79,7 +80,8 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
     auto* ground = RectTransform::Create(&rect->gameObject(), "Bottom", {0, 0}, {1, 0}, {0, 40 * k},
                                          {0, visible.x * MapArt::START_HEIGHT / MapArt::WIDTH}, {0.5f, 1});
     ground->gameObject().AddComponent<Image>()->SetSprite(
-        Sprite::Create(textures.GetOrCreate("map/start-ground", [] { return MapArt::StartGround(); })));
+        Sprite::Create(textures.GetOrCreate(fmt::format("map/start-ground-{}", pixels),
+                                            [pixels] { return MapArt::StartGround(pixels); })));
     auto* start = RectTransform::Create(&ground->gameObject(), "Label", {0.5f, 1}, {0.5f, 1},
                                         {0, -MapArt::START_SIGN_Y * 2 * k}, {320 * k, 96 * k});
     Text::AddLabel(*start, "START", static_cast<int>(40 * k), Color::White())->SetBold(true);

@@ -4,6 +4,8 @@
 #include "UiFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
 namespace UiTesting {
@@ -123,6 +125,43 @@ TEST_F(DrawTest, CachedTintedCornersFollowEveryColourChange) {
         EXPECT_NEAR(at(130, 80).r, std::lround(i / 100.0f * 255), 2) << i;
     }
     EXPECT_LE(renderer->textures().tintedCount(), 64);
+}
+
+// An opaque picture is copied rather than blended; a fade, a tint or clear pixels must still blend, also when
+// drawn right after the copy of another picture.
+TEST_F(DrawTest, PicturesBlendOnlyWhereTheyHaveToWhetherDrawnAtTheirSizeOrScaled) {
+    auto picture = [](const char* id, std::initializer_list<uint8_t> pixel) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), pixel);
+        return Sprite::Create(Texture::FromPixels(id, rgba, 4, 4));
+    };
+    const Sprite solid = picture("solid", {255, 255, 255, 255}), clear = picture("clear", {0, 255, 0, 0});
+    struct Case {
+        const char* what;
+        float side;  // 4: the picture's own size
+        Color tint;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"opaque", 4, Color::White(), {255, 255, 255, 255}},
+        {"opaque, scaled", 40, Color::White(), {255, 255, 255, 255}},
+        {"faded", 40, {1, 1, 1, 0.5f}, {255, 128, 128, 255}},
+        {"tinted", 40, {0, 0, 1, 1}, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        GameObject* canvas = MakeCanvas("Pictures");
+        Square(canvas, {100, 100}, 60, {1, 0, 0, 1});
+        Square(canvas, {100, 100}, c.side, c.tint)->SetSprite(solid);
+        // The clear picture comes right after the copy and over it: nothing of it shows.
+        Square(canvas, {100, 100}, 60, Color::White())->SetSprite(clear);
+        const Pixel p = Draw(100, 100);
+        EXPECT_NEAR(p.r, c.want.r, 2) << c.what;
+        EXPECT_NEAR(p.g, c.want.g, 2) << c.what;
+        EXPECT_NEAR(p.b, c.want.b, 2) << c.what;
+        EXPECT_EQ(Draw(100 + static_cast<int>(c.side / 2) + 3, 100), (Pixel{255, 0, 0, 255})) << c.what;
+        GameObject::Destroy(canvas);
+        Step();
+    }
 }
 
 TEST_F(DrawTest, TextRendersOnceUntilItsTextSizeOrColourChanges) {
