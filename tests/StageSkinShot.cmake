@@ -4,6 +4,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 foreach(skin Wood Night)
   execute_process(COMMAND "${EXE}" --headless --stage "${STAGE}" --skin "Skin ${skin}" --frames 30
+                          --data-dir "${WORK}/data-${skin}"
                           --screenshot "${WORK}/${skin}.png"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
