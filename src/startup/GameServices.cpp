@@ -13,6 +13,7 @@
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
 #include "game/LevelController.h"
+#include "game/level/LevelDatabase.h"
 #include "leveldata/GameData.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -62,6 +63,7 @@ Platform::ServiceRegistry Build() {
     r.Add("raycast", {}, [] { RaycastController::Reset(); });
     r.Add("screw selection", {}, [] { ScrewBehavior::ClearSelection(); });
     r.Add("level controller", {}, [] { LevelController::Reset(); });
+    r.Add("level database", {}, [] { LevelDatabase::ForgetPreload(); });
     // Skin selection and the store hold save records and the ad manager outlives scenes: both before the save.
     r.Add("skins", {}, [] { BoardSkins::Shutdown(); });
     r.Add("advertising", {}, [] { AdServices::Shutdown(); });
