@@ -150,12 +150,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (script->seed) Random::InitState(*script->seed);
-    // A window has sound, so its clips and tune are made at start-up too (on the dummy driver here).
+    // Start-up is timed from here: what the game's own main does, without this benchmark's level read. A
+    // window has sound, so the device is opened and the clips and tune made (on the dummy driver here).
+    const double start = WallMs();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     AudioDevice::Open();
-
-    // Start-up is timed from here: what the game's own main does, without this benchmark's level read.
-    const double start = WallMs();
     auto settings = Bootstrap::LoadSettings();
     if (!settings) return 1;
 
