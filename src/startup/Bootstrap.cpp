@@ -1,5 +1,6 @@
 #include "startup/Bootstrap.h"
 
+#include "game/level/LevelDatabase.h"
 #include "hint/HintSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
@@ -51,6 +52,8 @@ std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
 
 void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings,
                       GameSceneBuilder game) {
+    // Read behind the loading screen; the game controller takes it when the game scene is built.
+    LevelDatabase::Preload(LevelDatabase::FILE_NAME);
     auto& scenes = app.scenes();
     scenes.AddToBuild({BOOTSTRAP_SCENE, {[settings](auto& roots) {
                            auto initializer = std::make_unique<GameObject>("Initializer");

@@ -14,6 +14,7 @@
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
 #include "game/LevelController.h"
+#include "game/level/LevelDatabase.h"
 #include "leveldata/GameData.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -70,6 +71,7 @@ Platform::ServiceRegistry Build() {
     r.Add("level controller", {}, [] { LevelController::Reset(); });
     // Its worker reads only its own copy of the board; it is stopped and joined before the board goes.
     r.Add("hint search", {}, [] { BoardHintSearch::Shutdown(); });
+    r.Add("level database", {}, [] { LevelDatabase::ForgetPreload(); });
     // Skin selection and the store hold save records and the ad manager outlives scenes: both before the save.
     r.Add("skins", {}, [] { BoardSkins::Shutdown(); });
     r.Add("advertising", {}, [] { AdServices::Shutdown(); });

@@ -138,6 +138,7 @@ const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, co
 
 void Renderer::PrepareSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
+    if (!textures_->Prepare(*sprite.texture)) return;  // still being rasterised; a later frame goes on
     const DeviceTexture device = textures_->Get(*sprite.texture);
     if (device.texture) FormFor(sprite, d, device, true);
 }

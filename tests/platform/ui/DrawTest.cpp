@@ -1,5 +1,7 @@
 // What the canvases put on the screen: colours, groups, sort order, and the text texture cache.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "UiFixture.h"
 #include "platform/render/RenderSystem.h"
@@ -62,6 +64,52 @@ TEST_F(DrawTest, ColoursGroupsAndSortOrderDecideThePixels) {
     blue->SetEnabled(false);
     high->GetComponent<Canvas>()->SetSortingOrder(10);
     EXPECT_EQ(Draw(100, 100), (Pixel{255, 0, 0, 255}));
+}
+
+// A graphic that costs a millisecond a draw; it counts its draws.
+class SlowGraphic : public Graphic {
+public:
+    void Draw(UIDrawContext&) override {
+        ++draws;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int draws = 0;
+};
+
+// Under the loading screen's cover the canvas draws a budget a frame, each graphic in turn, until every one
+// was drawn once; a cover of the sprites alone (a stage cover on the canvas) and no cover draw everything.
+TEST_F(DrawTest, UnderAScreenCoverEachGraphicIsDrawnInTurnWithinABudget) {
+    GameObject* canvas = MakeCanvas();
+    std::vector<SlowGraphic*> graphics;
+    for (int i = 0; i < 12; ++i)
+        graphics.push_back(MakeRect(canvas, "Slow", {0, 0}, {0, 0}, {100, 100}, {10, 10})
+                               ->gameObject()
+                               .AddComponent<SlowGraphic>());
+    const auto drawn = [&] {
+        int n = 0;
+        for (const SlowGraphic* g : graphics) n += g->draws > 0;
+        return n;
+    };
+    system->PushScreenCover();
+    CanvasSystem::Draw(*renderer);
+    EXPECT_LT(drawn(), 12) << "a first frame within the budget";
+    EXPECT_GT(drawn(), 0);
+    for (int frame = 0; frame < 12 && drawn() < 12; ++frame) CanvasSystem::Draw(*renderer);
+    EXPECT_EQ(drawn(), 12) << "each in turn, none left behind";
+    system->PopScreenCover();
+
+    struct Case {
+        const char* name;
+        bool spriteCover;
+    };
+    for (const Case c : {Case{"no cover", false}, Case{"a cover of the sprites", true}}) {
+        if (c.spriteCover) system->PushCover();
+        std::vector<int> before;
+        for (const SlowGraphic* g : graphics) before.push_back(g->draws);
+        CanvasSystem::Draw(*renderer);
+        for (std::size_t i = 0; i < graphics.size(); ++i) EXPECT_EQ(graphics[i]->draws, before[i] + 1) << c.name;
+        if (c.spriteCover) system->PopCover();
+    }
 }
 
 TEST_F(DrawTest, RoundedShapesLeaveTheirCornersClear) {
