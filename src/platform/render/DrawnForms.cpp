@@ -160,10 +160,24 @@ bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle
         static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW, key.srcH};
     // Looked at once per texture (its pixels do not change): a shadow resamples only its alpha.
     Activity& activity = activity_[key.serial];
-    if (activity.oneColour < 0)
+    if (activity.oneColour < 0) {
+        bool soft = false;
         activity.oneColour =
-            FindOneColour({source.pixels, source.pitch, 0, 0, textureW, textureH}, activity.colour);
+            FindOneColour({source.pixels, source.pitch, 0, 0, textureW, textureH}, activity.colour, soft);
+        // A soft shadow keeps its alpha apart, a quarter of the bytes to walk when drawn turning.
+        if (activity.oneColour == 1 && soft) {
+            activity.alpha.resize(static_cast<std::size_t>(textureW) * textureH);
+            for (int y = 0; y < textureH; ++y)
+                for (int x = 0; x < textureW; ++x)
+                    activity.alpha[static_cast<std::size_t>(y) * textureW + x] =
+                        static_cast<uint8_t>(source.pixels[static_cast<long>(y) * source.pitch + x] >> 24);
+        }
+    }
     source.oneColour = activity.oneColour == 1;
+    if (!activity.alpha.empty()) {
+        source.alpha = activity.alpha.data();
+        source.alphaPitch = textureW;
+    }
     source.colour = activity.colour;
     const FormShape shape{key.width,
                           key.height,
@@ -222,7 +236,8 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         slot->repeats = 0;
         slot->pictured = false;
     }
-    if (direct) {
+    // Drawn alike on the last frame too (sliding without turning): worth a picture to copy from.
+    if (direct && slot->repeats == 0) {
         *direct = true;
         return nullptr;
     }

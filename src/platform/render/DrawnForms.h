@@ -98,6 +98,7 @@ private:
         uint64_t made = 0, moved = 0;
         int8_t oneColour = -1;  // every texel that is not clear has one colour; -1: not looked at yet
         uint32_t colour = 0;
+        std::vector<uint8_t> alpha;  // of a one-colour texture opaque nowhere (a shadow)
     };
     std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {

@@ -57,14 +57,16 @@ uint32_t Unpremultiply(uint32_t p) {
 
 }  // namespace
 
-bool FindOneColour(const FormSource& s, uint32_t& colour) {
+bool FindOneColour(const FormSource& s, uint32_t& colour, bool& soft) {
     bool seen = false;
+    soft = true;
     uint32_t first = 0;
     for (int y = 0; y < s.height; ++y) {
         const uint32_t* row = s.pixels + static_cast<long>(s.y + y) * s.pitch + s.x;
         for (int x = 0; x < s.width; ++x) {
             const uint32_t p = row[x];
             if ((p >> 24) == 0) continue;
+            if ((p >> 24) == 0xFF) soft = false;
             if (!seen) {
                 first = p & 0xFFFFFF;
                 seen = true;
@@ -172,6 +174,7 @@ void Within(double start, double step, double lo, double hi, double& from, doubl
 // Where the made pixels go: into a tightly packed form (clear where the picture is not), or blended
 // straight onto a picture at an offset (nothing written where the form is clear).
 struct Store {
+    static constexpr bool MOVING = false;
     uint32_t* out;
     int width;
     int Rows(int& first, int height) const {
@@ -185,6 +188,7 @@ struct Store {
 };
 
 struct Blend {
+    static constexpr bool MOVING = true;
     FormTarget t;
     int Rows(int& first, int height) const {
         first = std::max(0, -t.y);
@@ -314,6 +318,17 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                        tintLanes, two);
                 sink.Put(row, x, two[0]);
                 sink.Put(row, x + 1, two[1]);
+            }
+        }
+        if constexpr (ONE_COLOUR && Sink::MOVING) {
+            // A soft shadow in motion: the nearest texel's alpha shows no difference and costs a quarter.
+            if (s.alpha) {
+                const uint8_t* alpha = s.alpha + static_cast<long>(s.y) * s.alphaPitch + s.x;
+                for (; x < x2; ++x, suF += dsuF, svF += dsvF) {
+                    uint32_t a = alpha[((svF + HALF) >> 16) * s.alphaPitch + ((suF + HALF) >> 16)];
+                    if constexpr (TINTED) a = MulByte(a, tint[0]);
+                    if (a) sink.Put(row, x, a << 24 | plain);
+                }
             }
         }
         for (; x < x2; ++x, suF += dsuF, svF += dsvF)

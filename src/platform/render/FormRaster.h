@@ -14,10 +14,13 @@ struct FormSource {
     // Every texel that is not clear has this RGB (a shadow): only alpha needs resampling.
     bool oneColour = false;
     uint32_t colour = 0;
+    // Of a one-colour picture opaque nowhere (a soft shadow), its alpha alone, the whole texture's.
+    const uint8_t* alpha = nullptr;
+    int alphaPitch = 0;
 };
 
-// Whether every texel of the region that is not clear has one RGB, and which.
-bool FindOneColour(const FormSource& source, uint32_t& colour);
+// Whether every texel of the region that is not clear has one RGB, and which; `soft`: no texel is opaque.
+bool FindOneColour(const FormSource& source, uint32_t& colour, bool& soft);
 
 struct FormShape {
     int width = 0, height = 0;  // drawn size before turning

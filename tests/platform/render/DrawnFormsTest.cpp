@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,8 @@ TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
     for (const auto& source : {plank, shadow}) {
         FormSource s{source.data(), W, 0, 0, W, H};
         uint32_t colour = 0;
-        s.oneColour = FindOneColour(s, colour);
+        bool soft = false;
+        s.oneColour = FindOneColour(s, colour, soft);
         s.colour = colour;
         EXPECT_EQ(s.oneColour, source == shadow) << "only the shadow is one colour";
         for (const auto& c : shapes) {
@@ -231,29 +233,55 @@ TEST_F(DrawnFormsTest, MovingPiecesDrawnStraightOntoTheTargetLookAsTheirKeptForm
         rgba[i * 4 + 2] = 200;
         rgba[i * 4 + 3] = x < 3 ? 0 : y < 2 ? 100 : 255;
     }
-    auto texture = Texture::FromPixels("holed", std::move(rgba), 16, 8);
-    SpriteRenderer* a = Piece(texture, {-1, 1});
-    SpriteRenderer* b = Piece(texture, {-3.6f, 3.7f});
-    b->SetColor({1, 0.8f, 0.6f, 0.5f});
-    const auto swing = [&](int frames) {
-        for (int f = 0; f < frames; ++f) {
-            a->transform().SetEulerAngles({0, 0, 40.0f - 7.0f * static_cast<float>(f)});
-            b->transform().SetEulerAngles({0, 0, -25.0f + 11.0f * static_cast<float>(f)});
+    auto holed = Texture::FromPixels("holed", std::move(rgba), 16, 8);
+    // A soft shadow: one colour, nowhere opaque, rising about 8 a pixel as a plank's does; bright, so that
+    // errors show against the background. In motion it takes the nearest texel: a few levels off.
+    std::vector<uint8_t> soft(40 * 32 * 4);
+    for (int i = 0; i < 40 * 32; ++i) {
+        const int x = i % 40, y = i / 40, edge = std::min({x, 39 - x, y, 31 - y});
+        soft[i * 4 + 0] = 240, soft[i * 4 + 1] = 200, soft[i * 4 + 2] = 120;
+        soft[i * 4 + 3] = static_cast<uint8_t>(std::min(edge * 8, 115));
+    }
+    auto shadow = Texture::FromPixels("shadow", std::move(soft), 40, 32);
+    struct Turning {
+        SpriteRenderer* piece;
+        float from, step;
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<Turning>()> place;
+        int tolerance;
+    } cases[] = {
+        {"pieces sharing a texture",
+         [&] {
+             SpriteRenderer* faded = Piece(holed, {-3.6f, 3.7f});
+             faded->SetColor({1, 0.8f, 0.6f, 0.5f});
+             return std::vector<Turning>{{Piece(holed, {-1, 1}), 40, -7}, {faded, -25, 11}};
+         },
+         2},
+        {"a soft shadow", [&] { return std::vector<Turning>{{Piece(shadow, {0.5f, -0.5f}), 20, 13}}; }, 6},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Turning> pieces = c.place();
+        for (int f = 0; f < 12; ++f) {
+            for (const Turning& t : pieces)
+                t.piece->transform().SetEulerAngles({0, 0, t.from + t.step * static_cast<float>(f)});
             app.Step(1.0f / 60);
         }
-    };
-    swing(12);
-    const int made = forms().made();
-    std::vector<uint8_t> moving, still;
-    ASSERT_TRUE(renderer->ReadPixels(moving));
-    app.StepFrames(6);
-    ASSERT_GT(forms().made(), made) << "at rest the poses are kept";
-    ASSERT_TRUE(renderer->ReadPixels(still));
-    ASSERT_EQ(moving.size(), still.size());
-    int worst = 0;
-    for (std::size_t i = 0; i < moving.size(); ++i)
-        worst = std::max(worst, std::abs(int(moving[i]) - int(still[i])));
-    EXPECT_LE(worst, 2) << "each piece in its own pose, in the same place, blended alike";
+        const int made = forms().made();
+        std::vector<uint8_t> moving, still;
+        ASSERT_TRUE(renderer->ReadPixels(moving));
+        app.StepFrames(6);
+        ASSERT_GT(forms().made(), made) << c.name << ": at rest the poses are kept";
+        ASSERT_TRUE(renderer->ReadPixels(still));
+        ASSERT_EQ(moving.size(), still.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < moving.size(); ++i)
+            worst = std::max(worst, std::abs(int(moving[i]) - int(still[i])));
+        EXPECT_LE(worst, c.tolerance) << c.name << ": each in its own pose, in the same place, blended alike";
+        for (const Turning& t : pieces)
+            GameObject::Destroy(&t.piece->gameObject());
+    }
 }
 
 TEST_F(DrawnFormsTest, FormsOfDroppedTexturesGoAndTheBudgetHolds) {
