@@ -4,6 +4,7 @@
 // stage changes and on into the next level. Frame costs are the main thread's CPU time, so a busy machine
 // does not inflate them; figures are shares of a 60 Hz frame. Lines starting "goal|" feed `make bench`'s
 // closing table.
+#include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "game/LevelController.h"
 #include "game/level/LevelDatabase.h"
 #include "game/replay/ReplayScript.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
@@ -124,9 +126,10 @@ struct Frame {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double start = WallMs();
-    // --draw-only stops after the heaviest stage's frame and draws it 50 times more (for profilers).
+    // --draw-only stops after the heaviest stage's frame and draws it 50 times more (for profilers);
+    // --start-only stops after start-up.
     const bool drawOnly = argc > 1 && std::string(argv[1]) == "--draw-only";
+    const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
     Log::SetConsoleEnabled(false);
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("tallowick-bench-" + std::to_string(getpid()));
@@ -147,6 +150,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (script->seed) Random::InitState(*script->seed);
+    // Start-up is timed from here: what the game's own main does, without this benchmark's level read. A
+    // window has sound, so the device is opened and the clips and tune made (on the dummy driver here).
+    const double start = WallMs();
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioDevice::Open();
     auto settings = Bootstrap::LoadSettings();
     if (!settings) return 1;
 
@@ -174,6 +182,7 @@ int main(int argc, char** argv) {
             GameSceneUI::Build();
         });
 
+        const double firstFrame = WallMs() - start;
         // Start-up, paced at 60 Hz as a window runs it, every frame drawn.
         double last = WallMs();
         double next = last;
@@ -195,8 +204,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "tw_bench_game: the game did not start\n");
             return 1;
         }
-        std::printf("start-up beyond the %.1f s minimum: %.0f ms (worst frame %.1f ms)\n",
-                    GameLoading::MINIMUM_LOADING_TIME, startup, worstStartFrame);
+        std::printf("start-up beyond the %.1f s minimum: %.0f ms (%.1f ms before the first frame, worst frame "
+                    "%.1f ms)\n",
+                    GameLoading::MINIMUM_LOADING_TIME, startup, firstFrame, worstStartFrame);
+        if (startOnly) {
+            Goal(3, "start-up beyond the 2.0 s minimum", startup, "ms", "-", "<= 150 ms");
+            Bootstrap::Shutdown();
+            AudioDevice::Close();
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+            return 0;
+        }
 
         auto* replay = controller->gameObject().AddComponent<ReplayRunner>();
         auto drawCost = [&render] {
@@ -327,6 +345,7 @@ int main(int argc, char** argv) {
         Goal(3, "start-up beyond the 2.0 s minimum", startup, "ms", "-", "<= 150 ms");
         Bootstrap::Shutdown();
     }
+    AudioDevice::Close();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
     return exitCode;

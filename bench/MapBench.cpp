@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -133,6 +134,13 @@ void BM_MapScrollTo1000AndBack(benchmark::State& state) {
         scene.draw = true;
         state.counters["no_draw_share_%"] = ms2 / f2 / FRAME_MS * 100.0;
         state.counters["no_draw_bytes_per_frame"] = static_cast<double>(gBytes.load()) / f2;
+
+        // For the closing table of `make bench`.
+        const double restShare = restMs / REST / FRAME_MS * 100.0;
+        std::printf("goal|8|map scrolled to level 1,000 and back, drawn, 720x1280|%.2f ms|%.1f %% (%.2fx at rest)|<= 25 %%\n",
+                    (upMs + downMs) / frames, share, share / restShare);
+        std::printf("goal|9|map scrolled: bytes allocated per frame, pool warm|%.0f B|-|0 B\n",
+                    state.counters["bytes_per_frame"].value);
     }
 }
 BENCHMARK(BM_MapScrollTo1000AndBack)->Iterations(1)->Unit(benchmark::kMillisecond);

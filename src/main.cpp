@@ -23,10 +23,13 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
+#include "platform/services/SimulatedAdNetwork.h"
+#include "startup/AdServices.h"
 #include "startup/Bootstrap.h"
 #include "startup/CommandLine.h"
 #include "startup/GameLoading.h"
 #include "skins/SkinsController.h"
+#include "game/level/LevelSave.h"
 #include "startup/GameSceneUI.h"
 #include "startup/MapWheelDemo.h"
 #include "startup/ReplayRunner.h"
@@ -117,11 +120,24 @@ int main(int argc, char** argv) {
                 Tallowick::GameLoading::MarkAsReadyToHide();
             });
         } else {
+            Platform::AdFaults faults;
+            faults.noFill = o.adNoFill;
+            faults.failToLoad = o.adFailLoad;
+            faults.failInit = o.adFailInit;
+            faults.closeEarly = o.adCloseEarly;
+            faults.completeTwice = o.adCompleteTwice;
+            faults.completionDelay = o.adLateCompletion;
+            Tallowick::AdServices::SetFaults(faults);
             Tallowick::Bootstrap::Start(app, settings, [&app, &o, &script, &replay, &render] {
                 Tallowick::GameSceneOptions game;
                 game.onReady = [] { Tallowick::GameLoading::MarkAsReadyToHide(); };
                 if (script && script->level > 0) game.startLevel = script->level - 1;
                 if (script && script->menu) game.startOnMenu = true;
+                if (o.uiDemoMenu > 0) {
+                    game.startOnMenu = true;
+                    if (auto* save = Tallowick::LevelSave::Get())
+                        save->MaxReachedLevelIndex = save->DisplayLevelIndex = o.uiDemoMenu - 1;
+                }
                 Tallowick::GameSceneUI::AddTo(game);
                 if (!o.skin.empty())
                     game.initBeforeLevelController = [before = game.initBeforeLevelController,

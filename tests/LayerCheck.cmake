@@ -14,6 +14,7 @@ set(TW_LAYERS
     "game/"
     "ui/|powerups/"
     "tutorials/"
+    "hint/"
     "startup/"
     "main.cpp")
 

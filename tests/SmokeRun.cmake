@@ -1,6 +1,9 @@
-# Runs the game headless for 30 frames and checks that the screenshot it promised exists.
+# Runs the game headless for 30 frames and checks that the screenshot it promised exists. DATA keeps its save
+# away from the player's own.
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${EXE}" --headless --frames 30 --screenshot "${OUT}" RESULT_VARIABLE rc)
+file(REMOVE_RECURSE "${DATA}")
+file(MAKE_DIRECTORY "${DATA}")
+execute_process(COMMAND "${EXE}" --headless --data-dir "${DATA}" --frames 30 --screenshot "${OUT}" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tallowick exited with ${rc}")
 endif()

@@ -43,6 +43,11 @@ void StageLoader::PrepareArt(const PlankLevelData& plank) {
     pieces_.PlankSprite(plank.plankType, holeScratch_, {plank.scale.x, plank.scale.y}, unused);
 }
 
+void StageLoader::SortForBuild(std::vector<PlankLevelData>& planks) {
+    std::sort(planks.begin(), planks.end(),
+              [](const PlankLevelData& a, const PlankLevelData& b) { return a.plankLayer < b.plankLayer; });
+}
+
 bool StageLoader::LoadStage(StageData& levelData) {
     TweenExtensions::KillActive(startCase_);
     SetPhysicsPaused(true);
@@ -60,8 +65,7 @@ bool StageLoader::LoadStage(StageData& levelData) {
         h->Init(hole);
         baseHoles_.push_back(h);
     }
-    std::sort(levelData.planksData.begin(), levelData.planksData.end(),
-              [](const PlankLevelData& a, const PlankLevelData& b) { return a.plankLayer < b.plankLayer; });
+    SortForBuild(levelData.planksData);
     for (std::size_t i = 0; complete && i < levelData.planksData.size(); ++i) {
         const PlankLevelData& d = levelData.planksData[i];
         PlankBehavior* plank = pieces_.GetPlank(d.plankType);

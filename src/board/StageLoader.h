@@ -27,6 +27,8 @@ public:
     // Sorts the stage's planks by layer in place (the data keeps that order). False when a piece could
     // not be had (no skin, or a shape the skin lacks); what was built stays and unloads as usual.
     bool LoadStage(StageData& levelData);
+    // The order planks are built in, lowest layer first.
+    static void SortForBuild(std::vector<PlankLevelData>& planks);
     void UnloadStage(bool withParticle);
     // Makes the picture a plank of this placement will use, so that a later build finds it ready.
     void PrepareArt(const PlankLevelData& plank);

@@ -30,7 +30,7 @@ struct State {
     GameController* instance = nullptr;
     bool isGameActive = false;
     SimpleCallback completedShown, failedShown;
-    std::function<void()> mainMenu, failedPage, completePage;
+    std::function<void()> mainMenu, failedPage, completePage, showMap, hideMap;
     std::function<bool()> firstLevelTutorial;
 };
 State& S() {
@@ -127,8 +127,12 @@ void GameController::SetMainMenuPage(std::function<void()> open) {
 void GameController::SetLevelFailedPage(std::function<void()> show) {
     S().failedPage = std::move(show);
 }
+void GameController::SetLevelMap(std::function<void()> show, std::function<void()> hide) {
+    S().showMap = std::move(show);
+    S().hideMap = std::move(hide);
+}
 void GameController::OpenMainMenu() {
-    // Seam: the level map shows here.
+    if (S().showMap) S().showMap();
     if (S().mainMenu) S().mainMenu();
 }
 
@@ -167,10 +171,12 @@ void GameController::OnDestroy() {
     S().mainMenu = nullptr;
     S().failedPage = nullptr;
     S().completePage = nullptr;
+    S().showMap = nullptr;
+    S().hideMap = nullptr;
 }
 
 void GameController::LoadLevel(int index, std::function<void()> onLevelLoaded) {
-    // Seam: the level map hides here.
+    if (S().hideMap) S().hideMap();
     S().isGameActive = true;
     LevelController::GamePage().ShowGamePage();
     LevelController::LoadLevel(index, std::move(onLevelLoaded));

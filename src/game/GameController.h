@@ -71,6 +71,8 @@ public:
     // Shows the main menu (the page layer sets it; unset, nothing opens).
     static void SetMainMenuPage(std::function<void()> open);
     static void OpenMainMenu();
+    // The level map behind the menu: shown with the menu, hidden when a level loads (the page layer sets it).
+    static void SetLevelMap(std::function<void()> show, std::function<void()> hide);
     // Shows the game-over page once the game page has hidden.
     static void SetLevelFailedPage(std::function<void()> show);
     // Asked at the first frame when a new player has not passed level 1: true when the first-level tutorial

@@ -162,9 +162,22 @@ Routine PreparePlankShapes() {
     }
 }
 
+// The stage's plank shapes not made yet, side by side rather than one after another as the planks come.
+void PrepareShapesOf(const StageData& stage) {
+    State& s = S();
+    if (!s.skins || s.loader != s.ownLoader.get()) return;
+    std::vector<PlankLevelData> planks = stage.planksData;
+    StageLoader::SortForBuild(planks);
+    std::vector<PlankType> types;
+    for (const PlankLevelData& p : planks)
+        types.push_back(p.plankType);
+    s.skins->PrepareArt(types);
+}
+
 void BuildStage() {
     State& s = S();
     if (!s.loader || !s.hasStage) return;
+    PrepareShapesOf(s.stage);
     if (!s.loader->LoadStage(s.stage))
         Log::Warning("[Level]: stage {} was built only in part.", s.stageId + 1);
     const int next = s.stageId + 1;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdsSeam.h"
+#include "economy/CurrenciesController.h"
 #include "framework/audio/AudioController.h"
 #include "framework/tween/TransformTweenCases.h"
 #include "platform/core/GameObject.h"
@@ -34,16 +35,33 @@ void PUUIPurchasePanel::Init() {
 
 void PUUIPurchasePanel::Show(const PUSettings& settings) {
     settings_ = &settings;
-    if (currencyPanel) currencyPanel->Activate();
-    if (powerUpPurchasePanel) powerUpPurchasePanel->SetActive(true);
+    offer_ = {};
     if (powerUpPurchasePreview) powerUpPurchasePreview->SetSprite(PUArt::Icon(settings.type));
     if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->SetText(settings.description);
     if (powerUpPurchasePriceText) powerUpPurchasePriceText->SetText(std::to_string(settings.price));
     if (powerUpPurchaseAmountText)
         powerUpPurchaseAmountText->SetText(fmt::format("x{}", settings.purchaseAmount));
-    if (messageText) messageText->SetText("");
     if (purchaseButton) purchaseButton->gameObject().SetActive(settings.IsCurrencyPurchaseType());
     if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!settings.IsCurrencyPurchaseType());
+    Open();
+}
+
+void PUUIPurchasePanel::ShowOffer(PurchaseOffer offer) {
+    settings_ = nullptr;
+    offer_ = std::move(offer);
+    if (powerUpPurchasePreview) powerUpPurchasePreview->SetSprite(offer_.icon);
+    if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->SetText(offer_.description);
+    if (powerUpPurchasePriceText) powerUpPurchasePriceText->SetText(std::to_string(offer_.price));
+    if (powerUpPurchaseAmountText) powerUpPurchaseAmountText->SetText("x1");
+    if (purchaseButton) purchaseButton->gameObject().SetActive(true);
+    if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(false);
+    Open();
+}
+
+void PUUIPurchasePanel::Open() {
+    if (currencyPanel) currencyPanel->Activate();
+    if (powerUpPurchasePanel) powerUpPurchasePanel->SetActive(true);
+    if (messageText) messageText->SetText("");
     if (!isOpened_) {
         isOpened_ = true;
         UIController::OnPopupWindowOpened(this);
@@ -52,8 +70,19 @@ void PUUIPurchasePanel::Show(const PUSettings& settings) {
 
 void PUUIPurchasePanel::PurchasePUButton() {
     // A second tap on the same frame finds the popup closed and buys nothing.
-    if (!isOpened_ || !settings_) return;
+    if (!isOpened_ || (!settings_ && !offer_.buy)) return;
     Sound();
+    if (!settings_) {
+        // Closed first: what the offer starts may open a popup of its own.
+        const auto buy = offer_.buy;
+        if (CurrenciesController::HasAmount(CurrencyType::Coins, offer_.price)) {
+            ClosePurchasePUPanel();
+            buy();
+        } else if (messageText) {
+            messageText->SetText("Not enough coins");
+        }
+        return;
+    }
     if (PUController::PurchasePowerUp(settings_->type)) {
         ClosePurchasePUPanel();
     } else if (messageText) {

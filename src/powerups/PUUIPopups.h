@@ -1,8 +1,11 @@
 // The two power-up popups: buying more of a power-up, and meeting one that has just become available.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/render/Sprite.h"
 #include "platform/core/Component.h"
 #include "powerups/PUSettings.h"
 #include "ui/IPopupWindow.h"
@@ -19,6 +22,15 @@ namespace Tallowick {
 
 class CurrencyUIPanelSimple;
 
+// Something other than a power-up offered in the purchase popup (the hint): its picture, text and coin
+// price, and what buying starts (only when the coins are there; it takes them itself).
+struct PurchaseOffer {
+    Platform::Sprite icon;
+    std::string description;
+    int price = 0;
+    std::function<void()> buy;
+};
+
 class PUUIPurchasePanel : public Platform::Component, public IPopupWindow {
 public:
     Platform::GameObject* powerUpPurchasePanel = nullptr;
@@ -34,6 +46,7 @@ public:
 
     void Init();
     void Show(const PUSettings& settings);
+    void ShowOffer(PurchaseOffer offer);
     void PurchasePUButton();
     void PurchaseRVButton();
     void ClosePurchasePUPanel();
@@ -42,7 +55,9 @@ public:
     const PUSettings* Shown() const { return settings_; }
 
 private:
+    void Open();
     const PUSettings* settings_ = nullptr;
+    PurchaseOffer offer_;
     bool isOpened_ = false;
 };
 

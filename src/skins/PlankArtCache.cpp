@@ -1,10 +1,14 @@
 #include "skins/PlankArtCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <future>
 
 #include "platform/render/SvgRaster.h"
 #include "platform/render/Texture.h"
 #include "platform/util/Log.h"
+#include "platform/util/WorkerThread.h"
 #include "skins/art/HolePunch.h"
 #include "skins/art/HoleRadius.h"
 #include "skins/art/PieceArt.h"
@@ -13,17 +17,51 @@ namespace Tallowick {
 
 using namespace Platform;
 
+PlankArtCache::Base PlankArtCache::Rasterise(PlankType type, float ppu, SkinFinish finish, std::string& error) {
+    Base base;
+    SvgArt art = PieceArt::Plank(type, ppu, finish);
+    base.frame = art.frame;
+    base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, base.pixels, &error);
+    return base;
+}
+
 const PlankArtCache::Base& PlankArtCache::BaseOf(PlankType type) {
     auto [it, fresh] = bases_.try_emplace(static_cast<int>(type));
     Base& base = it->second;
     if (!fresh) return base;
-    SvgArt art = PieceArt::Plank(type, ppu_, finish_);
-    base.frame = art.frame;
     std::string error;
-    base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, base.pixels, &error);
+    base = Rasterise(type, ppu_, finish_, error);
     if (!base.ok)
         Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(type), error);
     return base;
+}
+
+void PlankArtCache::PrepareShapes(std::span<const PlankType> types) {
+    struct Job {
+        PlankType type;
+        std::string error;
+        std::future<Base> base;
+    };
+    std::vector<Job> jobs;
+    for (PlankType t : types) {
+        const bool known = bases_.contains(static_cast<int>(t)) ||
+                           std::any_of(jobs.begin(), jobs.end(), [t](const Job& j) { return j.type == t; });
+        if (!known) jobs.push_back(Job{t, {}, {}});
+    }
+    // The first is made here, the others beside it.
+    for (std::size_t i = 1; i < jobs.size(); ++i)
+        jobs[i].base = std::async(std::launch::async, [type = jobs[i].type, ppu = ppu_, finish = finish_,
+                                                       &error = jobs[i].error] {
+            WorkerThreadScope thread;
+            return Rasterise(type, ppu, finish, error);
+        });
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        Job& j = jobs[i];
+        Base base = i == 0 ? Rasterise(j.type, ppu_, finish_, j.error) : j.base.get();
+        if (!base.ok)
+            Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(j.type), j.error);
+        bases_.emplace(static_cast<int>(j.type), std::move(base));
+    }
 }
 
 Sprite PlankArtCache::PlankSprite(PlankType type, std::span<const Vector2> holes, Vector2 scale) {

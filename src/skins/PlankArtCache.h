@@ -26,6 +26,8 @@ public:
     Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
                                  Platform::Vector2 scale) override;
     void PrepareShape(PlankType type) override { BaseOf(type); }
+    // Rasterises the missing ones on worker threads, one each, and returns once all are made.
+    void PrepareShapes(std::span<const PlankType> types) override;
 
     std::size_t cachedSprites() const { return cut_.size(); }
     float pixelsPerUnit() const { return ppu_; }
@@ -39,6 +41,7 @@ private:
         bool ok = false;
     };
     const Base& BaseOf(PlankType type);
+    static Base Rasterise(PlankType type, float ppu, SkinFinish finish, std::string& error);
 
     float ppu_;
     SkinFinish finish_;

@@ -22,6 +22,11 @@ public:
                                          Platform::Vector2 scale) = 0;
     // Makes the shape's own picture now, so that the first plank of it costs no rasterising.
     virtual void PrepareShape(PlankType /*type*/) {}
+    // The same for several shapes at once (side by side where the art allows).
+    virtual void PrepareShapes(std::span<const PlankType> types) {
+        for (PlankType t : types)
+            PrepareShape(t);
+    }
 };
 
 class PlanksSkinData {

@@ -178,4 +178,8 @@ void SkinsManager::PrepareArt(PlankType type) const {
     if (data_ && data_->PlankArt()) data_->PlankArt()->PrepareShape(type);
 }
 
+void SkinsManager::PrepareArt(std::span<const PlankType> types) const {
+    if (data_ && data_->PlankArt()) data_->PlankArt()->PrepareShapes(types);
+}
+
 }  // namespace Tallowick

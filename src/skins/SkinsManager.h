@@ -45,6 +45,7 @@ public:
                      Platform::Sprite& out) override;
     // The loaded skin's picture of a plank shape, made now (see IPlankArt::PrepareShape).
     void PrepareArt(PlankType type) const;
+    void PrepareArt(std::span<const PlankType> types) const;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

@@ -9,6 +9,7 @@
 #include "platform/loop/Time.h"
 #include "platform/services/IAppServices.h"
 #include "platform/services/SimulatedAdNetwork.h"
+#include "ui/UIId.h"
 
 namespace Tallowick {
 
@@ -19,6 +20,7 @@ struct State {
     std::shared_ptr<Platform::SimulatedAppServices> appServices;
     std::unique_ptr<AppServicesInit> appServicesInit;
     Platform::Handle<Platform::GameObject> host;
+    Platform::AdFaults faults;
 };
 State& S() {
     static State s;
@@ -38,7 +40,10 @@ public:
 
 void AdServices::Start() {
     if (S().network) return;
-    S().network = std::make_shared<Platform::SimulatedAdNetwork>(std::make_unique<Platform::AdPlaceholderUI>());
+    auto placeholder = std::make_unique<Platform::AdPlaceholderUI>();
+    placeholder->onCloseButtonBuilt = [](Platform::GameObject& close) { UIId::Add(close, "ad/close"); };
+    S().network = std::make_shared<Platform::SimulatedAdNetwork>(std::move(placeholder));
+    S().network->faults = S().faults;
     S().appServices = std::make_shared<Platform::SimulatedAppServices>();
     Platform::GameObject* host = Platform::GameObject::Create("[ADS]");
     Platform::GameObject::DontDestroyOnLoad(host);
@@ -58,6 +63,12 @@ void AdServices::Shutdown() {
     S().host = nullptr;
     S().network.reset();
     S().appServices.reset();
+    S().faults = {};
+}
+
+void AdServices::SetFaults(const Platform::AdFaults& faults) {
+    S().faults = faults;
+    if (S().network) S().network->faults = faults;
 }
 
 Platform::SimulatedAdNetwork* AdServices::Network() {

@@ -4,6 +4,7 @@
 
 namespace Platform {
 class SimulatedAdNetwork;
+struct AdFaults;
 }
 
 namespace Tallowick {
@@ -14,6 +15,8 @@ public:
     static void Start();
     static void Shutdown();
     static Platform::SimulatedAdNetwork* Network();
+    // Faults the network starts with (the command line's, for trying them in the whole game).
+    static void SetFaults(const Platform::AdFaults& faults);
 };
 
 }  // namespace Tallowick

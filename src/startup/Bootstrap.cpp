@@ -1,5 +1,7 @@
 #include "startup/Bootstrap.h"
 
+#include "game/level/LevelDatabase.h"
+#include "hint/HintSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/util/Log.h"
@@ -40,6 +42,7 @@ std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
     try {
         // Read with the start-up list, so that a broken database stops start-up before anything runs.
         PowerUps() = PUDatabase::Load(PUDatabase::FILE_NAME);
+        HintSettings::SetCurrent(HintSettings::Load(HintSettings::FILE_NAME));
         return std::make_shared<ProjectInitSettings>(ProjectInitSettings::Load());
     } catch (const ContentError& e) {
         Platform::Log::Error("[Initializer]: {}", e.what());
@@ -49,6 +52,8 @@ std::shared_ptr<ProjectInitSettings> Bootstrap::LoadSettings() {
 
 void Bootstrap::Start(Platform::App& app, std::shared_ptr<ProjectInitSettings> settings,
                       GameSceneBuilder game) {
+    // Read behind the loading screen; the game controller takes it when the game scene is built.
+    LevelDatabase::Preload(LevelDatabase::FILE_NAME);
     auto& scenes = app.scenes();
     scenes.AddToBuild({BOOTSTRAP_SCENE, {[settings](auto& roots) {
                            auto initializer = std::make_unique<GameObject>("Initializer");

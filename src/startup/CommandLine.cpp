@@ -109,6 +109,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.options_.uiDemoMap = *level;
                 continue;
             }
+            if (v.rfind("menu:", 0) == 0) {
+                auto level = WholeNumber(v.substr(5), 1, 1'000'000);
+                if (!level)
+                    return fail(fmt::format("tallowick: '--ui-demo=menu:LEVEL' expects a level of 1 or more, not '{}'",
+                                            v.substr(5)));
+                cl.options_.uiDemoMenu = *level;
+                continue;
+            }
             if (v == "wheel" || v == "wheel:spin" || v == "wheel:reward") {
                 cl.options_.uiDemoWheel = v == "wheel" ? "open" : v.substr(6);
                 continue;
@@ -116,7 +124,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (inlineValue && v != "popup" && v != "game" && v != "settings" && v != "store" && v != "ad")
                 return fail(fmt::format(
                     "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', "
-                    "'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
+                    "'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not '{}'",
                     v));
             const bool game = v == "game";
             const bool settings = v == "settings";
@@ -182,6 +190,28 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.options_.skin = *v;
             continue;
         }
+        if (name == "--ad-faults") {
+            auto v = value();
+            if (!v || v->empty()) return fail("tallowick: '--ad-faults' expects a list of faults");
+            std::string_view rest = *v;
+            while (!rest.empty()) {
+                const std::size_t comma = rest.find(',');
+                const std::string_view f = rest.substr(0, comma);
+                rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+                LaunchOptions& o = cl.options_;
+                if (f == "no-fill") o.adNoFill = true;
+                else if (f == "fail-load") o.adFailLoad = true;
+                else if (f == "fail-init") o.adFailInit = true;
+                else if (f == "close-early") o.adCloseEarly = true;
+                else if (f == "complete-twice") o.adCompleteTwice = true;
+                else if (f == "late-completion") o.adLateCompletion = 2;
+                else
+                    return fail(fmt::format("tallowick: '--ad-faults' knows no-fill, fail-load, fail-init, "
+                                            "close-early, complete-twice and late-completion, not '{}'",
+                                            f));
+            }
+            continue;
+        }
         if (name == "--seed") {
             auto v = value();
             if (!v) return fail("tallowick: '--seed' needs a value");
@@ -216,6 +246,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             return fail(fmt::format("tallowick: unknown option '{}' (see --help)", name));
         return fail(fmt::format("tallowick: unexpected argument '{}' (see --help)", name));
     }
+    // It sets the progress it shows, which a player's own save must never get.
+    if (cl.options_.uiDemoMenu > 0 && cl.options_.dataDir.empty())
+        return fail("tallowick: '--ui-demo=menu:LEVEL' changes the saved progress: give it a --data-dir of its own");
+    // A spin pays coins into the save.
+    if ((cl.options_.uiDemoWheel == "spin" || cl.options_.uiDemoWheel == "reward") && cl.options_.dataDir.empty())
+        return fail(fmt::format("tallowick: '--ui-demo=wheel:{}' pays coins into the save: give it a --data-dir of its own",
+                                cl.options_.uiDemoWheel));
     return cl;
 }
 
@@ -235,7 +272,9 @@ std::string CommandLine::Usage() {
         "  --ui-demo[=popup]  open the UI demo page (with its popup open)\n"
         "  --ui-demo=game     the game with the no-moves card from 3 s and a stage cover from 4 s\n"
         "  --ui-demo=map[:N]  the level map with level N (default 1) as the highest reached\n"
+        "  --ui-demo=menu:N   the game's menu with level N as the highest reached (needs --data-dir)\n"
         "  --ui-demo=wheel[:spin|:reward]  the fortune wheel; spin: one spin from 2.2 s; reward: it ends\n"
+        "                     (spin and reward need --data-dir)\n"
         "  --ui-demo=settings the game with its settings page open from 2.5 s\n"
         "  --ui-demo=store    the game with the skin store open from 2.5 s\n"
         "  --ui-demo=ad       the store, then a video for coins from 3.3 s\n"
@@ -245,6 +284,8 @@ std::string CommandLine::Usage() {
         "  --dump-ui          at the end of a headless run, list the pressable UI elements\n"
         "  --seed N           seed the shared random generator\n"
         "  --skin ID          unlock and select a board skin (ids in skins/board_skins.json)\n"
+        "  --ad-faults LIST   faults of the simulated ad network: no-fill, fail-load, fail-init, close-early,\n"
+        "                     complete-twice, late-completion (comma-separated)\n"
         "  --help             show this text\n",
         DEFAULT_HEADLESS_FRAMES);
 }

@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool uiDemoPopup = false;
     bool uiDemoGame = false;  // the real game page, showing its hidden parts in turn
     int uiDemoMap = 0;        // the level map with this 1-based level as the highest reached; 0: no map
+    int uiDemoMenu = 0;       // the game on its menu with this 1-based level as the highest reached
     std::string uiDemoWheel;  // the fortune wheel: "open", "spin" (one spin at 2.2 s) or "reward" (it ends)
     bool uiDemoStore = false;  // the game with the skin store open
     bool uiDemoAd = false;     // and its video for coins started
@@ -37,6 +38,9 @@ struct LaunchOptions {
     std::string replay;  // a tap script played against the game
     std::string record;  // where the player's taps are written
     std::string skin;    // board skin id unlocked and selected before the first level
+    // Faults of the simulated ad network, for trying what each does to the game (comma-separated).
+    bool adNoFill = false, adFailLoad = false, adFailInit = false, adCloseEarly = false, adCompleteTwice = false;
+    float adLateCompletion = 0;  // seconds the completion arrives after the placeholder closed
     bool dumpUi = false;  // list the UI elements tap scripts can press, after a headless run
     std::optional<uint64_t> seed;
 };

@@ -2,12 +2,14 @@
 // flow.
 #include "startup/GameSceneUI.h"
 
+#include "boardsim/BoardHintSearch.h"
 #include "economy/LivesManager.h"
 #include "economy/LivesManagerBehavior.h"
 #include "economy/FloatingCloud.h"
 #include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "hint/HintController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -25,6 +27,7 @@
 #include "ui/game/GamePageBuilder.h"
 #include "ui/game/UIGame.h"
 #include "ui/pages/LivesPagesBuilder.h"
+#include "ui/pages/ReplayPopupBehavior.h"
 #include "ui/pages/UIComplete.h"
 #include "ui/pages/UICompleteBuilder.h"
 #include "ui/pages/UIGameOver.h"
@@ -34,6 +37,13 @@
 #include "ui/pages/settings/SettingsPageBuilder.h"
 #include "ui/pages/settings/UISettings.h"
 #include "ui/pages/store/UISkinStore.h"
+#include "ads/AdManager.h"
+#include "platform/render/TextureLibrary.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/map/MapBuilder.h"
+#include "ui/wheel/FortuneSpinWheelController.h"
+#include "ui/wheel/Demo.h"
+#include "ui/wheel/SpinWheelBuilder.h"
 
 namespace Tallowick {
 
@@ -42,6 +52,37 @@ using namespace Platform;
 namespace {
 SimpleCallback::Token g_levelLeftToken = 0, g_levelLoadedToken = 0;
 bool g_levelOn = false;  // a level has loaded since the last one was left
+Handle<ReplayPopupBehavior> g_replayPopup;
+
+// The map's pictures are drawn once per process; later game scenes reuse them.
+TextureLibrary& MapTextures() {
+    static TextureLibrary textures;
+    return textures;
+}
+
+void BuildLevelMap(UIMainMenu& menu) {
+    MapBuilder::Build(MapTextures());
+    GameController::SetLevelMap(
+        [] {
+            MapBehavior* map = MapBehavior::instance;
+            if (!map) return;
+            const LevelDatabase* levels = LevelController::Database();
+            map->SetProgress({LevelController::MaxReachedLevelIndex(), levels ? levels->AmountOfLevels() : 0,
+                              GameController::Data().InfiniteLevels()});
+            map->Show();
+        },
+        [] {
+            if (MapBehavior* map = MapBehavior::instance) map->Hide();
+        });
+    // The wheel screen lies over everything else on the menu, away to the side until its button is pressed.
+    SpinWheelScreen wheel = SpinWheelBuilder::Build(menu.gameObject());
+    wheel.root->transform().SetAsLastSibling();
+    // The game goes on whatever the advertisement does: the manager reports nothing back here.
+    wheel.demo->showInterstitial = [] {
+        if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitialAd();
+    };
+    menu.spinWheelScreen = wheel.controller;
+}
 
 void StartLives(GameObject& root) {
     LivesData data;
@@ -76,7 +117,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UIMainMenu* menu = LivesPagesBuilder::BuildMainMenu(*uiRoot);
     LivesPagesBuilder::BuildGameOver(*uiRoot);
     LivesPagesBuilder::BuildPause(*uiRoot);
-    LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
+    g_replayPopup = LivesPagesBuilder::BuildReplayPopup(*uiRoot, *page);
     try {
         menu->links = MenuLinks::Load(MenuLinks::FILE_NAME);
     } catch (const ContentError& e) {
@@ -86,6 +127,7 @@ UIGame* GameSceneUI::BuildPageManager() {
     UISkinStore::Build(*uiRoot);
     menu->settingsOpener = [] { UIController::ShowPage<UISettings>(); };
     menu->storeOpener = [] { UIController::ShowPage<UISkinStore>(); };
+    BuildLevelMap(*menu);
     uiRoot->AddComponent<UIController>()->Init();
     FloatingCloud::RegisterCase("Coins", GamePageArt::Coin(), {100, 100});
     LevelController::SetGamePage(page);
@@ -108,7 +150,17 @@ UIGame* GameSceneUI::BuildPageManager() {
 
 void GameSceneUI::InitPages() {
     if (UIController* ui = UIController::Instance()) ui->InitPages();
-    if (UIGame* page = UIController::GetPage<UIGame>()) PUController::AttachPanel(page->PowerUpsUIController());
+    if (UIGame* page = UIController::GetPage<UIGame>()) {
+        PUController::AttachPanel(page->PowerUpsUIController());
+        // After the power-ups, so that its button ends their row.
+        HintController* hint = HintController::Build(*page);
+        hint->restartOffer = [](const std::string& title) {
+            ReplayPopupBehavior* popup = g_replayPopup.Get();
+            if (popup) popup->Show(title);
+            return popup != nullptr;
+        };
+        hint->Init(HintSettings::Current(), std::make_unique<BoardHintSearch>());
+    }
     TutorialSetup::Build();
 }
 

@@ -14,6 +14,7 @@
 #include "framework/save/SaveController.h"
 #include "framework/tween/Tween.h"
 #include "game/LevelController.h"
+#include "game/level/LevelDatabase.h"
 #include "leveldata/GameData.h"
 #include "platform/device/Screen.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,8 @@
 #include "tutorials/TutorialSetup.h"
 #include "ui/NotchSaveArea.h"
 #include "ui/UIController.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/wheel/Demo.h"
 
 namespace Tallowick {
 
@@ -60,11 +63,15 @@ Platform::ServiceRegistry Build() {
     r.Add("game data", {}, [] { GameData::Reset(); });
     r.Add("notch save area", {}, [] { NotchSaveArea::Reset(); });
     r.Add("ui controller", {}, [] { UIController::Reset(); });
+    r.Add("level map", {}, [] { MapBehavior::Reset(); });
+    // A new run of the app spins three times again.
+    r.Add("fortune wheel", {}, [] { Demo::ResetRun(); });
     r.Add("raycast", {}, [] { RaycastController::Reset(); });
     r.Add("screw selection", {}, [] { ScrewBehavior::ClearSelection(); });
     r.Add("level controller", {}, [] { LevelController::Reset(); });
     // Its worker reads only its own copy of the board; it is stopped and joined before the board goes.
     r.Add("hint search", {}, [] { BoardHintSearch::Shutdown(); });
+    r.Add("level database", {}, [] { LevelDatabase::ForgetPreload(); });
     // Skin selection and the store hold save records and the ad manager outlives scenes: both before the save.
     r.Add("skins", {}, [] { BoardSkins::Shutdown(); });
     r.Add("advertising", {}, [] { AdServices::Shutdown(); });

@@ -10,6 +10,7 @@
 #include "framework/utils/Callbacks.h"
 #include "framework/utils/Events.h"
 #include "game/GameEvents.h"
+#include "hint/HintEvents.h"
 #include "powerups/PUEvents.h"
 #include "tutorials/TutorialEvents.h"
 #include "ui/UIEvents.h"
@@ -52,12 +53,18 @@ void Attach() {
     On<UIEvent::PageShown>([](const auto& e) { return fmt::format("page-shown {}", e.name); });
     On<UIEvent::PageHidden>([](const auto& e) { return fmt::format("page-hidden {}", e.name); });
     On<UIEvent::PopupShown>([](const auto& e) { return fmt::format("popup-shown {}", e.name); });
+    On<UIEvent::MapRest>([](const auto& e) { return fmt::format("map-rest {} {}", e.lowest, e.highest); });
     On<LivesEvent::Changed>([](const auto& e) { return fmt::format("lives {}", e.lives); });
     On<TutorialEvent::Started>(
         [](const auto& e) { return fmt::format("tutorial-started {}", TutorialName(e.id)); });
     On<TutorialEvent::Ended>([](const auto& e) {
         return fmt::format("tutorial-{} {}", e.completed ? "completed" : "ended", TutorialName(e.id));
     });
+    On<HintEvent::Shown>([](const auto& e) {
+        return fmt::format("hint-shown {:.2f} {:.2f} {:.2f} {:.2f}", e.from.x, e.from.y, e.to.x, e.to.y);
+    });
+    On<HintEvent::NoWayOut>([](const auto&) { return std::string("hint-no-way-out"); });
+    On<HintEvent::NotFound>([](const auto&) { return std::string("hint-not-found"); });
 }
 
 void Detach() {

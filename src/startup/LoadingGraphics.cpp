@@ -142,7 +142,7 @@ void LoadingGraphics::OnEnable() {
 
 void LoadingGraphics::SetCovering(bool on) {
     if (on == covering_) return;
-    if (RenderSystem* rs = RenderSystem::Current()) on ? rs->PushCover() : rs->PopCover();
+    if (RenderSystem* rs = RenderSystem::Current()) on ? rs->PushScreenCover() : rs->PopScreenCover();
     covering_ = on;
 }
 

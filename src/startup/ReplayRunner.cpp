@@ -8,7 +8,9 @@
 
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "hint/HintController.h"
 #include "platform/device/Clock.h"
+#include "platform/device/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
@@ -35,6 +37,7 @@ std::string FirstWord(const std::string& line) {
 void ReplayRunner::Init(App& app, ReplayScript script, std::FILE* out) {
     app_ = &app;
     script_ = std::move(script);
+    HintController::SetFramesWaitForAnswers(true);
     out_ = out;
     eventToken_ = GameTranscript::Listen([this](const std::string& line) {
         ++counts_[FirstWord(line)];
@@ -104,13 +107,39 @@ void ReplayRunner::Update(float /*dt*/) {
         if (skipPresses_) continue;
         UIId* element = UIId::Find(press.id);
         const UIId::Check check = element ? element->CheckPress() : UIId::Check{false, "no such element", {}};
-        if (!check.pressable) {
+        if (press.refused && check.pressable) {
+            Fail(fmt::format("press {} at {:.2f} s: it takes the press it should refuse", press.id, press.time));
+            return;
+        }
+        if (!press.refused && !check.pressable) {
             Fail(fmt::format("press {} at {:.2f} s: {}", press.id, press.time, check.reason));
+            return;
+        }
+        if (!element) {
+            Fail(fmt::format("press {} at {:.2f} s: no such element", press.id, press.time));
             return;
         }
         Input::InjectTap(check.screen);
     }
-    if (nextTap_ >= script_.taps.size() && nextPress_ >= script_.presses.size() && t >= script_.Duration())
+    // A drag's finger comes down at its time, follows the line a step per frame and lifts at its end.
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    auto at = [&screen](const ReplayDrag& d, float f) {
+        return Vector2{(d.x0 + (d.x1 - d.x0) * f) * screen.x, (d.y0 + (d.y1 - d.y0) * f) * screen.y};
+    };
+    if (!drag_ && nextDrag_ < script_.drags.size() && next >= script_.drags[nextDrag_].time) {
+        drag_ = &script_.drags[nextDrag_++];
+        dragStart_ = next;
+        Input::InjectPointerDown(at(*drag_, 0));
+    } else if (drag_) {
+        const float f = std::min(1.0f, (next - dragStart_) / drag_->seconds);
+        Input::InjectPointerMove(at(*drag_, f));
+        if (f >= 1) {
+            Input::InjectPointerUp(at(*drag_, 1));
+            drag_ = nullptr;
+        }
+    }
+    if (nextTap_ >= script_.taps.size() && nextPress_ >= script_.presses.size() && !drag_ &&
+        nextDrag_ >= script_.drags.size() && t >= script_.Duration())
         Finish();
 }
 
@@ -144,6 +173,7 @@ void ReplayRunner::Finish() {
 }
 
 void ReplayRunner::OnDestroy() {
+    HintController::SetFramesWaitForAnswers(false);
     GameTranscript::Stop(eventToken_);
     LevelController::LevelLoaded().Remove(loadedToken_);
 }

@@ -60,6 +60,9 @@ private:
     std::size_t nextShot_ = 0;
     std::function<void(const std::string&)> shoot_;
     std::size_t nextPress_ = 0;
+    std::size_t nextDrag_ = 0;
+    const ReplayDrag* drag_ = nullptr;  // the finger is down for it
+    float dragStart_ = 0;
     bool skipPresses_ = false;
     Result result_ = Result::Running;
     std::string failure_;

@@ -19,6 +19,7 @@
 #include "platform/util/Log.h"
 #include "skins/BoardSkinSettings.h"
 #include "skins/DefaultSkin.h"
+#include "skins/PlanksSkinsDatabase.h"
 #include "skins/SkinsManager.h"
 #include "skins/art/SkinPalette.h"
 
@@ -64,7 +65,19 @@ bool StageRun::Start(App& app, const LaunchOptions& options) {
     stage_ = std::make_unique<StageData>();
     // Checked as strictly as the level file: a misspelt field is an error, not a default.
     if (!StageData::LoadFile(options.stage, *stage_)) return false;
-    const BoardSkinSettings settings = BoardSkinSettings::Load("skins/classic.json");
+    BoardSkinSettings settings = BoardSkinSettings::Load("skins/classic.json");
+    if (!options.skin.empty()) {
+        // No save and no controller here: the skin is only looked up for its palette.
+        const auto skins = PlanksSkinsDatabase::Load();
+        const PlanksSkin* chosen = nullptr;
+        for (int i = 0; i < skins->SkinsCount() && !chosen; ++i)
+            if (skins->Skin(i)->ID() == options.skin) chosen = skins->Skin(i);
+        if (!chosen) {
+            Log::Error("[Stage]: there is no board skin '{}' in {}", options.skin, PlanksSkinsDatabase::FILE_NAME);
+            return false;
+        }
+        settings = chosen->Settings();
+    }
 
     world_ = std::make_unique<PhysicsWorld>(app);
     BoardLayers::Configure(*world_);

@@ -27,6 +27,7 @@ using namespace Platform;
 
 const int TutorialCanvasController::POINTER_DEFAULT = Animator::StringToHash("Click");
 const int TutorialCanvasController::POINTER_SHOW_PU = Animator::StringToHash("Show");
+const int TutorialCanvasController::POINTER_MOVE = Animator::StringToHash("Move");
 
 namespace {
 TutorialCanvasController* instance = nullptr;
@@ -91,7 +92,12 @@ TutorialCanvasController* TutorialCanvasController::Create() {
     dim->raycastTarget = true;  // the UI under the dim takes no presses
     controller->fadeCanvasGroup = fade->gameObject().AddComponent<CanvasGroup>();
 
-    RectTransform* pointer = RectTransform::Create(root, "Pointer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    controller->pointerAnimator = TutorialPointer::Create(*root);
+    return controller;
+}
+
+TutorialPointer* TutorialPointer::Create(GameObject& parent) {
+    RectTransform* pointer = RectTransform::Create(&parent, "Pointer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto* tp = pointer->gameObject().AddComponent<TutorialPointer>();
     RectTransform* hand =
         RectTransform::Create(&pointer->gameObject(), "Hand", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {165, 220});
@@ -100,8 +106,8 @@ TutorialCanvasController* TutorialCanvasController::Create() {
     image->SetSprite(HandSprite());
     image->raycastTarget = false;  // the hand never takes the press meant for what it points at
     tp->hand = hand;
-    controller->pointerAnimator = tp;
-    return controller;
+    pointer->gameObject().SetActive(false);
+    return tp;
 }
 
 TutorialCanvasController* TutorialCanvasController::Instance() {
@@ -302,6 +308,12 @@ void TutorialPointer::Play(int stateHash, Vector3 worldTarget) {
     Pose();
 }
 
+void TutorialPointer::PlayMove(Vector3 from, Vector3 to) {
+    from_ = from;
+    to_ = to;
+    Play(TutorialCanvasController::POINTER_MOVE, from);
+}
+
 void TutorialPointer::Place() {
     const Vector2 at = TutorialCanvasController::WorldToScreen(target_);
     if (std::abs(at.x - placedAt_.x) < 0.5f && std::abs(at.y - placedAt_.y) < 0.5f) return;
@@ -333,7 +345,18 @@ void TutorialPointer::Pose() {
         hand->SetAnchoredPosition({0, 18 + 18 * bob});
         return;
     }
-    const float press = PressAt(std::fmod(time_, CLICK_PERIOD) / CLICK_PERIOD);
+    float press = 0;
+    if (state_ == TutorialCanvasController::POINTER_MOVE) {
+        // A tap on the screw in the first quarter, the carry over the middle half, a tap on the hole.
+        const float phase = std::fmod(time_, MOVE_PERIOD) / MOVE_PERIOD;
+        const float carry = std::clamp((phase - 0.25f) / 0.5f, 0.0f, 1.0f);
+        const float eased = carry * carry * (3 - 2 * carry);
+        target_ = from_ + (to_ - from_) * eased;
+        if (phase < 0.25f) press = PressAt(phase / 0.25f);
+        if (phase > 0.75f) press = PressAt((phase - 0.75f) / 0.25f);
+    } else {
+        press = PressAt(std::fmod(time_, CLICK_PERIOD) / CLICK_PERIOD);
+    }
     t.SetLocalRotation(Quaternion::Euler(0, 0, 12));
     const float s = 1 - 0.12f * press;
     t.SetLocalScale({s, s, 1});

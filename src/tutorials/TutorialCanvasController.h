@@ -30,6 +30,7 @@ public:
     static constexpr int SORTING_ORDER = 100;
     static const int POINTER_DEFAULT;  // the tap ("Click")
     static const int POINTER_SHOW_PU;  // presenting a button ("Show")
+    static const int POINTER_MOVE;     // from one board point to another and back ("Move")
 
     // Where a lifted element came from.
     struct TransformCase {
@@ -93,13 +94,21 @@ class TutorialPointer : public Platform::Component {
 public:
     static constexpr float CLICK_PERIOD = 1.1f;
     static constexpr float SHOW_PERIOD = 1.2f;
+    static constexpr float MOVE_PERIOD = 2.0f;
 
     Platform::RectTransform* hand = nullptr;
+
+    // A hidden pointer with its hand under `parent` (a canvas's object).
+    static TutorialPointer* Create(Platform::GameObject& parent);
 
     // Plays a state with the tip at a world position of the board camera; the tip follows that position
     // on screen (the camera's screen can change after the first frame).
     void Play(int stateHash, Platform::Vector3 worldTarget);
+    // The move: taps `from`, carries the tip to `to`, taps there, and again.
+    void PlayMove(Platform::Vector3 from, Platform::Vector3 to);
     int State() const { return state_; }
+    // Where the tip stands now, in world units.
+    Platform::Vector3 Target() const { return target_; }
     void Place();
 
 protected:
@@ -109,6 +118,7 @@ protected:
 private:
     void Pose();
     Platform::Vector3 target_;
+    Platform::Vector3 from_, to_;
     Platform::Vector2 placedAt_{-1e9f, -1e9f};
     int state_ = 0;
     float time_ = 0;

@@ -15,5 +15,11 @@ struct PageHidden {
 struct PopupShown {
     std::string_view name;
 };
+// The level map came to rest after the player moved it: the 1-based levels of its lowest and highest nodes
+// on screen.
+struct MapRest {
+    int lowest = 0;
+    int highest = 0;
+};
 
 }  // namespace Tallowick::UIEvent

@@ -50,6 +50,8 @@
 #include "startup/GameTranscript.h"
 #include "startup/ReplayRunner.h"
 #include "ui/game/UIGame.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/map/MapChunkBehavior.h"
 
 using namespace Tallowick;
 namespace fs = std::filesystem;
@@ -499,6 +501,31 @@ TEST_F(GameFlowTest, ReplayStageAndReturnToMenuKeepTheFlowConsistent) {
     EXPECT_FALSE(GameController::IsGameActive());
     EXPECT_EQ(left, 1);
     EXPECT_EQ(LevelController::GetStageLoader()->AmountOfPlanks(), 0);
+}
+
+TEST_F(GameFlowTest, TheMapShowsWithTheMenuAndHidesForALevelAlsoWhenLeftAndReopenedQuickly) {
+    withSceneUI = true;
+    Start(0);
+    MapBehavior* map = MapBehavior::instance;
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->IsShown());
+    // Each level starts before the column hidden for it has been unloaded; the new columns must not suffer.
+    for (int round = 0; round < 3; ++round) {
+        GameController::ReturnToMenu();
+        StepSeconds(0.3f);
+        EXPECT_TRUE(map->IsShown());
+        GameController::LoadLevel(0);
+        StepSeconds(0.3f);
+        EXPECT_FALSE(map->IsShown());
+        EXPECT_TRUE(map->LoadedChunks().empty());
+    }
+    GameController::ReturnToMenu();
+    StepSeconds(3);
+    ASSERT_TRUE(map->IsShown());
+    ASSERT_FALSE(map->LoadedChunks().empty());
+    EXPECT_EQ(map->UnloadingCount(), 0u);
+    for (const MapChunkBehavior* c : map->LoadedChunks()) EXPECT_TRUE(c->gameObject().activeSelf());
+    EXPECT_EQ(map->LoadedChunks().front()->ChunkId(), 0);  // level 1 is the current one
 }
 
 TEST_F(GameFlowTest, ProgressSurvivesARestart) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "framework/content/Content.h"
 #include "game/level/LevelDatabase.h"
@@ -241,6 +243,56 @@ TEST(LevelLoad, ABadFileLogsOneErrorAndKeepsWhatWasLoaded) {
                      "from all levels.",
                      LogLevel::Warning));
 
+    ContentPaths::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+}
+
+// A read started ahead on a worker gives what a read at the time gives: the same levels, failure and log
+// lines, written when the file is loaded rather than on the worker.
+TEST(LevelLoad, AReadStartedAheadMatchesAReadAtTheTime) {
+    const std::string oldRoot = ContentPaths::Root();
+    const auto dir = std::filesystem::temp_directory_path() / ("tw_preload_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ContentPaths::SetRoot(dir.string());
+    json unrandom = ValidFile();
+    unrandom["levels"][0]["useInRandomizer"] = false;
+    json shorter = ValidFile();
+    shorter["levels"].erase(1);
+    struct Case {
+        const char* name;
+        std::string before;  // the file when the read starts
+        std::string after;   // and when it is loaded; empty: unchanged
+    };
+    const Case cases[] = {
+        {"a good file, with its warning", unrandom.dump(), ""},
+        {"a broken file", "{\"levels\": [", ""},
+        {"a file written again meanwhile", ValidFile().dump(), shorter.dump()},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "levels.json") << c.before;
+        if (!c.after.empty()) std::ofstream(dir / "levels.json") << c.after;
+        LevelDatabase direct = Read(ValidFile());
+        std::string directError;
+        LogCapture directLog;
+        const bool directOk = LevelDatabase::Load("levels.json", direct, &directError);
+        const auto want = directLog.lines();
+        directLog.Clear();
+
+        std::ofstream(dir / "levels.json") << c.before;
+        LogCapture log;
+        LevelDatabase::Preload("levels.json");
+        if (!c.after.empty()) std::ofstream(dir / "levels.json") << c.after;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(log.lines().empty()) << c.name << ": nothing is written before the load";
+        LevelDatabase ahead = Read(ValidFile());
+        std::string error;
+        EXPECT_EQ(LevelDatabase::Load("levels.json", ahead, &error), directOk) << c.name;
+        EXPECT_EQ(error, directError) << c.name;
+        EXPECT_EQ(ahead.AmountOfLevels(), direct.AmountOfLevels()) << c.name;
+        ASSERT_EQ(log.lines().size(), want.size()) << c.name;
+        for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(log.lines()[i].text, want[i].text) << c.name;
+    }
+    LevelDatabase::ForgetPreload();
     ContentPaths::SetRoot(oldRoot);
     std::filesystem::remove_all(dir);
 }

@@ -2,11 +2,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "economy/CurrenciesController.h"
+#include "framework/content/Content.h"
 #include "framework/save/SaveController.h"
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
@@ -52,23 +54,29 @@ protected:
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         Platform::Storage::SetPersistentDataPath(dir_.string());
+        Boot();
+        CurrenciesController::Set(CurrencyType::Coins, 499);
+    }
+    void TearDown() override {
+        Down();
+        std::filesystem::remove_all(dir_);
+    }
+    void Boot() {
         app_ = std::make_unique<Platform::App>();
         SaveController::Init(0, false, -1);
         CurrenciesDatabase coins;
         coins.currencies.push_back(Currency{});
         CurrenciesController::Init(coins);
-        CurrenciesController::Set(CurrencyType::Coins, 499);
         SkinsController::Init({&provider_});
         selectedToken_ = SkinsController::SkinSelected().Add([this](ISkinData* s) { selected.push_back(s->ID()); });
     }
-    void TearDown() override {
+    void Down() {
         SkinsController::SkinSelected().Remove(selectedToken_);
         SkinStoreController::Shutdown();
         SkinsController::Shutdown();
         CurrenciesController::Shutdown();
         SaveController::Shutdown();
         app_.reset();
-        std::filesystem::remove_all(dir_);
     }
     SkinStoreController& Store(std::vector<SkinStoreProductData> products, int tabs = 1) {
         SkinStoreDatabase db;
@@ -106,6 +114,14 @@ TEST_F(SkinStoreTest, BuyingTakesThePriceOnceUnlocksAndSelects) {
 
     EXPECT_TRUE(store.SelectProduct(Tile(0)));
     EXPECT_EQ(store.GetSelectedProductContainer(), &Tile(0));
+
+    // The next save holds the price paid and the skin owned together.
+    SaveController::Save(true, false);
+    Down();
+    Boot();
+    Store({Product("p0", "free", 0), Product("p1", "metal", 500)});
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(Tile(1).IsUnlocked());
 }
 
 TEST_F(SkinStoreTest, RewardedProductsUnlockWithTheirLastVideoAndAreNeverBoughtWithCoins) {
@@ -152,4 +168,37 @@ TEST(SkinStoreLayout, GridColumnsAndScrollbarSteps) {
     };
     for (Steps s : {Steps{6, 0}, Steps{7, 2}, Steps{8, 2}, Steps{9, 3}})
         EXPECT_EQ(SkinStoreController::ScrollbarSteps(s.n), s.steps) << s.n;
+}
+
+TEST_F(SkinStoreTest, AStoreFileWithANumberOutOfItsRangeIsRefusedNamingTheField) {
+    const std::string root = ContentPaths::Root();
+    const std::filesystem::path content = dir_ / "content";
+    std::filesystem::create_directories(content);
+    ContentPaths::SetRoot(content.string());
+    const std::string tab = R"("tabs": [{"uniqueId": "t"}])";
+    struct Case {
+        std::string json;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"{" + tab + R"(, "products": [{"uniqueId": "a", "purchaseType": 2}]})", "products[0].purchaseType"},
+        {"{" + tab + R"(, "products": [{"uniqueId": "a", "currency": 4}]})", "products[0].currency"},
+        {"{" + tab + R"(, "products": [{"uniqueId": "a", "cost": -1}]})", "products[0].cost"},
+        {R"({"tabs": [{"uniqueId": "t", "previewType": 3}], "products": []})", "tabs[0].previewType"},
+        {R"({"tabs": [{"uniqueId": "t", "type": 1}], "products": []})", "tabs[0].type"},
+        {"{" + tab + R"(, "currencyForAds": 2, "products": []})", "currencyForAds"},
+        {"{" + tab + R"(, "coinsForAdsAmount": -5, "products": []})", "coinsForAdsAmount"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(content / "store.json") << c.json;
+        LogCapture log;
+        const SkinStoreDatabase db = SkinStoreDatabase::Load();
+        EXPECT_TRUE(db.tabs.empty() && db.products.empty()) << c.json;
+        ASSERT_EQ(log.lines().size(), 1u) << c.json;
+        EXPECT_NE(log.lines()[0].text.find(std::string("store.json: ") + c.field), std::string::npos)
+            << log.lines()[0].text;
+    }
+    std::ofstream(content / "store.json") << "{" + tab + R"(, "products": [{"uniqueId": "a", "cost": 5}]})";
+    EXPECT_EQ(SkinStoreDatabase::Load().products.size(), 1u);
+    ContentPaths::SetRoot(root);
 }

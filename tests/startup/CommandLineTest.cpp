@@ -54,13 +54,23 @@ TEST(CommandLineTest, RejectsBadInputWithAClearMessage) {
         {{"--record="}, "tallowick: '--record' expects a tap script file"},
         {{"--record-audio="}, "tallowick: '--record-audio' expects a WAV file"},
         {{"--ui-demo=effects"},
-         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', 'wheel', 'wheel:spin' or 'wheel:reward', not 'effects'"},
+         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', 'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not 'effects'"},
         {{"--ui-demo=map:0"}, "tallowick: '--ui-demo=map:LEVEL' expects a level of 1 or more, not '0'"},
         {{"--ui-demo=wheel:twice"},
-         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', 'wheel', 'wheel:spin' or 'wheel:reward', not 'wheel:twice'"},
+         "tallowick: '--ui-demo' takes no value, 'popup', 'game', 'settings', 'store', 'ad', 'map[:LEVEL]', 'menu:LEVEL', 'wheel', 'wheel:spin' or 'wheel:reward', not 'wheel:twice'"},
+        {{"--ui-demo=menu:57"},
+         "tallowick: '--ui-demo=menu:LEVEL' changes the saved progress: give it a --data-dir of its own"},
+        {{"--ui-demo=wheel:spin"},
+         "tallowick: '--ui-demo=wheel:spin' pays coins into the save: give it a --data-dir of its own"},
+        {{"--ui-demo=wheel:reward", "--frames", "9"},
+         "tallowick: '--ui-demo=wheel:reward' pays coins into the save: give it a --data-dir of its own"},
         {{"--seed", "-4"}, "tallowick: '--seed' expects a whole number of 0 or more, not '-4'"},
         {{"--skin"}, "tallowick: '--skin' expects a board skin id"},
         {{"--seed", "x"}, "tallowick: '--seed' expects a whole number of 0 or more, not 'x'"},
+        {{"--ad-faults", "no-fill,slow"},
+         "tallowick: '--ad-faults' knows no-fill, fail-load, fail-init, close-early, complete-twice and "
+         "late-completion, not 'slow'"},
+        {{"--ad-faults="}, "tallowick: '--ad-faults' expects a list of faults"},
     };
     for (const Case& c : cases) {
         auto cl = CommandLine::Parse(c.args);
@@ -78,6 +88,11 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(cl.options().record, "b.tap");
     EXPECT_EQ(cl.options().seed, 42u);
     EXPECT_FALSE(CommandLine::Parse(std::vector<std::string>{}).options().seed);
+    auto ads = CommandLine::Parse(std::vector<std::string>{"--ad-faults", "close-early,late-completion"});
+    ASSERT_EQ(ads.outcome(), CommandLine::Outcome::Run) << ads.error();
+    EXPECT_TRUE(ads.options().adCloseEarly);
+    EXPECT_GT(ads.options().adLateCompletion, 0);
+    EXPECT_FALSE(ads.options().adNoFill);
     auto sound = CommandLine::Parse(std::vector<std::string>{"--record-audio", "mix.wav", "--ui-demo=settings"});
     ASSERT_EQ(sound.outcome(), CommandLine::Outcome::Run) << sound.error();
     EXPECT_EQ(sound.options().recordAudio, "mix.wav");
@@ -88,6 +103,10 @@ TEST(CommandLineTest, ReplayRecordAndSeedAreRead) {
     EXPECT_EQ(ad.options().skin, "Skin Metal");
     EXPECT_TRUE(ad.options().uiDemoStore && ad.options().uiDemoAd);
     EXPECT_FALSE(ad.options().uiDemo);
+    auto wheel = CommandLine::Parse(std::vector<std::string>{"--ui-demo=wheel:spin", "--data-dir", "d"});
+    ASSERT_EQ(wheel.outcome(), CommandLine::Outcome::Run) << wheel.error();
+    EXPECT_EQ(wheel.options().uiDemoWheel, "spin");
+    EXPECT_EQ(CommandLine::Parse(std::vector<std::string>{"--ui-demo=wheel"}).options().uiDemoWheel, "open");
 }
 
 TEST(CommandLineStage, StageAndScriptedTapsAreReadAndBadTapsRefused) {

@@ -38,6 +38,7 @@ protected:
         return map;
     }
     float Lowest() const { return map->LowestLoadedChunk()->Position(); }
+    float L() const { return map->Data().firstChunkMaxLevelVerticalOffset; }
     float H() const { return static_cast<float>(Screen::height()); }
     // A drag by dy visible heights over n frames from the middle of the screen, then the release.
     void Drag(float dy, int n = 10, bool release = true) {
@@ -89,7 +90,7 @@ protected:
 TEST_F(MapTest, FreshPlayerOpensAtTheStartWithLevelOneCurrentAndTheRestLocked) {
     ASSERT_TRUE(Open({0, 100, false}));
     EXPECT_EQ(map->LowestLoadedChunk()->ChunkId(), 0);
-    EXPECT_LE(Lowest(), 0.2f + 1e-5f);
+    EXPECT_LE(Lowest(), L() + 1e-5f);
     ExpectColumn();
     EXPECT_EQ(Node(0)->state(), MapLevelBehavior::State::Current);
     for (int level = 1; level < 6; ++level) EXPECT_EQ(Node(level)->state(), MapLevelBehavior::State::Closed);
@@ -108,11 +109,11 @@ TEST_F(MapTest, OpensWithTheCurrentLevelAtItsRestingHeight) {
 TEST_F(MapTest, DraggingTheStartUpStopsAtTheLimitAndSpringsBack) {
     ASSERT_TRUE(Open({0, 100, false}));
     Drag(0.5f, 10, false);
-    EXPECT_NEAR(Lowest(), 0.3f, 1e-4f);  // L + 0.1
+    EXPECT_NEAR(Lowest(), L() + 0.1f, 1e-4f);
     Input::InjectPointerUp(Input::pointerPosition());
     Step();
     Frames(20);  // 0.33 s
-    EXPECT_NEAR(Lowest(), 0.2f, 1e-4f);
+    EXPECT_NEAR(Lowest(), L(), 1e-4f);
     EXPECT_FALSE(map->IsSettling());
 }
 
@@ -137,7 +138,7 @@ TEST_F(MapTest, DragAndFlingMoveTheMapAndItRestsInsideItsBounds) {
         Frames(90);
     }
     EXPECT_EQ(map->LowestLoadedChunk()->ChunkId(), 0);
-    EXPECT_NEAR(Lowest(), 0.2f, 1e-4f);
+    EXPECT_NEAR(Lowest(), L(), 1e-4f);
     ExpectColumn();
 }
 
@@ -190,6 +191,34 @@ TEST_F(MapTest, ReleaseWithoutAPressOnTheMapDoesNotMoveIt) {
     Input::InjectPointerUp({540, 1400});
     Step();
     Frames(30);
+    EXPECT_FLOAT_EQ(Lowest(), before);
+}
+
+TEST_F(MapTest, ADragThatStartsOnANodeMovesTheMapWithoutPlayingAndPressesOverTheMapAreNotDrags) {
+    ASSERT_TRUE(Open({30, 0, true}));
+    // Down on the current node, away and back onto it: a drag, not a tap of the node.
+    const Vector2 node = ScreenCentre(Node(30));
+    Input::InjectPointerDown(node);
+    Step();
+    Input::InjectPointerMove({node.x, node.y - 300});
+    Step();
+    Input::InjectPointerMove(node);
+    Step();
+    Input::InjectPointerUp(node);
+    Step();
+    EXPECT_TRUE(clicks.empty());
+    // A press on a button of a canvas over the map does not take the map along.
+    GameObject* over = MakeCanvas("Menu", 0);
+    MakeButton(over, "Play", {540, 300}, {600, 200});
+    Step();
+    const float before = Lowest();
+    Input::InjectPointerDown({540, 300});
+    Step();
+    Input::InjectPointerMove({540, 900});
+    Step();
+    Input::InjectPointerUp({540, 900});
+    Step();
+    Frames(60);
     EXPECT_FLOAT_EQ(Lowest(), before);
 }
 
@@ -248,6 +277,10 @@ TEST_F(MapTest, DataThatCannotMakeAMapIsRefusedWithAMessage) {
         EXPECT_EQ(MapBuilder::Build(textures, data), nullptr) << c.what;
         EXPECT_TRUE(log.Contains(c.message, LogLevel::Error)) << c.what;
     }
+    LogCapture log;
+    Screen::SetSize(1080, 0);
+    EXPECT_EQ(MapBuilder::Build(textures), nullptr);
+    EXPECT_TRUE(log.Contains("[Map]: the screen has no size; the map is not shown", LogLevel::Error));
 }
 
 }  // namespace UiTesting

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "economy/CurrenciesController.h"
+#include "economy/LivesManager.h"
 #include "framework/save/SaveController.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Clock.h"
@@ -103,6 +104,33 @@ TEST_F(RewardsTest, TheCoolDownEntryPaysOncePerCoolDownAcrossARestartAndClockJum
     EXPECT_EQ(Coins(), 1100);
 }
 
+TEST_F(RewardsTest, ATimeZoneChangeIsNoTimePassedAndAJumpForwardPaysOnlyOnce) {
+    TimerRewardsHolder* entry = TimerEntry();
+    ASSERT_TRUE(entry->Claim());
+    // Flying east: the local clock reads 5 h later, the instant is the same.
+    clock_.SetUtcOffsetSeconds(5 * 3600);
+    EXPECT_FALSE(entry->Claim());
+    EXPECT_NEAR(entry->RemainingSeconds(), 30 * 60, 1);
+    // Flying back west of where it started: still the same cool-down.
+    clock_.SetUtcOffsetSeconds(-8 * 3600);
+    EXPECT_FALSE(entry->Claim());
+    // The clock set forward by days ends the cool-down, and pays once.
+    clock_.AdvanceSeconds(3 * 86400);
+    EXPECT_TRUE(entry->Claim());
+    EXPECT_FALSE(entry->Claim());
+    EXPECT_EQ(Coins(), 1100);
+    // A claim stored in the future (the clock went back after it) waits one cool-down from now, also after
+    // a restart, then pays.
+    clock_.AdvanceSeconds(-2 * 86400);
+    Down();
+    Boot();
+    entry = TimerEntry();
+    EXPECT_NEAR(entry->RemainingSeconds(), 30 * 60, 1);
+    clock_.AdvanceSeconds(30 * 60 + 1);
+    EXPECT_TRUE(entry->Claim());
+    EXPECT_EQ(Coins(), 1150);
+}
+
 TEST_F(RewardsTest, ACoinEntryWithASkinSellsOnceAndHidesWhenTheSkinIsOwned) {
     Provider provider;
     SkinsController::Init({&provider});
@@ -129,6 +157,21 @@ TEST_F(RewardsTest, ACoinEntryWithASkinSellsOnceAndHidesWhenTheSkinIsOwned) {
     again->AddComponent<SkinReward>()->skinID = "gold";
     again->AddComponent<CurrencyRewardsHolder>()->Setup();
     EXPECT_FALSE(again->activeSelf());
+}
+
+TEST_F(RewardsTest, AnInfiniteLivesEntryStartsThemInTheLivesManager) {
+    LivesManager::Init(LivesData{});
+    auto* go = Platform::GameObject::Create("Lives Entry");
+    go->AddComponent<LivesReward>()->durationInMinutes = 90;
+    auto* holder = go->AddComponent<CurrencyRewardsHolder>();
+    holder->rewardID = "lives";
+    holder->price = 300;
+    holder->Setup();
+    ASSERT_TRUE(holder->Purchase());
+    EXPECT_TRUE(LivesManager::IsInfinite());
+    EXPECT_NEAR(static_cast<double>(LivesManager::RemainingSeconds()), 90 * 60, 1);
+    EXPECT_EQ(Coins(), 700);
+    LivesManager::Shutdown();
 }
 
 TEST_F(RewardsTest, ASkinRewardBeforeTheSkinsControllerNeitherHidesNorCrashes) {

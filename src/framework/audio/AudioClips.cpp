@@ -29,6 +29,7 @@ AudioClips AudioClips::FromContent(const JsonNode& root) {
     read("stageComplete", c.stageComplete);
     read("levelFailed", c.levelFailed);
     read("buttonSound", c.buttonSound);
+    read("wheelTick", c.wheelTick);
     if (auto music = root.Find("music")) {
         c.musicVolume = music->Get("volume", c.musicVolume);
         if (c.musicVolume < 0 || c.musicVolume > 1) (*music)["volume"].Fail("should be between 0 and 1");

@@ -19,6 +19,7 @@ struct AudioClips {
     AudioClip stageComplete{"stageComplete"};
     AudioClip levelFailed{"levelFailed"};
     AudioClip buttonSound{"buttonSound"};
+    AudioClip wheelTick{"wheelTick"};  // a piece of the fortune wheel passes its pointer
 
     // The music source's own level under the music volume.
     float musicVolume = 0.6f;

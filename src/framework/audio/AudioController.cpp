@@ -1,7 +1,11 @@
 #include "framework/audio/AudioController.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "framework/audio/GameSounds.h"
 #include "framework/save/SaveController.h"
@@ -11,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/util/Log.h"
+#include "platform/util/WorkerThread.h"
 
 namespace Tallowick {
 
@@ -40,10 +45,40 @@ struct Made {
     std::map<std::string, std::shared_ptr<Platform::SoundClip>, std::less<>> clips;
     std::unique_ptr<Platform::MusicTrack> music;
     bool musicTried = false;
+    // Samples being synthesised off the main thread, so that start-up does not wait for them; Resolve
+    // takes them (waiting if it must) when a clip is first asked for.
+    std::map<std::string, std::shared_future<Platform::Synth::Buffer>, std::less<>> pending;
+    std::thread worker;
+    // The tune being made on a thread of its own: loading a sound font takes longer than a frame.
+    struct Tune {
+        std::unique_ptr<Platform::MusicTrack> midi;
+        Platform::Synth::Buffer loop;  // the synthesised form, when the note data cannot be played
+        Platform::Log::HeldLines lines;
+    };
+    std::future<Tune> tune;
+    void Join() {
+        if (worker.joinable()) worker.join();
+        if (tune.valid()) tune.wait();
+    }
+    ~Made() { Join(); }
 };
 Made& M() {
     static Made m;
     return m;
+}
+
+// One worker makes them all in turn: a clip asked for early waits only for those before it.
+void SynthesiseAhead(const std::vector<std::string>& names) {
+    if (names.empty()) return;
+    Made& m = M();
+    if (m.worker.joinable()) m.worker.join();
+    std::vector<std::promise<Platform::Synth::Buffer>> all(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        m.pending[names[i]] = all[i].get_future().share();
+    m.worker = std::thread([names, all = std::move(all)]() mutable {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            all[i].set_value(GameSounds::Make(names[i]));
+    });
 }
 
 std::unique_ptr<AudioSourceCase> MakeSource() {
@@ -119,12 +154,24 @@ void AudioController::Init(const Tallowick::AudioClips* audioClips, int audioSou
             if (v.AudioType == 0 || v.AudioType == 1) s.volumes[static_cast<AudioType>(v.AudioType)] = volume;
         }
     s.clips = *audioClips;
+    // The tune's worker reads the sound fonts: it ends before they change.
+    if (M().tune.valid()) M().tune.wait();
     if (!audioClips->soundFonts.empty()) Platform::AudioDevice::SetSoundFonts(audioClips->soundFonts);
-    // Made now, so the first tap does not wait for synthesis.
+    // Made ahead, so the first tap does not wait for synthesis; unknown names are reported now.
+    std::vector<std::string> ahead;
     for (const AudioClip* c : {&s.clips.screwPick, &s.clips.screwPlace, &s.clips.plankComplete,
                                &s.clips.tutorialComplete, &s.clips.levelComplete, &s.clips.levelFailed,
-                               &s.clips.buttonSound})
-        Resolve(*c);
+                               &s.clips.buttonSound}) {
+        if (!*c || !Platform::AudioDevice::IsOpen()) continue;
+        Made& m = M();
+        if (m.clips.contains(c->name) || m.pending.contains(c->name)) continue;
+        if (!GameSounds::Has(c->name)) {
+            Resolve(*c);
+            continue;
+        }
+        if (std::find(ahead.begin(), ahead.end(), c->name) == ahead.end()) ahead.push_back(c->name);
+    }
+    SynthesiseAhead(ahead);
     s.pool.clear();
     for (int i = 0; i < std::max(1, audioSourcesPoolSize); ++i) s.pool.push_back(MakeSource());
     s.initialized = true;
@@ -191,7 +238,13 @@ std::shared_ptr<Platform::SoundClip> AudioController::Resolve(const AudioClip& c
     if (!clip || !Platform::AudioDevice::IsOpen()) return nullptr;
     Made& m = M();
     if (auto it = m.clips.find(clip.name); it != m.clips.end()) return it->second;
-    auto pcm = GameSounds::Make(clip.name);
+    Platform::Synth::Buffer pcm;
+    if (auto it = m.pending.find(clip.name); it != m.pending.end()) {
+        pcm = it->second.get();
+        m.pending.erase(it);
+    } else {
+        pcm = GameSounds::Make(clip.name);
+    }
     if (pcm.samples.empty()) {
         Platform::Log::Error("[AudioController]: there is no sound named '{}'.", clip.name);
         m.clips[clip.name] = nullptr;
@@ -202,15 +255,39 @@ std::shared_ptr<Platform::SoundClip> AudioController::Resolve(const AudioClip& c
     return made;
 }
 
+void AudioController::PrepareMusic() {
+    Made& m = M();
+    if (m.musicTried || m.tune.valid() || !Platform::AudioDevice::IsOpen()) return;
+    m.tune = std::async(std::launch::async, [] {
+        Platform::WorkerThreadScope thread;
+        Made::Tune t;
+        Platform::Log::HoldThisThread(&t.lines);
+        const auto song = GameSounds::Tune();
+        t.midi = Platform::MusicTrack::FromMidi(Platform::WriteMidi(song));
+        if (!t.midi) t.loop = GameSounds::RenderTune(song);
+        Platform::Log::HoldThisThread(nullptr);
+        return t;
+    });
+}
+
+bool AudioController::MusicReady() {
+    PrepareMusic();
+    Made& m = M();
+    return !m.tune.valid() || m.tune.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 Platform::MusicTrack* AudioController::Music() {
     Made& m = M();
     if (m.musicTried || !Platform::AudioDevice::IsOpen()) return m.music.get();
+    PrepareMusic();
+    Made::Tune t = m.tune.get();
     m.musicTried = true;
-    const auto song = GameSounds::Tune();
-    m.music = Platform::MusicTrack::FromMidi(Platform::WriteMidi(song));
+    for (const auto& [level, line] : t.lines)
+        Platform::Log::Write(level, line);
+    m.music = std::move(t.midi);
     if (!m.music) {
         Platform::Log::Info("[AudioController]: no sound font for the tune; playing its synthesised form.");
-        m.music = Platform::MusicTrack::FromPcm(GameSounds::RenderTune(song));
+        m.music = Platform::MusicTrack::FromPcm(t.loop);
     }
     return m.music.get();
 }
@@ -219,6 +296,8 @@ MulticastCallback<const AudioClip&>& AudioController::SoundPlayed() { return S()
 
 void AudioController::Reset() {
     State& s = S();
+    // Nothing runs on behind a reset: a teardown may close the device next.
+    M().Join();
     ReleaseSources();
     if (M().music) M().music->Stop();
     s = {};

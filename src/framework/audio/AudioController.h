@@ -79,8 +79,13 @@ public:
     static std::size_t PoolSize();
     // The mixer form of a clip the game makes, made on first use; null when silent or unknown.
     static std::shared_ptr<Platform::SoundClip> Resolve(const AudioClip& clip);
-    // The game's tune, made once per process (note data with a sound font, else synthesised).
+    // The game's tune, made once per process (note data with a sound font, else synthesised); waits for
+    // it when it is being made.
     static Platform::MusicTrack* Music();
+    // Starts making the tune on a worker thread, if it is not made yet.
+    static void PrepareMusic();
+    // Starts making it as PrepareMusic does; true once Music() would not wait.
+    static bool MusicReady();
 
     // Raised for every play request, heard or not (tests, the replay transcript).
     static MulticastCallback<const AudioClip&>& SoundPlayed();

@@ -12,7 +12,9 @@ Platform::Handle<MusicSource> activeSource;
 }  // namespace
 
 void MusicSource::Init() {
-    track_ = AudioController::Music();
+    // The tune may still be in the making; it joins in Update, set to what the source asks by then.
+    waiting_ = !AudioController::MusicReady();
+    track_ = waiting_ ? nullptr : AudioController::Music();
     if (volumeMultiplier_ < 0) volumeMultiplier_ = AudioController::AudioClips().musicVolume;
     level_ = 1;
     Apply(AudioController::GetVolume(AudioType::Music) * volumeMultiplier_);
@@ -21,6 +23,14 @@ void MusicSource::Init() {
             // The configured level still applies after a toggle, as it does everywhere else.
             if (type == AudioType::Music) Apply(volume * level_ * volumeMultiplier_);
         });
+}
+
+void MusicSource::Update(float) {
+    if (!waiting_ || !AudioController::MusicReady()) return;
+    waiting_ = false;
+    track_ = AudioController::Music();
+    Apply(applied_);
+    if (track_ && IsActive()) track_->Play();
 }
 
 void MusicSource::Unload() {
@@ -72,9 +82,13 @@ void MusicSource::ActivateDefault() {
 
 MusicSource* MusicSource::Active() { return activeSource.Get(); }
 
-float MusicSource::CurrentVolume() const { return track_ ? track_->volume() : 0; }
+float MusicSource::CurrentVolume() const {
+    if (track_) return track_->volume();
+    return waiting_ ? applied_ : 0;
+}
 
 void MusicSource::Apply(float v) {
+    applied_ = v;
     if (track_) track_->SetVolume(v);
 }
 

@@ -37,6 +37,7 @@ public:
     float CurrentVolume() const;
 
 protected:
+    void Update(float dt) override;
     void OnDestroy() override;
 
 private:
@@ -45,6 +46,8 @@ private:
     TweenRef<TweenCase> fade_;
     float volumeMultiplier_;
     float level_ = 1;  // the fade's or SetVolume's factor
+    float applied_ = 0;     // the volume last asked for, kept for a track still being made
+    bool waiting_ = false;  // the tune is being made
     MulticastCallback<AudioType, float>::Token volumeToken_ = 0;
 };
 

@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <future>
+#include <optional>
 #include <initializer_list>
 #include <string_view>
 
@@ -145,26 +148,100 @@ LevelDatabase LevelDatabase::FromJson(const JsonNode& root) {
     return LevelDatabase(std::move(levels));
 }
 
-bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out, std::string* error) {
+namespace {
+struct ReadResult {
+    bool ok = false;
+    LevelDatabase db;
+    std::string error;
+    Platform::Log::HeldLines lines;  // written by a worker, to be written on the caller's thread
+};
+
+ReadResult ReadFile(const std::string& path, const std::string& fileName) {
+    ReadResult r;
     try {
-        ContentFile file = ContentFile::Load(fileName);
-        LevelDatabase db = FromJson(file.Root());
+        ContentFile file = ContentFile::LoadPath(path, fileName);
+        LevelDatabase db = LevelDatabase::FromJson(file.Root());
         bool anyRandom = false;
-        for (const LevelData& l : db.levels_)
+        for (const LevelData& l : db.Levels())
             anyRandom = anyRandom || l.useInRandomizer;
         if (!anyRandom)
             Platform::Log::Warning(
                 "[Level Database]: {}: no level has \"useInRandomizer\"; random play draws "
                 "from all levels.",
                 fileName);
-        out = std::move(db);
-        return true;
+        r.db = std::move(db);
+        r.ok = true;
     } catch (const ContentError& e) {
-        const std::string message = fmt::format("[Level Database]: {}", e.what());
-        Platform::Log::Error(message);
-        if (error) *error = message;
+        r.error = fmt::format("[Level Database]: {}", e.what());
+        Platform::Log::Error(r.error);
+    }
+    return r;
+}
+
+// What the file looked like when the read started: a file written since is read again.
+struct Stamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written{};
+    bool operator==(const Stamp&) const = default;
+};
+Stamp StampOf(const std::string& path) {
+    std::error_code ec;
+    Stamp s;
+    s.size = std::filesystem::file_size(path, ec);
+    s.written = std::filesystem::last_write_time(path, ec);
+    return s;
+}
+
+struct Preloaded {
+    std::string path, fileName;
+    Stamp stamp;
+    std::future<ReadResult> result;
+};
+std::optional<Preloaded>& Pending() {
+    static std::optional<Preloaded> pending;
+    return pending;
+}
+}  // namespace
+
+void LevelDatabase::Preload(const std::string& fileName) {
+    std::string path = ContentPaths::Resolve(fileName);
+    Stamp stamp = StampOf(path);
+    std::future<ReadResult> result = std::async(std::launch::async, [path, fileName] {
+        Platform::Log::HeldLines lines;
+        Platform::Log::HoldThisThread(&lines);
+        ReadResult r = ReadFile(path, fileName);
+        Platform::Log::HoldThisThread(nullptr);
+        r.lines = std::move(lines);
+        return r;
+    });
+    Pending() = Preloaded{std::move(path), fileName, stamp, std::move(result)};
+}
+
+void LevelDatabase::ForgetPreload() {
+    std::optional<Preloaded>& pending = Pending();
+    if (pending && pending->result.valid()) pending->result.wait();
+    pending.reset();
+}
+
+bool LevelDatabase::Load(const std::string& fileName, LevelDatabase& out, std::string* error) {
+    const std::string path = ContentPaths::Resolve(fileName);
+    std::optional<Preloaded>& pending = Pending();
+    ReadResult r;
+    if (pending && pending->path == path && pending->fileName == fileName && pending->stamp == StampOf(path)) {
+        r = pending->result.get();
+        pending.reset();
+        for (const auto& [level, line] : r.lines)
+            Platform::Log::Write(level, line);
+    } else {
+        ForgetPreload();
+        r = ReadFile(path, fileName);
+    }
+    if (!r.ok) {
+        if (error) *error = r.error;
         return false;
     }
+    out = std::move(r.db);
+    return true;
 }
 
 }  // namespace Tallowick

@@ -49,6 +49,11 @@ public:
     static LevelDatabase FromJson(const JsonNode& root);
     // On failure logs the one message, leaves `out` alone and returns false.
     static bool Load(const std::string& fileName, LevelDatabase& out, std::string* error = nullptr);
+    // Starts reading the file on a worker thread; the next Load of the same file takes what it read (and
+    // writes its log lines then) instead of reading again.
+    static void Preload(const std::string& fileName);
+    // Drops a read that no Load took (waiting for it to end).
+    static void ForgetPreload();
 
 private:
     int DrawRandomLevel(int last) const;

@@ -107,13 +107,33 @@ std::optional<ReplayScript> ReplayScript::Parse(std::string_view text, const std
             script.shots.push_back({*t, std::string(name)});
             script.endTime = std::max(script.endTime, *t);
         } else if (cmd == "press") {
-            if (w.size() != 3) return fail("'press' takes a time and a UI id: press TIME ID");
+            const bool refused = w.size() == 4 && w[3] == "refused";
+            if (w.size() != 3 && !refused)
+                return fail("'press' takes a time and a UI id: press TIME ID [refused]");
             auto t = Number(w[1]);
             if (!t) return fail("'press' needs a time in seconds: press TIME ID");
             if (*t < lastTime)
                 return fail(fmt::format("press at {} comes before the previous time {}", *t, lastTime));
             lastTime = *t;
-            script.presses.push_back({*t, std::string(w[2])});
+            if (script.presses.size() >= MAX_TAPS) return fail(fmt::format("more than {} presses", MAX_TAPS));
+            script.presses.push_back({*t, std::string(w[2]), refused});
+        } else if (cmd == "drag") {
+            if (w.size() != 7) return fail("'drag' takes a time, two screen points and seconds: drag TIME X0 Y0 X1 Y1 S");
+            std::optional<float> v[6];
+            for (int i = 0; i < 6; ++i) v[i] = Number(w[i + 1]);
+            for (const auto& n : v)
+                if (!n) return fail("'drag' needs numbers: drag TIME X0 Y0 X1 Y1 SECONDS");
+            for (int i = 1; i < 5; ++i)
+                if (*v[i] < 0 || *v[i] > 1) return fail("the points of 'drag' are fractions of the screen, 0 to 1");
+            if (*v[5] <= 0 || *v[5] > 60) return fail("a 'drag' lasts more than 0 and at most 60 seconds");
+            if (*v[0] < lastTime)
+                return fail(fmt::format("drag at {} comes before the previous time {}", *v[0], lastTime));
+            if (*v[0] + *v[5] > MAX_TIME)
+                return fail(fmt::format("drag at {} lies beyond the last time {}", *v[0], MAX_TIME));
+            if (script.drags.size() >= MAX_TAPS) return fail(fmt::format("more than {} drags", MAX_TAPS));
+            // The finger is down until the drag ends: nothing else may happen in between.
+            lastTime = *v[0] + *v[5];
+            script.drags.push_back({*v[0], *v[1], *v[2], *v[3], *v[4], *v[5]});
         } else if (cmd == "wait") {
             auto t = w.size() == 2 ? Number(w[1]) : std::nullopt;
             if (!t || *t < 0) return fail("'wait' takes a time in seconds");
@@ -179,6 +199,8 @@ float ReplayScript::Duration() const {
         d = std::max(d, t.time);
     for (auto& p : presses)
         d = std::max(d, p.time);
+    for (auto& g : drags)
+        d = std::max(d, g.time + g.seconds);
     return d;
 }
 
@@ -192,16 +214,28 @@ std::string ReplayScript::ToText() const {
         out += fmt::format("shot {:.3f} {}\n", s.time, s.name);
     for (auto& c : clockSteps)
         out += fmt::format("clock {:.3f} {}\n", c.time, c.seconds);
-    // Taps and presses in time order, presses after taps of the same time.
-    size_t p = 0;
-    for (auto& t : taps) {
-        for (; p < presses.size() && presses[p].time < t.time; ++p)
-            out += fmt::format("press {:.3f} {}\n", presses[p].time, presses[p].id);
-        out += fmt::format("tap {:.3f} {:.3f} {:.3f}\n", t.time, t.x, t.y);
-    }
-    for (; p < presses.size(); ++p)
-        out += fmt::format("press {:.3f} {}\n", presses[p].time, presses[p].id);
-    if (endTime > 0) out += fmt::format("wait {:.3f}\n", endTime);
+    // Taps, presses and drags in time order; at one time taps first, then presses, then drags.
+    struct Line {
+        float time;
+        int rank;
+        std::string text;
+    };
+    std::vector<Line> lines;
+    lines.reserve(taps.size() + presses.size() + drags.size());
+    for (auto& t : taps)
+        lines.push_back({t.time, 0, fmt::format("tap {:.3f} {:.3f} {:.3f}\n", t.time, t.x, t.y)});
+    for (auto& p : presses)
+        lines.push_back({p.time, 1, fmt::format("press {:.3f} {}{}\n", p.time, p.id, p.refused ? " refused" : "")});
+    for (auto& g : drags)
+        lines.push_back({g.time, 2,
+                         fmt::format("drag {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f}\n", g.time, g.x0, g.y0, g.x1,
+                                     g.y1, g.seconds)});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.time != b.time ? a.time < b.time : a.rank < b.rank; });
+    for (auto& l : lines)
+        out += l.text;
+    // Never before what it follows, which would not read back.
+    if (endTime > 0) out += fmt::format("wait {:.3f}\n", std::max(endTime, Duration()));
     for (auto& e : expectations) {
         const std::string event = e.event.find(' ') == std::string::npos ? e.event : "\"" + e.event + "\"";
         out +=

@@ -12,6 +12,11 @@
 //                            file name ending in .png)
 //   press 3.0 complete/next  at 3 s, a press and release at the centre of the UI element with that id
 //                            (docs/ui-ids.md); the run fails when it is hidden, covered or disabled
+//   press 3.0 map/level-9 refused   the same press where the element must not take it (disabled or
+//                            covered); the run fails when it could; the finger still comes down there
+//   drag 2.0 0.5 0.3 0.5 0.8 0.25   at 2 s the finger comes down at (0.5, 0.3) of the screen (0 the
+//                            left and bottom edges, 1 the right and top), moves evenly to (0.5, 0.8)
+//                            over 0.25 s and lifts there (a quick one flings)
 //   wait 2.5                 keeps playing until 2.5 s before the expectations are checked
 //   expect level-complete    the run must have seen this event at least once (one of REPLAY_EVENTS);
 //                            with a count it must have seen it exactly that often: expect plank-removed 3;
@@ -49,11 +54,19 @@ inline constexpr std::string_view REPLAY_EVENTS[] = {
     "stage-complete", "level-complete",   "level-failed",       "coins",
     "powerup-used",   "powerup-stock",    "page-shown",         "page-hidden",
     "popup-shown",    "tutorial-started", "tutorial-completed", "tutorial-ended",
-    "lives"};
+    "lives",          "map-rest",         "hint-shown",         "hint-no-way-out",
+    "hint-not-found"};
 
 struct ReplayPress {
     float time = 0;
     std::string id;
+    bool refused = false;  // the element must not take the press
+};
+
+struct ReplayDrag {
+    float time = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // fractions of the screen, from the bottom-left corner
+    float seconds = 0;
 };
 
 struct ReplayExpectation {
@@ -76,6 +89,7 @@ struct ReplayScript {
     std::vector<ReplayClockStep> clockSteps;
     std::vector<ReplayShot> shots;
     std::vector<ReplayPress> presses;
+    std::vector<ReplayDrag> drags;
     float endTime = 0;  // the script runs at least until here
     std::vector<ReplayExpectation> expectations;
 
@@ -84,7 +98,7 @@ struct ReplayScript {
                                              std::string& error);
     static std::optional<ReplayScript> Load(const std::string& path, std::string& error);
     std::string ToText() const;
-    // When the last tap or wait is over.
+    // When the last tap, press, drag or wait is over.
     float Duration() const;
 };
 

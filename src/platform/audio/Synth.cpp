@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <string_view>
 
 namespace Platform::Synth {
@@ -60,8 +61,10 @@ void AddTone(Buffer& buf, float start, float duration, const Tone& t) {
     const auto first = static_cast<std::size_t>(std::max(0.0f, start) * RATE);
     const auto n = static_cast<std::size_t>(std::max(0.0f, duration) * RATE);
     Grow(buf, first + n);
-    static const std::vector<Partial> fundamental{{1, 1, 1}};
-    const auto& partials = t.partials.empty() ? fundamental : t.partials;
+    // No destructor: clips are made on a worker that may still run while the process exits.
+    static constexpr Partial fundamental[]{{1, 1, 1}};
+    const std::span<const Partial> partials = t.partials.empty() ? std::span<const Partial>(fundamental)
+                                                                  : std::span<const Partial>(t.partials);
     std::vector<double> phase(partials.size(), 0.0);
     const float endFreq = t.freqEnd > 0 ? t.freqEnd : t.freq;
     for (std::size_t i = 0; i < n; ++i) {

@@ -49,8 +49,9 @@ void DrawnForms::Clear() {
     for (auto& [key, form] : forms_)
         if (form.texture) SDL_DestroyTexture(form.texture);
     forms_.clear();
-    for (auto& [serial, slot] : moving_)
-        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    for (auto& [serial, slots] : moving_)
+        for (MovingForm& slot : slots)
+            if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
     moving_.clear();
     activity_.clear();
     bytes_ = 0;
@@ -68,7 +69,8 @@ void DrawnForms::Forget(uint64_t serial) {
     }
     activity_.erase(serial);
     if (auto it = moving_.find(serial); it != moving_.end()) {
-        if (it->second.form.texture) SDL_DestroyTexture(it->second.form.texture);
+        for (MovingForm& slot : it->second)
+            if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
         moving_.erase(it);
     }
 }
@@ -88,7 +90,16 @@ void DrawnForms::Evict(std::size_t needed) {
     }
 }
 
-const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead) {
+DrawnForms::MovingForm* DrawnForms::FindMoving(const FormKey& key) {
+    auto it = moving_.find(key.serial);
+    if (it == moving_.end()) return nullptr;
+    for (MovingForm& slot : it->second)
+        if (slot.key == key) return &slot;
+    return nullptr;
+}
+
+const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead,
+                                 bool* direct) {
     if (auto it = forms_.find(key); it != forms_.end()) {
         it->second.lastUse = frame_;
         return it->second.texture ? &it->second : nullptr;
@@ -99,12 +110,11 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
             activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
         const bool moving = activity.moved != 0 && frame_ - activity.moved <= 1;
         // Drawn the same way on the last frames: it has come to rest and is worth keeping.
-        auto slot = moving_.find(key.serial);
-        const bool settled = slot != moving_.end() && slot->second.key == key &&
-                             slot->second.frame + 1 == frame_ && slot->second.repeats + 1 >= SETTLED_FRAMES;
+        const MovingForm* same = FindMoving(key);
+        const bool settled = same && same->frame + 1 == frame_ && same->repeats + 1 >= SETTLED_FRAMES;
         if ((madeLately || moving) && !settled) {
             activity.moved = frame_;
-            return Moving(key, device, deviceOpaque);
+            return Moving(key, device, deviceOpaque, direct);
         }
     }
     DrawnForm form;
@@ -136,66 +146,124 @@ float DrawnForms::Bounds(const FormKey& key, int& w, int& h) {
     return angle;
 }
 
-bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
-                            std::vector<uint32_t>& out) {
+template <typename Use>
+bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use) {
     Uint32 format = 0;
-    int access = 0;
-    if (SDL_QueryTexture(device, &format, &access, nullptr, nullptr) != 0 ||
+    int access = 0, textureW = 0, textureH = 0;
+    if (SDL_QueryTexture(device, &format, &access, &textureW, &textureH) != 0 ||
         format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING)
         return false;
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(device, nullptr, &pixels, &pitch) != 0) return false;
-    out.resize(static_cast<std::size_t>(w) * h);
-    const FormSource source{
+    FormSource source{
         static_cast<const uint32_t*>(pixels), pitch / 4, key.srcX, key.srcY, key.srcW, key.srcH};
+    // Looked at once per texture (its pixels do not change): a shadow resamples only its alpha.
+    Activity& activity = activity_[key.serial];
+    if (activity.oneColour < 0) {
+        bool soft = false;
+        activity.oneColour =
+            FindOneColour({source.pixels, source.pitch, 0, 0, textureW, textureH}, activity.colour, soft);
+        // A soft shadow keeps its alpha apart, a quarter of the bytes to walk when drawn turning.
+        if (activity.oneColour == 1 && soft) {
+            activity.alpha.resize(static_cast<std::size_t>(textureW) * textureH);
+            for (int y = 0; y < textureH; ++y)
+                for (int x = 0; x < textureW; ++x)
+                    activity.alpha[static_cast<std::size_t>(y) * textureW + x] =
+                        static_cast<uint8_t>(source.pixels[static_cast<long>(y) * source.pitch + x] >> 24);
+        }
+    }
+    source.oneColour = activity.oneColour == 1;
+    if (!activity.alpha.empty()) {
+        source.alpha = activity.alpha.data();
+        source.alphaPitch = textureW;
+    }
+    source.colour = activity.colour;
     const FormShape shape{key.width,
                           key.height,
                           angle,
                           (key.flip & SDL_FLIP_HORIZONTAL) != 0,
                           (key.flip & SDL_FLIP_VERTICAL) != 0,
                           key.rgba};
-    RasteriseForm(source, shape, out.data(), w, h);
+    use(source, shape);
     SDL_UnlockTexture(device);
     return true;
 }
 
-// A moving sprite gets one picture, made again on each draw in place: no texture made or kept per frame.
-const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque) {
+bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                            std::vector<uint32_t>& out) {
+    return WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
+        out.resize(static_cast<std::size_t>(w) * h);
+        RasteriseForm(source, shape, out.data(), w, h);
+    });
+}
+
+bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target) {
+    int w = 0, h = 0;
+    const float angle = Bounds(key, w, h);
+    return WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
+        BlendForm(source, shape, w, h, target);
+    });
+}
+
+// A moving sprite gets one picture per pose slot, made again on each draw in place: no texture made or
+// kept per frame. Drawn directly, it needs no texture at all.
+const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque,
+                                    bool* direct) {
     int w = 0, h = 0;
     const float angle = Bounds(key, w, h);
     if (static_cast<std::size_t>(w) * h * 4 > budget_ / 2) return nullptr;
-    MovingForm& slot = moving_[key.serial];
-    // Sliding without turning keeps the picture: nothing to make again.
-    if (slot.form.texture && slot.key == key) {
-        slot.repeats = slot.frame + 1 == frame_ ? slot.repeats + 1 : slot.frame == frame_ ? slot.repeats : 0;
-        slot.frame = frame_;
-        return &slot.form;
+    MovingForm* slot = FindMoving(key);
+    if (slot) {
+        // Sliding without turning keeps the picture: nothing to make again.
+        slot->repeats = slot->frame + 1 == frame_ ? slot->repeats + 1
+                        : slot->frame == frame_   ? slot->repeats
+                                                  : 0;
+        slot->frame = frame_;
+    } else {
+        std::vector<MovingForm>& slots = moving_[key.serial];
+        if (slots.size() < MOVING_SLOTS) {
+            slots.reserve(MOVING_SLOTS);  // slots handed out this frame stay where they are
+            slots.emplace_back();
+            slot = &slots.back();
+        } else {
+            slot = &*std::min_element(
+                slots.begin(), slots.end(),
+                [](const MovingForm& a, const MovingForm& b) { return a.frame < b.frame; });
+        }
+        slot->key = key;
+        slot->frame = frame_;
+        slot->repeats = 0;
+        slot->pictured = false;
     }
-    if (!slot.form.texture || slot.capacityW < w || slot.capacityH < h) {
-        if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    // Drawn alike on the last frame too (sliding without turning): worth a picture to copy from.
+    if (direct && slot->repeats == 0) {
+        *direct = true;
+        return nullptr;
+    }
+    if (slot->pictured) return &slot->form;
+    if (!slot->form.texture || slot->capacityW < w || slot->capacityH < h) {
+        if (slot->form.texture) SDL_DestroyTexture(slot->form.texture);
         // Room to turn further without making it again.
-        slot.capacityW = std::max(w, slot.capacityW) + 8;
-        slot.capacityH = std::max(h, slot.capacityH) + 8;
-        slot.form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                              slot.capacityW, slot.capacityH);
-        if (!slot.form.texture) {
-            moving_.erase(key.serial);
+        slot->capacityW = std::max(w, slot->capacityW) + 8;
+        slot->capacityH = std::max(h, slot->capacityH) + 8;
+        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               slot->capacityW, slot->capacityH);
+        if (!slot->form.texture) {
+            slot->capacityW = slot->capacityH = 0;
             return nullptr;
         }
     }
     if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
     const SDL_Rect part{0, 0, w, h};
-    if (SDL_UpdateTexture(slot.form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
-    slot.repeats = slot.key == key && slot.frame + 1 == frame_ ? slot.repeats + 1 : 0;
-    slot.key = key;
-    slot.frame = frame_;
-    slot.form.width = w;
-    slot.form.height = h;
-    slot.form.angle = angle;
-    slot.form.opaque = deviceOpaque && key.turn == 0;
-    SDL_SetTextureBlendMode(slot.form.texture, slot.form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return &slot.form;
+    if (SDL_UpdateTexture(slot->form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
+    slot->pictured = true;
+    slot->form.width = w;
+    slot->form.height = h;
+    slot->form.angle = angle;
+    slot->form.opaque = deviceOpaque && key.turn == 0;
+    SDL_SetTextureBlendMode(slot->form.texture, slot->form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return &slot->form;
 }
 
 bool DrawnForms::Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out) {

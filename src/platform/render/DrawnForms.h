@@ -13,6 +13,8 @@ struct SDL_Texture;
 
 namespace Platform {
 
+struct FormTarget;
+
 struct FormKey {
     uint64_t serial = 0;
     int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
@@ -55,8 +57,15 @@ public:
 
     // The form for this key, made now from `device` if needed; nullptr when it could not be made or the
     // texture's forms change every frame (an animation), which are cheaper drawn directly. `ahead` makes
-    // it whatever the texture did lately (the sprite is not on screen yet).
-    const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead = false);
+    // it whatever the texture did lately (the sprite is not on screen yet). A caller that can blend onto
+    // its target passes `direct`: a picture that changes every frame is then not made into a texture at
+    // all, `*direct` is set and the caller draws it with BlendInto.
+    const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead = false,
+                         bool* direct = nullptr);
+    // The form of this key made straight onto the target, its box's top-left corner at the target's x, y.
+    bool BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target);
+    // The box a form of this key fills and the turn it is made with (degrees).
+    static float Bounds(const FormKey& key, int& w, int& h);
     // The next frame begins: forms not used for a while may go when the budget is reached.
     void NextFrame() { ++frame_; }
     // The most bytes the forms may hold; least recently used go first.
@@ -70,10 +79,12 @@ public:
 
 private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
-    static float Bounds(const FormKey& key, int& w, int& h);
-    static bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
-                           std::vector<uint32_t>& out);
-    const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque);
+    // Runs `use` with the device's pixels and the shape of this key's form (false: not readable).
+    template <typename Use>
+    bool WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use);
+    bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
+                    std::vector<uint32_t>& out);
+    const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool* direct);
     bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     static void FindInner(DrawnForm& form, const uint32_t* pixels);
@@ -85,6 +96,9 @@ private:
     // changing is animating, and its new poses are not kept.
     struct Activity {
         uint64_t made = 0, moved = 0;
+        int8_t oneColour = -1;  // every texel that is not clear has one colour; -1: not looked at yet
+        uint32_t colour = 0;
+        std::vector<uint8_t> alpha;  // of a one-colour texture opaque nowhere (a shadow)
     };
     std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {
@@ -92,9 +106,13 @@ private:
         int capacityW = 0, capacityH = 0;
         FormKey key;  // what it holds, drawn on `frame`
         uint64_t frame = 0;
-        int repeats = 0;  // frames running before `frame` it held the same
+        int repeats = 0;        // frames running before `frame` it held the same
+        bool pictured = false;  // the texture holds the key's picture (not so when drawn directly)
     };
-    std::unordered_map<uint64_t, MovingForm> moving_;
+    // Per texture, a few poses: sprites sharing a texture (the holes of one plank) keep their own.
+    static constexpr std::size_t MOVING_SLOTS = 8;
+    MovingForm* FindMoving(const FormKey& key);
+    std::unordered_map<uint64_t, std::vector<MovingForm>> moving_;
     std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
     std::size_t budget_ = 24u << 20;
     std::size_t bytes_ = 0;

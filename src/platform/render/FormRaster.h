@@ -11,7 +11,16 @@ struct FormSource {
     const uint32_t* pixels = nullptr;
     int pitch = 0;  // in pixels
     int x = 0, y = 0, width = 0, height = 0;
+    // Every texel that is not clear has this RGB (a shadow): only alpha needs resampling.
+    bool oneColour = false;
+    uint32_t colour = 0;
+    // Of a one-colour picture opaque nowhere (a soft shadow), its alpha alone, the whole texture's.
+    const uint8_t* alpha = nullptr;
+    int alphaPitch = 0;
 };
+
+// Whether every texel of the region that is not clear has one RGB, and which; `soft`: no texel is opaque.
+bool FindOneColour(const FormSource& source, uint32_t& colour, bool& soft);
 
 struct FormShape {
     int width = 0, height = 0;  // drawn size before turning
@@ -20,8 +29,21 @@ struct FormShape {
     uint32_t rgba = 0xFFFFFFFF;  // tint
 };
 
+// A picture a form is blended onto (straight-alpha ARGB8888), and where the form's top-left corner lands.
+struct FormTarget {
+    uint32_t* pixels = nullptr;
+    int pitch = 0;  // in pixels
+    int width = 0, height = 0;
+    int x = 0, y = 0;
+    uint8_t alpha = 255;  // a fade over the whole form
+};
+
 // Fills out (outWidth x outHeight, straight-alpha ARGB8888, tightly packed) with the picture centred in it.
 void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
                    int outHeight);
+// The same form blended onto the target as SDL blends a copied texture, without making the form: for
+// pictures that change every frame.
+void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,
+               const FormTarget& target);
 
 }  // namespace Platform

@@ -56,6 +56,18 @@ public:
     void PushCover() { ++covers_; }
     void PopCover() { covers_ = covers_ > 0 ? covers_ - 1 : 0; }
     bool covered() const { return covers_ > 0; }
+    // A cover over the passes as well (the loading screen, drawn by a pass of its own): the passes below
+    // it draw only a share of what they hold each frame, enough to have it made when the cover lifts.
+    void PushScreenCover() {
+        ++screenCovers_;
+        PushCover();
+    }
+    void PopScreenCover() {
+        if (screenCovers_ == 0) return;
+        --screenCovers_;
+        PopCover();
+    }
+    bool screenCovered() const { return screenCovers_ > 0; }
     // Milliseconds of that making per covered frame.
     static constexpr double PREPARE_BUDGET_MS = 2.0;
 
@@ -103,6 +115,7 @@ private:
     bool drawingPasses_ = false;
     bool suspended_ = false;
     int covers_ = 0;
+    int screenCovers_ = 0;
     bool stale_ = true;  // the target does not show the latest frame
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/FormRaster.h"
 #include "platform/render/Texture.h"
 #include "platform/util/Log.h"
 
@@ -109,37 +110,38 @@ void Renderer::Clear(Color c) {
     SDL_RenderClear(renderer_);
 }
 
-const DrawnForm* Renderer::FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
-                                   bool ahead) {
-    DrawnForms* forms = textures_->forms();
-    if (!forms) return nullptr;
+bool Renderer::FormKeyFor(const Sprite& sprite, const SpriteDraw& d, FormKey& key) const {
     // Whole pixels the way SDL's own copy takes them (truncated), so unturned forms land exactly there.
     const int w = static_cast<int>(d.size.x);
     const int h = static_cast<int>(d.size.y);
-    if (w <= 0 || h <= 0) return nullptr;
+    if (w <= 0 || h <= 0) return false;
     int flip = SDL_FLIP_NONE;
     if (d.flipX) flip |= SDL_FLIP_HORIZONTAL;
     if (d.flipY) flip |= SDL_FLIP_VERTICAL;
     const uint32_t rgba =
         static_cast<uint32_t>(ToByte(d.tint.r)) << 24 | static_cast<uint32_t>(ToByte(d.tint.g)) << 16 |
         static_cast<uint32_t>(ToByte(d.tint.b)) << 8 | 0xFF;  // a fade is applied when drawn
-    const FormKey key{sprite.texture->serial(),
-                      sprite.rect.x,
-                      sprite.rect.y,
-                      sprite.rect.width,
-                      sprite.rect.height,
-                      w,
-                      h,
-                      DrawnForms::Turn(d.angle, w, h),
-                      rgba,
-                      static_cast<uint8_t>(flip)};
-    return forms->Get(key, device.texture, device.opaque, ahead);
+    key = FormKey{sprite.texture->serial(),
+                  sprite.rect.x,
+                  sprite.rect.y,
+                  sprite.rect.width,
+                  sprite.rect.height,
+                  w,
+                  h,
+                  DrawnForms::Turn(d.angle, w, h),
+                  rgba,
+                  static_cast<uint8_t>(flip)};
+    return true;
 }
 
 void Renderer::PrepareSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
+    if (!textures_->Prepare(*sprite.texture)) return;  // still being rasterised; a later frame goes on
+    DrawnForms* forms = textures_->forms();
+    FormKey key;
+    if (!forms || !FormKeyFor(sprite, d, key)) return;
     const DeviceTexture device = textures_->Get(*sprite.texture);
-    if (device.texture) FormFor(sprite, d, device, true);
+    if (device.texture) forms->Get(key, device.texture, device.opaque, true);
 }
 
 void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
@@ -147,9 +149,16 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     const DeviceTexture device = textures_->Get(*sprite.texture);
     SDL_Texture* tex = device.texture;
     if (!tex) return;
-    if (const DrawnForm* form = FormFor(sprite, d, device, false)) {
-        DrawForm(*form, sprite, d, static_cast<int>(d.size.x), static_cast<int>(d.size.y));
-        return;
+    DrawnForms* forms = textures_->forms();
+    FormKey key;
+    if (forms && FormKeyFor(sprite, d, key)) {
+        bool direct = false;
+        if (const DrawnForm* form =
+                forms->Get(key, tex, device.opaque, false, BlendsDirectly() ? &direct : nullptr)) {
+            DrawForm(*form, sprite, d);
+            return;
+        }
+        if (direct && DrawDirect(key, tex, sprite, d)) return;
     }
 
     // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
@@ -171,23 +180,52 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
     SDL_RenderCopyExF(renderer_, tex, &src, &dst, -d.angle, &center, static_cast<SDL_RendererFlip>(flip));
 }
 
-void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h) {
+void Renderer::FormPlace(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int& x,
+                         int& y) const {
+    const int w = static_cast<int>(d.size.x), h = static_cast<int>(d.size.y);
     // The pivot, from the picture's centre in y-up pixels, turned with the form: where the centre lands.
     const float px = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) - 0.5f;
     const float py = (d.flipY ? 1.0f - sprite.pivot.y : sprite.pivot.y) - 0.5f;
     if (form.angle == 0) {
         const float left = (d.flipX ? 1.0f - sprite.pivot.x : sprite.pivot.x) * d.size.x;
         const float top = (d.flipY ? sprite.pivot.y : 1.0f - sprite.pivot.y) * d.size.y;
-        DrawFormAt(form, static_cast<int>(d.position.x - left),
-                   static_cast<int>((height_ - d.position.y) - top), ToByte(d.tint.a));
+        x = static_cast<int>(d.position.x - left);
+        y = static_cast<int>((height_ - d.position.y) - top);
         return;
     }
     const float a = form.angle * DEG2RAD;
     const float ox = px * w, oy = py * h;
     const float cx = d.position.x - (ox * std::cos(a) - oy * std::sin(a));
     const float cy = (height_ - d.position.y) + (ox * std::sin(a) + oy * std::cos(a));
-    DrawFormAt(form, static_cast<int>(std::lround(cx - form.width * 0.5f)),
-               static_cast<int>(std::lround(cy - form.height * 0.5f)), ToByte(d.tint.a));
+    x = static_cast<int>(std::lround(cx - form.width * 0.5f));
+    y = static_cast<int>(std::lround(cy - form.height * 0.5f));
+}
+
+void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d) {
+    int x = 0, y = 0;
+    FormPlace(form, sprite, d, x, y);
+    DrawFormAt(form, x, y, ToByte(d.tint.a));
+}
+
+bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite,
+                          const SpriteDraw& d) {
+    DrawnForm box;
+    box.angle = DrawnForms::Bounds(key, box.width, box.height);
+    int x = 0, y = 0;
+    FormPlace(box, sprite, d, x, y);
+    // What is queued lands first, so the sprite keeps its place in the drawing order.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    const FormTarget target{static_cast<uint32_t*>(surface_->pixels),
+                            surface_->pitch / 4,
+                            surface_->w,
+                            surface_->h,
+                            x,
+                            y,
+                            ToByte(d.tint.a)};
+    const bool ok = textures_->forms()->BlendInto(key, device, target);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return ok;
 }
 
 void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
@@ -238,18 +276,21 @@ void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    // SDL's software blend fill works a pixel at a time; full-screen fades made whole frames late.
-    // Opaque colour blended is that colour: the same loop serves.
-    if (!surface_ || a == 0 || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
-        SDL_GetRenderTarget(renderer_) || SDL_RenderIsClipEnabled(renderer_))
+bool Renderer::BlendsDirectly() const {
+    if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_) ||
+        SDL_RenderIsClipEnabled(renderer_))
         return false;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
-    if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0 || view.w != surface_->w || view.h != surface_->h)
-        return false;
+    return sx == 1 && sy == 1 && view.x == 0 && view.y == 0 && view.w == surface_->w && view.h == surface_->h;
+}
+
+bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    // SDL's software blend fill works a pixel at a time; full-screen fades made whole frames late.
+    // Opaque colour blended is that colour: the same loop serves.
+    if (a == 0 || !BlendsDirectly()) return false;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
     if (x0 >= x1 || y0 >= y1) return true;
@@ -261,8 +302,8 @@ bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uin
     const unsigned add[4] = {b * a / 255u, g * a / 255u, r * a / 255u, a};
     const int bytes = (x1 - x0) * 4;
     for (int row = y0; row < y1; ++row) {
-        uint8_t* p = static_cast<uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(row) * surface_->pitch +
-                     static_cast<std::ptrdiff_t>(x0) * 4;
+        uint8_t* p = static_cast<uint8_t*>(surface_->pixels) +
+                     static_cast<std::ptrdiff_t>(row) * surface_->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
         for (int i = 0; i < bytes; i += 4)
             for (int k = 0; k < 4; ++k)
                 p[i + k] = static_cast<uint8_t>(p[i + k] * inv / 255u + add[k]);

@@ -15,6 +15,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace Platform {
 
@@ -84,9 +85,14 @@ public:
 private:
     Renderer() = default;
     bool Finish();  // shared tail of the two factories
-    const DrawnForm* FormFor(const Sprite& sprite, const SpriteDraw& d, const DeviceTexture& device,
-                             bool ahead);
-    void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int w, int h);
+    bool FormKeyFor(const Sprite& sprite, const SpriteDraw& d, FormKey& key) const;
+    // Where a form's top-left corner lands for this draw.
+    void FormPlace(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int& x, int& y) const;
+    void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d);
+    // A picture that changes every frame, made straight onto the offscreen image.
+    bool DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d);
+    // The offscreen image is written as it is shown (no target texture, clipping or scaling).
+    bool BlendsDirectly() const;
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 
     SDL_Window* window_ = nullptr;

@@ -3,10 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/render/Texture.h"
 #include "platform/util/Log.h"
+#include "platform/util/WorkerThread.h"
 
 namespace Platform {
 
@@ -17,7 +21,73 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TextureCache::~TextureCache() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(workMutex_);
+            stopping_ = true;
+            queue_.clear();
+        }
+        workChanged_.notify_all();
+        worker_.join();
+    }
+    for (auto& [serial, m] : made_)
+        if (m.raster.surface) SDL_FreeSurface(m.raster.surface);
     Clear();
+}
+
+void TextureCache::Work() {
+    WorkerThreadScope thread;
+    std::unique_lock lock(workMutex_);
+    for (;;) {
+        workChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        working_ = job.serial;
+        lock.unlock();
+        Raster raster = Rasterise(*job.source, software_);
+        std::weak_ptr<const Texture> source = job.source;
+        job.source.reset();
+        lock.lock();
+        made_[job.serial] = Made{std::move(source), std::move(raster)};
+        working_ = 0;
+        workChanged_.notify_all();
+    }
+}
+
+bool TextureCache::Prepare(const Texture& texture) {
+    if (entries_.contains(texture.serial())) return true;
+    if (texture.kind() != Texture::Kind::Svg) return true;
+    std::shared_ptr<const Texture> source = texture.weak_from_this().lock();
+    if (!source) return true;  // not shared, so not safe to hand over; made when drawn
+    {
+        std::lock_guard lock(workMutex_);
+        if (made_.contains(texture.serial())) return true;
+        if (working_ == texture.serial()) return false;
+        for (const Job& j : queue_)
+            if (j.serial == texture.serial()) return false;
+        queue_.push_back(Job{texture.serial(), std::move(source)});
+        if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    }
+    workChanged_.notify_all();
+    return false;
+}
+
+bool TextureCache::TakeRaster(const Texture& texture, Raster& out) {
+    std::unique_lock lock(workMutex_);
+    const uint64_t serial = texture.serial();
+    // Not started yet: made here at once rather than after the worker's queue.
+    if (auto it = std::find_if(queue_.begin(), queue_.end(), [serial](const Job& j) { return j.serial == serial; });
+        it != queue_.end()) {
+        queue_.erase(it);
+        return false;
+    }
+    workChanged_.wait(lock, [&] { return working_ != serial; });
+    auto it = made_.find(serial);
+    if (it == made_.end()) return false;
+    out = std::move(it->second.raster);
+    made_.erase(it);
+    return true;
 }
 
 void TextureCache::Clear() {
@@ -32,6 +102,17 @@ void TextureCache::Clear() {
 }
 
 void TextureCache::PurgeUnused() {
+    {
+        std::lock_guard lock(workMutex_);
+        for (auto it = made_.begin(); it != made_.end();) {
+            if (it->second.source.expired()) {
+                if (it->second.raster.surface) SDL_FreeSurface(it->second.raster.surface);
+                it = made_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.source.expired()) {
             if (forms_) forms_->Forget(it->first);
@@ -120,15 +201,16 @@ static bool AllOpaque(SDL_Surface* s) {
     return true;
 }
 
-DeviceTexture TextureCache::Make(const Texture& texture) {
+TextureCache::Raster TextureCache::Rasterise(const Texture& texture, bool software) {
+    Raster out;
     SDL_Surface* surface = nullptr;
     if (texture.kind() == Texture::Kind::Svg) {
         // A plainly unfinished document gets a precise message rather than the rasteriser's guess.
         const std::string& svg = texture.svg();
         if (svg.find("<svg") == std::string::npos || svg.find("</svg>") == std::string::npos) {
-            Log::Error("Texture '{}': could not be rasterised: the text is not a whole SVG document.",
-                       texture.id());
-            return {};
+            out.error = fmt::format("Texture '{}': could not be rasterised: the text is not a whole SVG document.",
+                                    texture.id());
+            return out;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(texture.svg().data(), static_cast<int>(texture.svg().size()));
         if (rw) {
@@ -136,26 +218,42 @@ DeviceTexture TextureCache::Make(const Texture& texture) {
             SDL_RWclose(rw);
         }
         if (surface && (surface->w != texture.width() || surface->h != texture.height()))
-            Log::Warning("Texture '{}': the SVG rasterised to {}x{} instead of {}x{}; its aspect differs.",
-                         texture.id(), surface->w, surface->h, texture.width(), texture.height());
+            out.warning = fmt::format("Texture '{}': the SVG rasterised to {}x{} instead of {}x{}; its aspect differs.",
+                                      texture.id(), surface->w, surface->h, texture.width(), texture.height());
     } else {
         surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()),
                                                      texture.width(), texture.height(), 32,
                                                      texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
     }
     if (!surface) {
-        Log::Error("Texture '{}': could not be rasterised: {}", texture.id(), SDL_GetError());
-        return {};
+        out.error = fmt::format("Texture '{}': could not be rasterised: {}", texture.id(), SDL_GetError());
+        return out;
     }
-    const bool opaque = AllOpaque(surface);
+    out.opaque = AllOpaque(surface);
     // The software renderer's fast blits need the target's own layout (see Renderer::CreateOffscreen).
-    if (software_ && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (software && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
         if (converted) {
             SDL_FreeSurface(surface);
             surface = converted;
         }
     }
+    out.surface = surface;
+    return out;
+}
+
+DeviceTexture TextureCache::Make(const Texture& texture) {
+    Raster raster;
+    if (!TakeRaster(texture, raster)) raster = Rasterise(texture, software_);
+    return Upload(texture, std::move(raster));
+}
+
+DeviceTexture TextureCache::Upload(const Texture& texture, Raster raster) {
+    if (!raster.warning.empty()) Log::Warning(raster.warning);
+    if (!raster.error.empty()) Log::Error(raster.error);
+    SDL_Surface* surface = raster.surface;
+    if (!surface) return {};
+    const bool opaque = raster.opaque;
     SDL_Texture* made = nullptr;
     if (software_ && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         // Streaming, so that the drawn forms can read its pixels back.

@@ -1,13 +1,19 @@
 // One renderer's device textures, made lazily from the texture sources the first time each is drawn.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/render/DrawnForms.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace Platform {
@@ -29,6 +35,9 @@ public:
 
     // The device texture, made now if needed.
     DeviceTexture Get(const Texture& texture);
+    // True when Get would not rasterise: a texture drawn from SVG text is rasterised on a worker thread
+    // first (this call starts it), so that frames which only make pictures ahead never stall on one.
+    bool Prepare(const Texture& texture);
     // A copy of the device texture with this colour (RGBA bytes) multiplied in, for the software renderer,
     // whose colour-modulated copies cost several times a plain blended one. nullptr where modulation is
     // cheap, and for a colour seen only once so far: a fade asks a new colour each frame and gets no copy.
@@ -56,8 +65,35 @@ private:
         SDL_Texture* texture = nullptr;
     };
     static constexpr int TINT_SLOTS = 64;
+    // A picture rasterised to a surface, with what went wrong, for the main thread to log.
+    struct Raster {
+        SDL_Surface* surface = nullptr;
+        bool opaque = false;
+        std::string error, warning;
+    };
+    static Raster Rasterise(const Texture& texture, bool software);
     DeviceTexture Make(const Texture& texture);
+    DeviceTexture Upload(const Texture& texture, Raster raster);
     SDL_Texture* MakeTinted(SDL_Texture* device, uint32_t rgba);
+    // The worker's side: one thread, first asked first made.
+    struct Job {
+        uint64_t serial;
+        std::shared_ptr<const Texture> source;
+    };
+    struct Made {
+        std::weak_ptr<const Texture> source;
+        Raster raster;
+    };
+    void Work();
+    // Takes the worker's picture of this texture, waiting if it is being made; false if it was not asked.
+    bool TakeRaster(const Texture& texture, Raster& out);
+    std::mutex workMutex_;
+    std::condition_variable workChanged_;
+    std::deque<Job> queue_;
+    std::unordered_map<uint64_t, Made> made_;
+    uint64_t working_ = 0;  // serial being rasterised, 0: none
+    bool stopping_ = false;
+    std::thread worker_;
 
     SDL_Renderer* renderer_;
     bool software_ = false;

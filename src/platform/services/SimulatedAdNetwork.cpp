@@ -169,6 +169,7 @@ void AdPlaceholderUI::Build() {
     close_->onClick.AddListener([this] {
         if (onClose_) onClose_();
     });
+    if (onCloseButtonBuilt) onCloseButtonBuilt(closeRect->gameObject());
 }
 
 void AdPlaceholderUI::Open(bool /*rewarded*/, std::function<void()> onClose) {

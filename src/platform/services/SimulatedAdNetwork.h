@@ -93,6 +93,9 @@ private:
 // The full-screen placeholder on its own top-most canvas, kept across scenes.
 class AdPlaceholderUI final : public IAdPlaceholder {
 public:
+    // Told of the close button once it is built (the game names it for tap scripts).
+    std::function<void(GameObject&)> onCloseButtonBuilt;
+
     void Open(bool rewarded, std::function<void()> onClose) override;
     void SetRemaining(float seconds) override;
     void Close() override;

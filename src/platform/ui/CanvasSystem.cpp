@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -79,6 +80,7 @@ struct CanvasLayout {
         int layouts = 0;
         int passId = 0;
         uint64_t passOwner = 0;  // RenderSystem::id() of the system holding the pass
+        int coveredNext = 0;     // under a screen cover: the graphic, in drawing order, the next frame starts at
     };
     static State& S() {
         static State s;
@@ -423,25 +425,44 @@ void CanvasSystem::Draw(Renderer& renderer) {
         Screen::SetSize(renderer.width(), renderer.height());
     UpdateLayout();
     auto& s = L::S();
+    // Nothing drawn here shows under a screen cover, but a first draw makes the graphic's forms: they are
+    // drawn in turn, a budget a frame, so that none of that lands in one long frame.
+    const RenderSystem* rs = RenderSystem::Current();
+    const bool covered = rs && rs->screenCovered();
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::microseconds(static_cast<int64_t>(RenderSystem::PREPARE_BUDGET_MS * 1000));
+    int ordinal = 0;  // of the graphic in drawing order
+    int drawn = 0;
+    bool stopped = false;
     bool clipOn = false;
     for (const L::Batch& b : s.batches) {
         const int end = s.nodes[b.root].end;
-        for (int i = b.root; i < end;) {
+        for (int i = b.root; i < end && !stopped; ++i) {
             const L::Node& n = s.nodes[i];
             if (L::IsBatchRoot(n, i, b.root) || !n.visible || n.alpha <= 0) {
-                i = n.end;
+                i = n.end - 1;
                 continue;
             }
-            if (n.graphic && n.graphic->enabled() && n.rect->rect_.width != 0 && n.rect->rect_.height != 0) {
-                L::SetClip(renderer, n, clipOn);
-                if (!n.clipped || (n.clip.width > 0 && n.clip.height > 0)) {
-                    UIDrawContext ctx{renderer, n.alpha, n.canvasScale};
-                    n.graphic->Draw(ctx);
+            if (!n.graphic || !n.graphic->enabled() || n.rect->rect_.width == 0 || n.rect->rect_.height == 0)
+                continue;
+            if (covered) {
+                if (ordinal++ < s.coveredNext) continue;
+                if (drawn > 0 && Clock::now() >= until) {
+                    stopped = true;
+                    break;
                 }
             }
-            ++i;
+            ++drawn;
+            L::SetClip(renderer, n, clipOn);
+            if (!n.clipped || (n.clip.width > 0 && n.clip.height > 0)) {
+                UIDrawContext ctx{renderer, n.alpha, n.canvasScale};
+                n.graphic->Draw(ctx);
+            }
         }
+        if (stopped) break;
     }
+    if (covered) s.coveredNext = stopped ? ordinal - 1 : 0;
     if (clipOn) SDL_RenderSetClipRect(renderer.sdlRenderer(), nullptr);
 }
 

@@ -123,9 +123,13 @@ void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Re
                        static_cast<int>(std::lround((uv1.x - uv0.x) * tw)),
                        static_cast<int>(std::lround((uv1.y - uv0.y) * th))};
     if (src.w <= 0 || src.h <= 0) return;
+    // An opaque picture drawn untinted is a plain copy; blending it costs the software renderer many times more.
+    const bool opaque = white && r.textures().Get(t).opaque;
+    if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     // Whole pixels: a copy at its own size takes the renderer's plain blit.
     const SDL_Rect d = ScreenRect(r, m, q);
     if (d.w > 0 && d.h > 0) SDL_RenderCopy(r.sdlRenderer(), tex, &src, &d);
+    if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
 }

@@ -18,9 +18,18 @@ LogState& State() {
     static LogState state;
     return state;
 }
+thread_local Log::HeldLines* held = nullptr;
 }  // namespace
 
+void Log::HoldThisThread(HeldLines* into) {
+    held = into;
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
+    if (held) {
+        held->emplace_back(level, std::string(message));
+        return;
+    }
     auto& st = State();
     std::vector<std::pair<int, Sink>> sinks;
     bool print;

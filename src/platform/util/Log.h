@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -40,6 +41,11 @@ public:
     // Returns an id for RemoveSink.
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+
+    using HeldLines = std::vector<std::pair<LogLevel, std::string>>;
+    // Lines this thread writes go into `into` instead, until called with nullptr: work moved off the main
+    // thread hands them back to be written where that work used to run, in their order.
+    static void HoldThisThread(HeldLines* into);
 };
 
 // Records every line while it lives; tests assert on the exact texts.

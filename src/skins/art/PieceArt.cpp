@@ -243,9 +243,10 @@ SvgArt Plank(PlankType type, float ppu, SkinFinish finish) {
                                                {{0.35f, Grey(1), 0}, {0.45f, Grey(1), 0.6f}, {0.55f, Grey(1), 0}}));
             break;
         case SkinFinish::Candy:
-            // Boiled sweet: white diagonal stripes under a strong gloss.
-            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(1)}, {1, Grey(0.92f)}}));
-            Hatch(svg, b, inner, 0.22f, 1.0f, Grey(1), 0.07f, 0.55f);
+            // Boiled sweet: light diagonal stripes under a strong gloss. The tint multiplies the art, so the
+            // stripes only show against a face drawn darker than them; broad enough to read on a phone.
+            svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.84f)}, {1, Grey(0.76f)}}));
+            Hatch(svg, b, inner, 0.3f, 1.0f, Grey(1), 0.1f, 0.95f);
             break;
         case SkinFinish::Night:
             svg.Fill(face, svg.LinearGradient(top, bottom, {{0, Grey(0.78f)}, {1, Grey(0.6f)}}));

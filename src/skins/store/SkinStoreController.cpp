@@ -26,6 +26,10 @@ Platform::Color ReadColor(const JsonNode& node, std::string_view key, Platform::
     return Platform::Color::FromHex(static_cast<unsigned>(std::stoul(text.substr(1), nullptr, 16)));
 }
 
+constexpr int MAX_PRICE = 1'000'000;
+constexpr int LAST_CURRENCY = static_cast<int>(CurrencyType::Coins);
+constexpr std::size_t MAX_TABS = 8, MAX_PRODUCTS = 64;
+
 const std::vector<SkinStoreProductContainer>& NoProducts() {
     static const std::vector<SkinStoreProductContainer> none;
     return none;
@@ -42,16 +46,15 @@ SkinStoreDatabase SkinStoreDatabase::Load(const std::string& path) {
     try {
         ContentFile file = ContentFile::Load(path);
         const JsonNode root = file.Root();
-        db.coinsForAdsAmount = root.Get("coinsForAdsAmount", db.coinsForAdsAmount);
-        if (db.coinsForAdsAmount < 0) root["coinsForAdsAmount"].Fail("should be 0 or more");
-        db.currencyForAds = static_cast<CurrencyType>(root.Get("currencyForAds", 0));
-        for (const JsonNode& t : root["tabs"].Items()) {
+        db.coinsForAdsAmount = root.Get("coinsForAdsAmount", db.coinsForAdsAmount, 0, MAX_PRICE);
+        db.currencyForAds = static_cast<CurrencyType>(root.Get("currencyForAds", 0, 0, LAST_CURRENCY));
+        for (const JsonNode& t : root["tabs"].Items(MAX_TABS)) {
             TabData tab;
             tab.uniqueId = t["uniqueId"].AsString();
             tab.name = t.Get("name", tab.uniqueId.c_str());
             tab.isActive = t.Get("isActive", true);
-            tab.type = static_cast<SkinTab>(t.Get("type", 0));
-            tab.previewType = static_cast<PreviewType>(t.Get("previewType", 0));
+            tab.type = static_cast<SkinTab>(t.Get("type", 0, 0, static_cast<int>(SkinTab::Planks)));
+            tab.previewType = static_cast<PreviewType>(t.Get("previewType", 0, 0, 1));
             tab.backgroundColor = ReadColor(t, "backgroundColor", tab.backgroundColor);
             tab.panelColor = ReadColor(t, "panelColor", tab.panelColor);
             tab.tabActiveColor = ReadColor(t, "tabActiveColor", tab.tabActiveColor);
@@ -59,7 +62,7 @@ SkinStoreDatabase SkinStoreDatabase::Load(const std::string& path) {
             tab.productBackgroundColor = ReadColor(t, "productBackgroundColor", tab.productBackgroundColor);
             db.tabs.push_back(std::move(tab));
         }
-        for (const JsonNode& p : root["products"].Items()) {
+        for (const JsonNode& p : root["products"].Items(MAX_PRODUCTS)) {
             SkinStoreProductData d;
             d.uniqueId = p["uniqueId"].AsString();
             d.id = p.Get("id", 0);
@@ -67,10 +70,9 @@ SkinStoreDatabase SkinStoreDatabase::Load(const std::string& path) {
             d.isDummy = p.Get("isDummy", false);
             d.name = p.Get("name", d.uniqueId.c_str());
             d.skinId = p.Get("skinId", "");
-            d.purchaseType = static_cast<SkinStoreProductData::PurchaseType>(p.Get("purchaseType", 0));
-            d.currency = static_cast<CurrencyType>(p.Get("currency", 0));
-            d.cost = p.Get("cost", 0);
-            if (d.cost < 0) p["cost"].Fail("should be 0 or more");
+            d.purchaseType = static_cast<SkinStoreProductData::PurchaseType>(p.Get("purchaseType", 0, 0, 1));
+            d.currency = static_cast<CurrencyType>(p.Get("currency", 0, 0, LAST_CURRENCY));
+            d.cost = p.Get("cost", 0, 0, MAX_PRICE);
             db.products.push_back(std::move(d));
         }
     } catch (const ContentError& e) {

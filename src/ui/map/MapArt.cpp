@@ -1,6 +1,8 @@
 #include "ui/map/MapArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/render/SvgBuilder.h"
@@ -58,8 +60,12 @@ SvgPath Smooth(const std::vector<Vector2>& p) {
         const Vector2 a = i ? p[i - 1] : p[i];
         const Vector2 b = p[i], c = p[i + 1];
         const Vector2 d = i + 2 < p.size() ? p[i + 2] : p[i + 1];
-        path.CubicTo(b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6, c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6, c.x,
-                     c.y);
+        Vector2 c1{b.x + (c.x - a.x) / 6, b.y + (c.y - a.y) / 6};
+        Vector2 c2{c.x - (d.x - b.x) / 6, c.y - (d.y - b.y) / 6};
+        // Straight up across the seams, so the path of one chunk runs on into the next without a kink.
+        if (i == 0) c1 = {b.x, b.y + (c.y - b.y) * 0.5f};
+        if (i + 2 == p.size()) c2 = {c.x, c.y - (c.y - b.y) * 0.5f};
+        path.CubicTo(c1.x, c1.y, c2.x, c2.y, c.x, c.y);
     }
     return path;
 }
@@ -77,9 +83,16 @@ bool NearPath(const std::vector<Vector2>& pts, float x, float y, float r) {
     return false;
 }
 
+// The drawing at `pixels` across, its height in proportion.
+std::shared_ptr<Texture> Rasterise(const SvgBuilder& svg, std::string id, int pixels) {
+    pixels = std::clamp(pixels, 1, 4096);
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(svg.height()) * pixels / svg.width())));
+    return Texture::FromSvg(std::move(id), svg.str(), pixels, h);
+}
+
 }  // namespace
 
-std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
+std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t, int pixels) {
     const int w = WIDTH;
     const int h = static_cast<int>(std::lround(WIDTH * t.aspect));
     const Palette pal = For(t.scenery);
@@ -144,10 +157,10 @@ std::shared_ptr<Texture> ChunkBackground(const MapChunkTemplate& t) {
             Rock(svg, x, y, 0.7f + Hash(i, 9) * 0.5f);
         ++placed;
     }
-    return svg.BuildTexture("map/chunk-" + t.name);
+    return Rasterise(svg, "map/chunk-" + t.name, pixels);
 }
 
-std::shared_ptr<Texture> StartGround() {
+std::shared_ptr<Texture> StartGround(int pixels) {
     const int w = WIDTH, h = START_HEIGHT;
     SvgBuilder svg(w, h);
     SvgPath hill;
@@ -157,10 +170,10 @@ std::shared_ptr<Texture> StartGround() {
         Flower(svg, 20 + Hash(i, 41) * (w - 40), 70 + Hash(i, 43) * (h - 90),
                i % 2 ? Color::FromHex(0xFFD85A) : Color::FromHex(0xFFFFFF));
     // The start sign on its post, under the first level.
-    svg.Rect(w * 0.5f - 6, 120, 12, 80, SvgStyle::Fill(Color::FromHex(0x8A5A34)));
-    svg.RoundedRect(w * 0.5f - 90, 92, 180, 64, 32, SvgStyle::Fill(Color::FromHex(0xF7E6C4)));
-    svg.RoundedRect(w * 0.5f - 80, 100, 160, 48, 24, SvgStyle::Fill(Color::FromHex(0xE8A23A)));
-    return svg.BuildTexture("map/start-ground");
+    svg.Rect(w * 0.5f - 6, START_SIGN_Y, 12, 80, SvgStyle::Fill(Color::FromHex(0x8A5A34)));
+    svg.RoundedRect(w * 0.5f - 90, START_SIGN_Y - 32, 180, 64, 32, SvgStyle::Fill(Color::FromHex(0xF7E6C4)));
+    svg.RoundedRect(w * 0.5f - 80, START_SIGN_Y - 24, 160, 48, 24, SvgStyle::Fill(Color::FromHex(0xE8A23A)));
+    return Rasterise(svg, "map/start-ground", pixels);
 }
 
 }  // namespace Tallowick::MapArt

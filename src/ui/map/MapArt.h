@@ -12,10 +12,13 @@ class Texture;
 
 namespace Tallowick::MapArt {
 
-constexpr int WIDTH = 540;  // texture pixels across a chunk
+constexpr int WIDTH = 540;  // drawing units across a chunk
 constexpr int START_HEIGHT = 240;
+constexpr int START_SIGN_Y = 52;  // the start sign's middle, down from the ground's top edge
 
-std::shared_ptr<Platform::Texture> ChunkBackground(const MapChunkTemplate& t);
-std::shared_ptr<Platform::Texture> StartGround();
+// Rasterised `pixels` wide, the width they are drawn at: a picture scaled on every frame costs the software
+// renderer most of the frame.
+std::shared_ptr<Platform::Texture> ChunkBackground(const MapChunkTemplate& t, int pixels);
+std::shared_ptr<Platform::Texture> StartGround(int pixels);
 
 }  // namespace Tallowick::MapArt

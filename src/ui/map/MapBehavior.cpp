@@ -9,11 +9,14 @@
 #include "framework/tween/TweenExtensions.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
+#include "framework/utils/Events.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/util/Log.h"
 #include "ui/map/MapChunkBehavior.h"
 #include "ui/map/MapLevelBehavior.h"
+#include "ui/UIEvents.h"
 
 namespace Tallowick {
 
@@ -112,6 +115,8 @@ void MapBehavior::Show() {
     SetEnabled(true);
     shown_ = true;
     isMouseDown_ = false;
+    moved_ = false;
+    if (backdrop) backdrop->SetActive(true);
     TweenExtensions::KillActive(rubberCase_);
     // A column left from an earlier Show without Hide goes back to the pool first.
     for (MapChunkBehavior* c : loadedChunks_) DestroyChunk(c);
@@ -149,6 +154,8 @@ void MapBehavior::Hide() {
     SetEnabled(false);
     shown_ = false;
     isMouseDown_ = false;
+    moved_ = false;
+    if (backdrop) backdrop->SetActive(false);
     TweenExtensions::KillActive(rubberCase_);
     for (MapChunkBehavior* c : loadedChunks_) {
         c->gameObject().SetActive(false);
@@ -249,20 +256,58 @@ void MapBehavior::CheckBottomChunks() {
     currentLowestChunkPosY_ = LowestLoadedChunk()->Position();
 }
 
+bool MapBehavior::PressIsOnMap() const {
+    // Presses on the menu's buttons, or on a page or popup over the map, are not drags of the map.
+    for (Platform::GameObject* o = Platform::EventSystem::RaycastObject(Input::pointerDownPosition()); o; o = o->parent())
+        if (o == &gameObject()) return true;
+    return false;
+}
+
+std::pair<int, int> MapBehavior::VisibleLevels() const {
+    int low = 0, high = 0;
+    for (const MapChunkBehavior* c : loadedChunks_)
+        for (int i = 0; i < c->LevelsCount(); ++i) {
+            const float y = c->Position() + c->levelHeights[i] * c->AdjustedHeight();
+            if (y < 0 || y > 1 || !c->levels[i]->gameObject().activeSelf()) continue;
+            const int n = c->StartLevelCount() + i + 1;
+            if (!low || n < low) low = n;
+            high = std::max(high, n);
+        }
+    return {low, high};
+}
+
+void MapBehavior::CheckRest() {
+    if (!moved_ || isMouseDown_ || IsSettling()) return;
+    moved_ = false;
+    const auto [low, high] = VisibleLevels();
+    Events<UIEvent::MapRest>::Raise({low, high});
+    if (onRest) onRest();
+}
+
 void MapBehavior::Update(float) {
     if (loadedChunks_.empty()) return;
     const float L = data_.firstChunkMaxLevelVerticalOffset;
     const float T = data_.lastLevelVerticalOffset;
     if (Input::GetPointerDown()) {
+        if (!PressIsOnMap()) {
+            isMouseDown_ = false;
+            CheckRest();
+            return;
+        }
         mousePressPosY_ = mousePrevFramePosY_ = PointerY();
         // A tap inside one frame is over already.
         isMouseDown_ = Input::GetPointer();
         currentLowestChunkPosY_ = LowestLoadedChunk()->Position();
+        if (IsSettling()) moved_ = true;  // stopped mid-glide: it rests where the finger leaves it
         TweenExtensions::KillActive(rubberCase_);
+        CheckRest();
         return;
     }
     // Hold and release count only after a press on the map: a stale release must not fling it.
-    if (!isMouseDown_) return;
+    if (!isMouseDown_) {
+        CheckRest();
+        return;
+    }
     if (Input::GetPointerUp()) {
         isMouseDown_ = false;
         if (LowestLoadedChunk()->ChunkId() == 0 && LowestLoadedChunk()->Position() > L) {
@@ -275,10 +320,12 @@ void MapBehavior::Update(float) {
             const float d = mouseReleasePosY_ - mousePrevFramePosY_;
             if (std::abs(d) > MIN_FLING) ContinuousScroll(d);
         }
+        CheckRest();
         return;
     }
     const float y = PointerY();
     mouseMoveDeltaY_ = y - mousePressPosY_;
+    if (y != mousePrevFramePosY_) moved_ = true;
     mousePrevFramePosY_ = y;
     ScrollMap();
 }

@@ -4,22 +4,26 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/tween/TweenCase.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/PointerEvents.h"
 #include "ui/map/MapData.h"
 
 namespace Platform {
+class GameObject;
 class RectTransform;
-}
+}  // namespace Platform
 
 namespace Tallowick {
 
 class MapChunkBehavior;
 
-class MapBehavior : public Platform::Component {
+// Taking drags (and doing nothing with them) makes a press that moves cancel the click of the node under it.
+class MapBehavior : public Platform::Component, public Platform::IDragHandler {
 public:
     static constexpr float UNLOAD_INTERVAL = 0.5f;
     static constexpr float MARGIN = 0.05f;
@@ -34,6 +38,10 @@ public:
     // False, with one logged error, when the data cannot make a map; the map then never shows.
     bool Init(MapData data, Platform::Vector2 screenSize, Platform::RectTransform& column, ChunkFactory factory);
     void SetProgress(MapProgress progress) { progress_ = progress; }
+    // Shown and hidden with the map (the sky behind the column).
+    Platform::GameObject* backdrop = nullptr;
+    // Told once whenever the map comes to rest after the player moved it.
+    std::function<void()> onRest;
 
     void Show();
     void Hide();
@@ -49,12 +57,15 @@ public:
     bool IsValid() const { return valid_; }
     bool IsShown() const { return shown_; }
     bool IsMouseDown() const { return isMouseDown_; }
+    // The 1-based numbers of the lowest and highest nodes on screen (0, 0 with none).
+    std::pair<int, int> VisibleLevels() const;
     // A fling or a rubber band still running.
     bool IsSettling() const;
     MapChunkBehavior* LowestLoadedChunk() const { return loadedChunks_.empty() ? nullptr : loadedChunks_.front(); }
     MapChunkBehavior* HighestLoadedChunk() const { return loadedChunks_.empty() ? nullptr : loadedChunks_.back(); }
 
     void Update(float dt) override;
+    void OnDrag(Platform::PointerEventData&) override {}
 
 protected:
     void OnDestroy() override;
@@ -74,6 +85,8 @@ private:
     void DestroyChunk(MapChunkBehavior* chunk);
     void UnloadNext();
     float PointerY() const;
+    bool PressIsOnMap() const;
+    void CheckRest();
 
     MapData data_;
     MapProgress progress_;
@@ -93,6 +106,7 @@ private:
     float currentLowestChunkPosY_ = 0;
     TweenCaseRef rubberCase_;
     TweenCaseRef unloadCase_;
+    bool moved_ = false;  // the player moved the map and it has not come to rest yet
 };
 
 }  // namespace Tallowick

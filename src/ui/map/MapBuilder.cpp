@@ -5,6 +5,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "platform/render/Font.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TextureLibrary.h"
@@ -38,15 +43,36 @@ void StyleNode(MapLevelBehavior& node) {
     node.closedText = Color::FromHex(0xEDE8E0);
 }
 
+// White digits at the node label's size, drawn once; the nodes tint them.
+const MapLevelBehavior::Glyphs& Digits(TextureLibrary& textures, float k) {
+    static MapLevelBehavior::Glyphs glyphs;
+    static int madeAt = -1;
+    const int px = std::max(1, static_cast<int>(std::lround(52 * k)));
+    if (madeAt == px) return glyphs;
+    madeAt = px;
+    for (int d = 0; d < 10; ++d) {
+        const std::string digit(1, static_cast<char>('0' + d));
+        auto texture = textures.GetOrCreate(fmt::format("map/digit-{}-{}", px, d), [&] {
+            return Font::RenderText(digit, px, Color::White(), Font::Weight::Bold);
+        });
+        glyphs.sprites[d] = texture ? Sprite::Create(texture) : Sprite{};
+        glyphs.widths[d] = texture ? static_cast<float>(texture->width()) : 0;
+        glyphs.height = texture ? static_cast<float>(texture->height()) : glyphs.height;
+    }
+    return glyphs;
+}
+
 MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t, RectTransform& column,
                             Vector2 visible) {
     const MapChunkTemplate& tpl = data.chunks[t];
     const float k = visible.x / 1080.0f;
+    const MapLevelBehavior::Glyphs& glyphs = Digits(textures, k);
     auto* rect = RectTransform::Create(&column.gameObject(), "Chunk " + tpl.name, {0.5f, 0}, {0.5f, 0}, {0, 0},
                                        {visible.x, visible.x * tpl.aspect}, {0.5f, 0});
     auto* bg = rect->gameObject().AddComponent<Image>();
-    bg->SetSprite(Sprite::Create(
-        textures.GetOrCreate("map/chunk-" + tpl.name, [&tpl] { return MapArt::ChunkBackground(tpl); })));
+    const int pixels = std::max(1, static_cast<int>(std::lround(visible.x)));
+    bg->SetSprite(Sprite::Create(textures.GetOrCreate(fmt::format("map/chunk-{}-{}", tpl.name, pixels),
+                                                      [&tpl, pixels] { return MapArt::ChunkBackground(tpl, pixels); })));
     auto* chunk = rect->gameObject().AddComponent<MapChunkBehavior>();
     chunk->rect = rect;
 
@@ -54,9 +80,10 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
     auto* ground = RectTransform::Create(&rect->gameObject(), "Bottom", {0, 0}, {1, 0}, {0, 40 * k},
                                          {0, visible.x * MapArt::START_HEIGHT / MapArt::WIDTH}, {0.5f, 1});
     ground->gameObject().AddComponent<Image>()->SetSprite(
-        Sprite::Create(textures.GetOrCreate("map/start-ground", [] { return MapArt::StartGround(); })));
+        Sprite::Create(textures.GetOrCreate(fmt::format("map/start-ground-{}", pixels),
+                                            [pixels] { return MapArt::StartGround(pixels); })));
     auto* start = RectTransform::Create(&ground->gameObject(), "Label", {0.5f, 1}, {0.5f, 1},
-                                        {0, -124 * 2 * k}, {320 * k, 96 * k});
+                                        {0, -MapArt::START_SIGN_Y * 2 * k}, {320 * k, 96 * k});
     Text::AddLabel(*start, "START", static_cast<int>(40 * k), Color::White())->SetBold(true);
     chunk->bottom = &ground->gameObject();
 
@@ -84,6 +111,14 @@ MapChunkBehavior* MakeChunk(TextureLibrary& textures, const MapData& data, int t
         auto* label = RectTransform::Create(&n->gameObject(), "Number", {0, 0}, {1, 1}, {0, 2 * k}, {0, 0});
         node->levelNumber = Text::AddLabel(*label, "", static_cast<int>(52 * k), Color::White());
         node->levelNumber->SetBold(true);
+        node->levelNumber->SetEnabled(false);
+        node->glyphs = &glyphs;
+        for (int d = 0; d < MapLevelBehavior::MAX_DIGITS; ++d) {
+            auto* r = RectTransform::Create(&label->gameObject(), "Digit", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                            {0, 0});
+            node->digits[d] = r->gameObject().AddComponent<Image>();
+            node->digits[d]->raycastTarget = false;
+        }
         node->button = n->gameObject().AddComponent<Button>();
         UIId::Add(n->gameObject(), "map/level");
         chunk->levels.push_back(node);
@@ -103,6 +138,9 @@ MapBehavior* MapBuilder::Build(TextureLibrary& textures, MapData data) {
     backdrop->gameObject().AddComponent<Image>()->SetColor(Color::FromHex(0x5E9E48));
     auto* column = RectTransform::Create(root, "Column", {0, 0}, {1, 1}, {0, 0}, {0, 0});
     auto* map = root->AddComponent<MapBehavior>();
+    // Nothing of the map shows before its first Show.
+    map->backdrop = &backdrop->gameObject();
+    backdrop->gameObject().SetActive(false);
     const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     TextureLibrary* lib = &textures;
     if (!map->Init(std::move(data), screen, *column, [lib, map](int t, RectTransform& c) {

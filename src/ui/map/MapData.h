@@ -20,7 +20,7 @@ struct MapData {
     std::vector<MapChunkTemplate> chunks;
     bool adjustForWideScreenes = true;
     float currentLevelVerticalOffset = 0.4f;
-    float firstChunkMaxLevelVerticalOffset = 0.2f;
+    float firstChunkMaxLevelVerticalOffset = 0.3f;  // the first level sits clear of the menu's play button
     float lastLevelVerticalOffset = 0.7f;
 
     // Empty when the map can be shown; otherwise the reason. Without this a map with no templates divides by

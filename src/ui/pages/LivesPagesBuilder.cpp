@@ -1,5 +1,8 @@
 #include "ui/pages/LivesPagesBuilder.h"
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/render/SvgBuilder.h"
 #include "platform/ui/Button.h"
@@ -97,6 +100,41 @@ Sprite Infinity() {
     svg.Path(p, SvgStyle{SvgPaint::None(), SvgPaint::Solid(Color::White()), 12, 1});
     return Sprite::Create(svg.BuildTexture("pages/infinity"));
 }
+// A small wheel of fortune for the menu's side button.
+Sprite WheelIcon() {
+    SvgBuilder svg(128, 128);
+    const Color pieces[] = {Color::FromHex(0xFF6B6B), Color::FromHex(0xFFC93C), Color::FromHex(0x4DA3FF),
+                            Color::FromHex(0x5CCB5F), Color::FromHex(0xB07CFF), Color::FromHex(0xFF9F43)};
+    const float c = 64, r = 50;
+    svg.Circle(c, c, r + 8, SvgStyle::Fill(Color::FromHex(0x7A3E1D)));
+    for (int i = 0; i < 6; ++i) {
+        const float a0 = i * 1.0471976f - 1.5707963f - 0.5235988f, a1 = a0 + 1.0471976f;
+        std::vector<Vector2> pts{{c, c}};
+        for (int k = 0; k <= 8; ++k) {
+            const float a = a0 + (a1 - a0) * k / 8;
+            pts.push_back({c + r * std::cos(a), c + r * std::sin(a)});
+        }
+        svg.Polygon(pts, SvgStyle::Fill(pieces[i]).Stroke(Color::White(), 2.5f));
+    }
+    svg.Circle(c, c, 11, SvgStyle::Fill(Color::FromHex(0xFFE08A)).Stroke(Color::FromHex(0x7A3E1D), 3));
+    svg.Polygon({{c - 10, 2}, {c + 10, 2}, {c, 22}}, SvgStyle::Fill(Color::White()));
+    return Sprite::Create(svg.BuildTexture("pages/wheel"));
+}
+
+// A plank on two screws, for the skin store's side button.
+Sprite SkinsIcon() {
+    SvgBuilder svg(128, 128);
+    SvgPath plank;
+    plank.MoveTo(22, 92).LineTo(92, 24).QuadTo(106, 14, 114, 30).LineTo(44, 100).QuadTo(30, 110, 22, 92).Close();
+    svg.PathShadow(plank, 0, 4, 4, SHADOW);
+    svg.Path(plank, SvgStyle::Fill(ORANGE).Stroke(ORANGE_DARK, 3));
+    for (Vector2 c : {Vector2{36, 92}, Vector2{100, 30}}) {
+        svg.Circle(c.x, c.y, 11, SvgStyle::Fill(Color::FromHex(0x9AA3B2)).Stroke(Color::FromHex(0x5E6675), 3));
+        svg.Rect(c.x - 6, c.y - 1.5f, 12, 3, SvgStyle::Fill(Color::FromHex(0x5E6675)));
+    }
+    return Sprite::Create(svg.BuildTexture("pages/skins"));
+}
+
 // A page: a full-screen canvas with a safe area inside it.
 // Pages over a level lie above the game page's own popups.
 constexpr int OVER_LEVEL_SORT_ORDER = 60;
@@ -222,26 +260,45 @@ UIMainMenu* LivesPagesBuilder::BuildMainMenu(GameObject& uiRoot) {
     // The popup lies above the badges and buttons it covers.
     page->addLivesPanel->transform().SetAsLastSibling();
 
-    RectTransform* title = Centred(*area, "Title", {0, 420}, {1000, 300});
-    Label(Centred(title->gameObject(), "Name", {0, 40}, {1000, 200}), "Tallowick", 150, ORANGE_DARK, true);
-    Label(Centred(title->gameObject(), "Tagline", {0, -90}, {1000, 80}), "Unscrew. Drop. Clear.", 52, INK);
+    // The name on a sign at the top, leaving the middle of the screen to the level map behind the page.
+    RectTransform* title = Centred(*area, "Title", {0, 700}, {760, 190});
+    AddShape(*title, CREAM, Image::Shape::Rounded, 60, 10);
+    Label(Centred(title->gameObject(), "Name", {0, 22}, {740, 120}), "Tallowick", 104, ORANGE_DARK, true);
+    Label(Centred(title->gameObject(), "Tagline", {0, -52}, {740, 50}), "Unscrew. Drop. Clear.", 38, INK);
 
-    page->playButton = PillButton(*area, "Play", {0, -420}, {620, 190}, GREEN, "LEVEL 1", "menu/play",
+    // The side buttons: the fortune wheel at the left edge, the skin store at the right.
+    auto sideButton = [&](const char* name, float x, Vector2 anchor, Sprite icon, const char* tag, const char* id,
+                          UIMainMenuButton& side) {
+        RectTransform* r = RectTransform::Create(area, name, anchor, anchor, {x, 400}, {170, 170});
+        AddShape(*r, CREAM, Image::Shape::Circle, 0, 10)->raycastTarget = true;
+        Icon(Centred(r->gameObject(), "Icon", {0, 8}, {136, 136}), std::move(icon));
+        RectTransform* t = Centred(r->gameObject(), "Tag", {0, -80}, {170, 58});
+        AddShape(*t, ORANGE, Image::Shape::Pill, 0, 5);
+        Label(Centred(t->gameObject(), "Label", {0, 2}, {160, 58}), tag, 38, Color::White(), true);
+        side.rect = r;
+        return Pressable(r, id);
+    };
+    page->spinWheelButton = sideButton("Spin Wheel", 120, {0, 0.5f}, WheelIcon(), "SPIN", "menu/wheel",
+                                       page->spinWheelSide);
+    page->spinWheelHiddenX = -120;
+    page->storeButton = sideButton("Skins", -120, {1, 0.5f}, SkinsIcon(), "SKINS", "menu/store", page->storeSide);
+    page->storeHiddenX = 120;
+
+    page->playButton = PillButton(*area, "Play", {0, -630}, {620, 180}, GREEN, "LEVEL 1", "menu/play",
                                   &page->playButtonText);
     page->playButtonText->SetFontSize(80);
     page->tapToPlayRect = page->playButton->gameObject().GetComponent<RectTransform>();
     Text* label = nullptr;
-    page->moreGamesButton = PillButton(*area, "More Games", {-240, -700}, {440, 120}, BLUE, "More games",
+    // The small buttons in one row along the bottom, clear of the map's middle.
+    page->moreGamesButton = PillButton(*area, "More Games", {-355, -845}, {340, 110}, BLUE, "More games",
                                        "menu/moregames", &label);
-    label->SetFontSize(52);
+    label->SetFontSize(42);
     page->rateUsButton =
-        PillButton(*area, "Rate Us", {240, -700}, {440, 120}, ORANGE, "Rate us", "menu/rateus", &label);
-    label->SetFontSize(52);
+        PillButton(*area, "Rate Us", {0, -845}, {340, 110}, ORANGE, "Rate us", "menu/rateus", &label);
+    label->SetFontSize(42);
     page->settingsButton =
-        PillButton(*area, "Settings", {-240, -860}, {440, 110}, INK, "Settings", "menu/settings", &label);
-    label->SetFontSize(50);
-    page->storeButton = PillButton(*area, "Skins", {240, -860}, {440, 110}, INK, "Skins", "menu/store", &label);
-    label->SetFontSize(50);
+        PillButton(*area, "Settings", {355, -845}, {340, 110}, INK, "Settings", "menu/settings", &label);
+    label->SetFontSize(42);
     page->addLivesPanel->transform().SetAsLastSibling();
     return page;
 }
@@ -335,6 +392,8 @@ ReplayPopupBehavior* LivesPagesBuilder::BuildReplayPopup(GameObject& uiRoot, UIG
     popup->coinsButton = coins;
     popup->adButton = PillButton(c, "Video", {0, -250}, {560, 130}, BLUE, "Watch video", "popup/replay/video");
     popup->exitButton = RoundButton(c, "Close", {380, 360}, 110, RED, Cross(), "popup/replay/close");
+    if (GameObject* head = c.FindChild("Title"))
+        if (GameObject* text = head->FindChild("Text")) popup->titleText = text->GetComponent<Text>();
     popup->Init();
     gamePage.replayPopupOpener = [popup] { popup->Show(); };
     return popup;

@@ -35,9 +35,11 @@ void ReplayPopupBehavior::Init() {
         Hide();
     });
     if (canvas) canvas->SetEnabled(false);
+    if (titleText) defaultTitle_ = titleText->text();
 }
 
-void ReplayPopupBehavior::Show() {
+void ReplayPopupBehavior::Show(const std::string& title) {
+    if (titleText) titleText->SetText(title.empty() ? defaultTitle_ : title);
     if (isOpened_ && !closing_) return;  // one popup, however often it is asked for
     isOpened_ = true;
     closing_ = false;

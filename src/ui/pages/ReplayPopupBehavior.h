@@ -2,6 +2,8 @@
 // it is up, and board taps stay off the board.
 #pragma once
 
+#include <string>
+
 #include "framework/tween/TweenCase.h"
 #include "platform/core/Component.h"
 #include "ui/IPopupWindow.h"
@@ -25,9 +27,11 @@ public:
     Platform::Button* coinsButton = nullptr;
     Platform::Text* coinsText = nullptr;
     Platform::Button* exitButton = nullptr;
+    Platform::Text* titleText = nullptr;
 
     void Init();
-    void Show();
+    // `title` replaces the usual one for this showing (the hint's "no way out").
+    void Show(const std::string& title = {});
     void Hide();
     void OnAdsButtonClicked();
     void OnCoinsButtonClicked();
@@ -39,6 +43,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::string defaultTitle_;
     bool isOpened_ = false;
     bool closing_ = false;
     TweenCaseRef moveCase_, fadeCase_;

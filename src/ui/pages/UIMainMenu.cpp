@@ -24,6 +24,11 @@
 #include "ui/pages/AddLivesPanel.h"
 #include "ui/pages/LivesIndicator.h"
 #include "ui/pages/PagePulse.h"
+#include "framework/tween/RectTransformTweenCases.h"
+#include "ui/IPopupWindow.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/map/MapLevelBehavior.h"
+#include "ui/wheel/FortuneSpinWheelController.h"
 
 namespace Tallowick {
 
@@ -52,13 +57,104 @@ void UIMainMenu::Init() {
         PageCommon::ButtonSound();
         if (storeOpener && !starting_) storeOpener();
     });
+    if (spinWheelButton) spinWheelButton->onClick.AddListener([this] { SpinWheelPanel(); });
+    spinWheelSide.Init(spinWheelHiddenX);
+    storeSide.Init(storeHiddenX);
     if (safeAreaRectTransform) NotchSaveArea::RegisterRectTransform(safeAreaRectTransform);
+    // Taps on the map count only while the menu is displayed (checked in OnPlayTriggered), so one tap on a
+    // node starts one level.
+    Handle<UIMainMenu> self(this);
+    mapClickToken_ = MapLevelBehavior::OnLevelClicked.Add([self](int levelId) {
+        if (self) self->OnLevelOnMapSelected(levelId);
+    });
+    popupOpenedToken_ = UIController::PopupOpened.Add([self](IPopupWindow* popup, bool) {
+        if (self) self->openPopups_.push_back(popup);
+    });
+    popupClosedToken_ = UIController::PopupClosed.Add([self](IPopupWindow* popup, bool) {
+        if (!self) return;
+        auto& open = self->openPopups_;
+        std::erase(open, popup);
+    });
 }
+
+bool UIMainMenu::MapMayScroll() const {
+    if (!IsPageDisplayed() || starting_ || !openPopups_.empty()) return false;
+    if (spinWheelScreen && spinWheelScreen->IsOpen()) return false;
+    for (const UIPage* page : UIController::Pages())
+        if (page != this && page->IsPageDisplayed()) return false;
+    return true;
+}
+
+void UIMainMenu::Update(float) {
+    MapBehavior* map = MapBehavior::instance;
+    if (!map || !map->IsShown()) return;
+    // Told on a change only: enabling the map again also forgets a press in progress.
+    const bool scrolls = MapMayScroll();
+    if (scrolls == map->enabled()) return;
+    if (scrolls)
+        MapBehavior::EnableScroll();
+    else
+        MapBehavior::DisableScroll();
+}
+
+void UIMainMenu::OnLevelOnMapSelected(int levelId) {
+    // The node played the button sound already.
+    OnPlayTriggered(levelId);
+}
+
+void UIMainMenu::SpinWheelPanel() {
+    PageCommon::ButtonSound();
+    if (!spinWheelScreen || starting_ || !IsPageDisplayed()) return;
+    spinWheelScreen->Open();
+    Update(0);
+}
+
+void UIMainMenuButton::Init(float hiddenX) {
+    rectXPosBehindOfTheScreen = hiddenX;
+    if (rect) savedRectPosX = rect->anchoredPosition().x;
+}
+
+void UIMainMenuButton::Slide(float from, float to, Ease::Type easing) {
+    const Vector2 p = rect->anchoredPosition();
+    rect->SetAnchoredPosition({from, p.y});
+    showHideCase =
+        RectTransformTweenCases::DOAnchoredPosition(*rect, Vector2{to, p.y}, showHideDuration)->SetEasing(easing);
+}
+
+void UIMainMenuButton::Show(bool immediately) {
+    if (!rect || TweenExtensions::ExistsAndActive(showHideCase)) return;
+    if (immediately)
+        rect->SetAnchoredPosition({savedRectPosX, rect->anchoredPosition().y});
+    else
+        Slide(rectXPosBehindOfTheScreen, savedRectPosX, Ease::Type::BackOut);
+}
+
+void UIMainMenuButton::Hide(bool immediately) {
+    if (!rect || TweenExtensions::ExistsAndActive(showHideCase)) return;
+    if (immediately)
+        rect->SetAnchoredPosition({rectXPosBehindOfTheScreen, rect->anchoredPosition().y});
+    else
+        Slide(savedRectPosX, rectXPosBehindOfTheScreen, Ease::Type::CubicIn);
+}
+
+void UIMainMenuButton::Kill() { TweenExtensions::KillActive(showHideCase); }
 
 void UIMainMenu::PlayShowAnimation() {
     // A close still pending from an earlier hide must not blank the menu shown again.
     TweenExtensions::KillActive(closeCase_);
+    TweenExtensions::KillActive(sideButtonsDelay_);
     starting_ = false;
+    // Shown from their hidden place even when a slide out was still running.
+    spinWheelSide.Kill();
+    storeSide.Kill();
+    spinWheelSide.Hide(true);
+    storeSide.Hide(true);
+    Handle<UIMainMenu> self(this);
+    sideButtonsDelay_ = Tween::DelayedCall(0.12f, [self] {
+        if (!self) return;
+        self->spinWheelSide.Show(false);
+        self->storeSide.Show(false);
+    });
     ShowTapToPlay(false);
     if (coinsPanel) coinsPanel->Activate();
     coinsLabelScalable.Show(1.1f, 0.5f, 0);
@@ -70,6 +166,13 @@ void UIMainMenu::PlayShowAnimation() {
 
 void UIMainMenu::PlayHideAnimation(TweenCase::Callback onHidden) {
     TweenExtensions::KillActive(closeCase_);
+    TweenExtensions::KillActive(sideButtonsDelay_);
+    Handle<UIMainMenu> self(this);
+    sideButtonsDelay_ = Tween::DelayedCall(0.1f, [self] {
+        if (!self) return;
+        self->spinWheelSide.Hide(false);
+        self->storeSide.Hide(false);
+    });
     HideTapToPlayButton(false);
     coinsLabelScalable.Hide(1.1f, 0.5f, 0);
     livesIndicatorScalable.Hide(1.1f, 0.5f, 0);
@@ -153,6 +256,12 @@ void UIMainMenu::RateUsBtnFunc() {
 }
 
 void UIMainMenu::OnDestroy() {
+    MapLevelBehavior::OnLevelClicked.Remove(mapClickToken_);
+    UIController::PopupOpened.Remove(popupOpenedToken_);
+    UIController::PopupClosed.Remove(popupClosedToken_);
+    TweenExtensions::KillActive(sideButtonsDelay_);
+    spinWheelSide.Kill();
+    storeSide.Kill();
     TweenExtensions::KillActive(tapToPlayPingPong_);
     TweenExtensions::KillActive(tapToPlayCase_);
     TweenExtensions::KillActive(closeCase_);

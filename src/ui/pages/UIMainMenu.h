@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/tween/Ease.h"
 #include "framework/tween/TweenCase.h"
 #include "ui/UIPage.h"
 #include "ui/UIScaleAnimation.h"
@@ -20,7 +22,9 @@ namespace Tallowick {
 
 class AddLivesPanel;
 class CurrencyUIPanelSimple;
+class FortuneSpinWheelController;
 class LivesIndicator;
+class IPopupWindow;
 
 struct MenuLinks {
     static constexpr const char* FILE_NAME = "menu.json";
@@ -28,6 +32,24 @@ struct MenuLinks {
     std::string rateUs;
     // Throws ContentError naming the file and the field; a missing file leaves both empty.
     static MenuLinks Load(const std::string& fileName);
+};
+
+// A side button that slides in from beyond the screen edge and back out; a slide still running is left
+// to finish.
+struct UIMainMenuButton {
+    Platform::RectTransform* rect = nullptr;
+    float showHideDuration = 0.35f;
+    float savedRectPosX = 0;
+    float rectXPosBehindOfTheScreen = 0;
+    TweenCaseRef showHideCase;
+
+    void Init(float hiddenX);
+    void Show(bool immediately);
+    void Hide(bool immediately);
+    void Kill();
+
+private:
+    void Slide(float from, float to, Ease::Type easing);
 };
 
 class UIMainMenu : public UIPage {
@@ -52,6 +74,12 @@ public:
     Platform::Button* storeButton = nullptr;
     // Opens the skin store, likewise.
     std::function<void()> storeOpener;
+    // The side buttons (fortune wheel at the left edge, skin store at the right) slide in as the menu shows;
+    // the hidden x of each is beyond its edge.
+    Platform::Button* spinWheelButton = nullptr;
+    UIMainMenuButton spinWheelSide, storeSide;
+    float spinWheelHiddenX = -200, storeHiddenX = 200;
+    FortuneSpinWheelController* spinWheelScreen = nullptr;
 
     void Init() override;
     void PlayShowAnimation() override;
@@ -62,6 +90,12 @@ public:
     void HideTapToPlayButton(bool immediately);
     void PlayButton();
     void OnPlayTriggered(int levelId);
+    void OnLevelOnMapSelected(int levelId);
+    void SpinWheelPanel();
+    // The map scrolls only while nothing lies over it: no other page, no popup, no wheel, no level starting.
+    bool MapMayScroll() const;
+
+    void Update(float dt) override;
     void MoreGamesBtnFunc();
     void RateUsBtnFunc();
 
@@ -71,7 +105,9 @@ protected:
 private:
     void StartLevel(int levelId);
     bool starting_ = false;
-    TweenCaseRef tapToPlayPingPong_, tapToPlayCase_, closeCase_;
+    TweenCaseRef tapToPlayPingPong_, tapToPlayCase_, closeCase_, sideButtonsDelay_;
+    std::vector<const IPopupWindow*> openPopups_;
+    uint64_t mapClickToken_ = 0, popupOpenedToken_ = 0, popupClosedToken_ = 0;
 };
 
 }  // namespace Tallowick

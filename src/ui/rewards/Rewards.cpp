@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 
 #include "economy/CurrenciesController.h"
+#include "economy/LivesManager.h"
+#include "economy/LivesSave.h"
+#include "economy/UICurrencyButton.h"
 #include "framework/save/SaveController.h"
 #include "framework/save/SimpleSaves.h"
 #include "platform/core/GameObject.h"
@@ -72,6 +75,8 @@ void LivesReward::Init() {
 void LivesReward::ApplyReward() {
     if (StartInfiniteLives())
         StartInfiniteLives()(durationInMinutes * 60);
+    else if (LivesManager::IsInitialised())
+        LivesManager::StartInfiniteLives(durationInMinutes * 60);
     else
         Log::Error("[Rewards]: no lives service to start infinite lives");
 }
@@ -121,18 +126,29 @@ bool RewardsHolder::AnyRewardDisabled() {
 void CurrencyRewardsHolder::Setup() {
     InitializeComponents();
     save_ = SaveController::GetSaveObject<SimpleBoolSave>("CurrencyProduct_" + rewardID);
-    if ((disableAfterPurchase && save_ && save_->Value()) || AnyRewardDisabled()) gameObject().SetActive(false);
+    if ((disableAfterPurchase && save_ && save_->Value()) || AnyRewardDisabled()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    if (currencyButton) {
+        currencyButton->Init(price, currency);
+        currencyButton->Purchased().Add([this] { OnPurchased(); });
+    }
 }
 
 bool CurrencyRewardsHolder::Purchase() {
     if (!gameObject().activeInHierarchy()) return false;
     if (!CurrenciesController::HasAmount(currency, price) || !CurrenciesController::Substract(currency, price))
         return false;
+    OnPurchased();
+    return true;
+}
+
+void CurrencyRewardsHolder::OnPurchased() {
     ApplyRewards();
     if (save_) save_->SetValue(true);
     if (disableAfterPurchase) gameObject().SetActive(false);
     SaveController::MarkAsSaveIsRequired();
-    return true;
 }
 
 void TimerRewardsHolder::Setup() {
@@ -148,16 +164,22 @@ void TimerRewardsHolder::Setup() {
 
 double TimerRewardsHolder::RemainingSeconds() {
     if (!save_ || save_->Value() == 0) return 0;  // never claimed
-    const int64_t now = Clock::Current().LocalTicks();
-    if (now < save_->Value()) save_->SetValue(now);
-    const double elapsed = static_cast<double>(now - save_->Value()) / Clock::TICKS_PER_SECOND;
+    // UTC instants: a time-zone or daylight-saving change is no time passed.
+    const int64_t now = Clock::Current().UtcTicks();
+    const int64_t claimed = LivesSave::Decode(save_->Value());
+    if (now < claimed) {
+        save_->SetValue(LivesSave::Encode(now));
+        SaveController::MarkAsSaveIsRequired();
+        return timerDurationInMinutes * 60.0;
+    }
+    const double elapsed = static_cast<double>(now - claimed) / Clock::TICKS_PER_SECOND;
     return std::max(0.0, timerDurationInMinutes * 60.0 - elapsed);
 }
 
 bool TimerRewardsHolder::Claim() {
     // Checked again here: a press may arrive in the frame the button was last drawn as ready.
     if (!save_ || RemainingSeconds() > 0) return false;
-    save_->SetValue(Clock::Current().LocalTicks());
+    save_->SetValue(LivesSave::Encode(Clock::Current().UtcTicks()));
     ApplyRewards();
     SaveController::MarkAsSaveIsRequired();
     Refresh();

@@ -19,6 +19,7 @@ class Text;
 namespace Tallowick {
 
 class SimpleBoolSave;
+class UICurrencyButton;
 class SimpleLongSave;
 
 class Reward : public Platform::Component {
@@ -49,7 +50,7 @@ public:
     Platform::Text* durationText = nullptr;
     std::string durationFormat = "{hh}hrs";
 
-    // Where infinite lives start; set by the lives service (seconds). Unset: the reward only logs.
+    // Where infinite lives start (seconds), for tests; unset: the lives manager, or a logged error without one.
     static std::function<void(float)>& StartInfiniteLives();
 
     void Init() override;
@@ -94,16 +95,21 @@ public:
     int price = 0;
     bool disableAfterPurchase = false;
 
+    // Takes the price and raises Purchased; optional (Purchase buys without one).
+    UICurrencyButton* currencyButton = nullptr;
+
     // Called once the entry's object is set up; hides it when bought already or its rewards say so.
     void Setup();
     // The buy button: false (nothing changes) when the balance is short or the entry is gone.
     bool Purchase();
 
 private:
+    void OnPurchased();
     SimpleBoolSave* save_ = nullptr;
 };
 
-// A free entry claimed once per cool-down ("TimerProduct_" + saveID holds the last claim's clock ticks).
+// A free entry claimed once per cool-down ("TimerProduct_" + saveID holds the last claim, UTC, in the
+// date encoding of the lives record).
 class TimerRewardsHolder final : public RewardsHolder {
 public:
     static constexpr const char* DEFAULT_BUTTON_TEXT = "Get!";

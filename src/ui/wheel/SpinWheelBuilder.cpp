@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "framework/audio/AudioController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "ui/UIId.h"
 #include "ui/UIPalette.h"
+#include "ui/game/GamePageArt.h"
 #include "ui/wheel/Demo.h"
 #include "ui/wheel/FortuneSpinWheelController.h"
 #include "ui/wheel/SpinWheelRewardScreen.h"
@@ -98,7 +100,7 @@ SpinWheelScreen SpinWheelBuilder::Build(GameObject& parent, std::vector<WheelPie
     glowImage->shape = Image::Shape::Circle;
     glowImage->SetColor({0.55f, 0.42f, 0.95f, 0.35f});
 
-    auto* title = RectTransform::Create(out.root, "Title", {0.5f, 1}, {0.5f, 1}, {0, -300}, {760, 150});
+    auto* title = RectTransform::Create(out.root, "Title", {0.5f, 1}, {0.5f, 1}, {0, -330}, {760, 150});
     UIPalette::AddShape(*title, UIPalette::ORANGE, Image::Shape::Pill, 0, 10);
     Text::AddLabel(*RectTransform::Create(&title->gameObject(), "Label", {0, 0}, {1, 1}, {0, 6}, {0, 0}),
                    "LUCKY WHEEL", 76, Color::White())
@@ -108,8 +110,8 @@ SpinWheelScreen SpinWheelBuilder::Build(GameObject& parent, std::vector<WheelPie
     UIPalette::AddShape(*coins, {0, 0, 0, 0.3f}, Image::Shape::Pill, 0, 0);
     auto* coinIcon = RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {50, 0}, {72, 72});
     auto* coinImage = coinIcon->gameObject().AddComponent<Image>();
-    coinImage->shape = Image::Shape::Circle;
-    coinImage->SetColor(Color::FromHex(0xFFC83D));
+    coinImage->SetSprite(GamePageArt::Coin());
+    coinImage->preserveAspect = true;
     Text* total = Text::AddLabel(
         *RectTransform::Create(&coins->gameObject(), "Amount", {0.3f, 0}, {1, 1}, {0, 2}, {-20, 0}), "0", 54,
         Color::White());
@@ -155,12 +157,9 @@ SpinWheelScreen SpinWheelBuilder::Build(GameObject& parent, std::vector<WheelPie
         ->SetBold(true);
     auto* bigCoin = RectTransform::Create(&card->gameObject(), "Coin", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90},
                                           {200, 200});
-    UIPalette::AddShape(*bigCoin, Color::FromHex(0xFFC83D), Image::Shape::Circle, 0, 8);
-    auto* inner = RectTransform::Create(&bigCoin->gameObject(), "Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                        {140, 140});
-    auto* innerImage = inner->gameObject().AddComponent<Image>();
-    innerImage->shape = Image::Shape::Circle;
-    innerImage->SetColor(Color::FromHex(0xFFE08A));
+    auto* bigCoinImage = bigCoin->gameObject().AddComponent<Image>();
+    bigCoinImage->SetSprite(GamePageArt::Coin());
+    bigCoinImage->preserveAspect = true;
     auto* amount = RectTransform::Create(&card->gameObject(), "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90},
                                          {700, 110});
     auto* rewardScreen = reward->gameObject().AddComponent<SpinWheelRewardScreen>();
@@ -176,6 +175,7 @@ SpinWheelScreen SpinWheelBuilder::Build(GameObject& parent, std::vector<WheelPie
     auto* wheel = out.root->AddComponent<FortuneWheel>();
     wheel->pieces = std::move(pieces);
     wheel->wheel = wheelRect;
+    wheel->onTick = [] { AudioController::PlaySound(AudioController::AudioClips().wheelTick); };
     auto* mover = out.root->AddComponent<WheelScreenMove>();
     mover->screen = screen;
     auto* controller = out.root->AddComponent<FortuneSpinWheelController>();

@@ -20,6 +20,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MusicTrack.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
@@ -92,6 +93,16 @@ TEST_F(AudioTest, APlayedClipIsHeardAndNothingAtSoundVolumeZero) {
     Hear(0.6f);  // let the first clip end
     AudioController::PlaySound(clips_.screwPick);
     EXPECT_EQ(Peak(Hear(0.3f)), 0.0f);
+}
+
+// Start-up hands the clips to a worker; what a clip plays is still exactly its recipe's samples.
+TEST_F(AudioTest, ClipsMadeAheadHoldTheirRecipesSamples) {
+    Start();
+    for (const AudioClip* c : {&clips_.screwPick, &clips_.levelComplete, &clips_.buttonSound}) {
+        const auto clip = AudioController::Resolve(*c);
+        ASSERT_TRUE(clip) << c->name;
+        EXPECT_EQ(clip->pcm().samples, GameSounds::Make(c->name).samples) << c->name;
+    }
 }
 
 TEST_F(AudioTest, TheFifthSoundGrowsThePoolAndTurningSoundOffSilencesAllAtOnce) {
@@ -178,6 +189,35 @@ TEST_F(AudioTest, MusicKeepsItsOwnLevelAfterAToggleAndActivatingTwiceDoesNotRest
     Platform::GameObject::Destroy(obj);
     app_->StepFrames(1);
     EXPECT_EQ(MusicSource::Active(), nullptr);
+    Tween::Reset();
+}
+
+// The tune is made off the main thread: a source that starts before it is made plays it once it is, at the
+// level asked for meanwhile, and one destroyed while waiting leaves nothing behind.
+TEST_F(AudioTest, ASourceStartedBeforeTheTuneIsMadePlaysItOnceMade) {
+    Start();
+    Platform::GameObject::Create("Tween")->AddComponent<TweenHost>()->Init(16, 4, 4, false);
+    auto* gone = Platform::GameObject::Create("Gone");
+    auto* first = gone->AddComponent<MusicSource>(0.9f);
+    first->Init();
+    first->Activate();
+    Platform::GameObject::Destroy(gone);
+    auto* music = Platform::GameObject::Create("Music")->AddComponent<MusicSource>(0.5f);
+    music->Init();
+    music->Activate();
+    app_->StepSeconds(0.5f);
+    EXPECT_NEAR(music->CurrentVolume(), 0.5f, 1e-4f) << "the level it will play at";
+    for (int i = 0; i < 1000 && !AudioController::MusicReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(AudioController::MusicReady());
+    app_->StepFrames(1);
+    auto* track = AudioController::Music();
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->IsPlaying());
+    EXPECT_NEAR(track->volume(), 0.5f, 1e-4f);
+    AudioController::SetVolume(AudioType::Music, 0);
+    EXPECT_EQ(track->volume(), 0.0f);
+    track->Stop();
     Tween::Reset();
 }
 

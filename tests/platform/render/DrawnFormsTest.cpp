@@ -2,7 +2,11 @@
 // the covered frames that make them ahead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -75,6 +79,91 @@ TEST(FormRasterTest, EdgesAreHeldAndClearPixelsLendNoColour) {
     EXPECT_EQ(turned[16 * 32 + 16], OPAQUE_RED);
 }
 
+// The resampler's meaning in plain floating point: each output pixel's centre turned back into the picture,
+// four texels mixed with premultiplied alpha, a pixel-wide soft edge, then the tint.
+uint32_t Reference(const std::vector<uint32_t>& src, int sw, int sh, const FormShape& f, int ow, int oh, int x,
+                   int y) {
+    const double r = f.angle * 3.14159265358979323846 / 180.0, c = std::cos(r), sn = std::sin(r);
+    const double qx = x + 0.5 - ow * 0.5, qy = y + 0.5 - oh * 0.5;
+    double u = qx * c - qy * sn + f.width * 0.5, v = qx * sn + qy * c + f.height * 0.5;
+    if (f.flipX) u = f.width - u;
+    if (f.flipY) v = f.height - v;
+    const double cover = std::clamp(std::min(u, f.width - u) + 0.5, 0.0, 1.0) *
+                         std::clamp(std::min(v, f.height - v) + 0.5, 0.0, 1.0);
+    if (cover <= 0) return 0;
+    const double sx = std::clamp(u * sw / f.width - 0.5, 0.0, sw - 1.0);
+    const double sy = std::clamp(v * sh / f.height - 0.5, 0.0, sh - 1.0);
+    const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+    const int x1 = std::min(x0 + 1, sw - 1), y1 = std::min(y0 + 1, sh - 1);
+    const double wx = sx - x0, wy = sy - y0;
+    double sum[4] = {};  // a, r, g, b; colour premultiplied
+    const std::pair<int, double> taps[] = {{y0 * sw + x0, (1 - wx) * (1 - wy)},
+                                           {y0 * sw + x1, wx * (1 - wy)},
+                                           {y1 * sw + x0, (1 - wx) * wy},
+                                           {y1 * sw + x1, wx * wy}};
+    for (const auto& [i, weight] : taps) {
+        const uint32_t p = src[static_cast<std::size_t>(i)];
+        const double a = (p >> 24) / 255.0;
+        sum[0] += weight * a;
+        for (int k = 1; k < 4; ++k)
+            sum[k] += weight * a * ((p >> (24 - 8 * k)) & 0xFF);
+    }
+    if (sum[0] <= 0) return 0;
+    const double tint[4] = {(f.rgba & 0xFF) / 255.0, (f.rgba >> 24) / 255.0, ((f.rgba >> 16) & 0xFF) / 255.0,
+                            ((f.rgba >> 8) & 0xFF) / 255.0};
+    uint32_t out = static_cast<uint32_t>(std::lround(sum[0] * cover * tint[0] * 255)) << 24;
+    for (int k = 1; k < 4; ++k)
+        out |= static_cast<uint32_t>(std::lround(std::min(255.0, sum[k] / sum[0] * tint[k])))
+               << (24 - 8 * k);
+    return out;
+}
+
+TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
+    // A plank-like picture: a colour ramp, opaque but for a clear hole and a half-clear patch.
+    constexpr int W = 24, H = 12;
+    std::vector<uint32_t> plank(W * H), shadow(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t a = (x - 6) * (x - 6) + (y - 6) * (y - 6) < 9 ? 0 : x >= 16 && y < 4 ? 0x80 : 0xFF;
+            plank[y * W + x] = a << 24 | static_cast<uint32_t>(x * 10) << 16 | static_cast<uint32_t>(y * 20) << 8 | 0x40;
+            // A soft shadow: one colour, alpha only.
+            shadow[y * W + x] = static_cast<uint32_t>(std::min(x, W - 1 - x) * 20) << 24 | 0x102030;
+        }
+    const struct {
+        const char* name;
+        FormShape shape;
+        int ow, oh;
+    } shapes[] = {
+        {"straight, same size", {W, H}, W, H},
+        {"turned", {W, H, 30}, 28, 24},
+        {"turned the other way and stretched", {40, 18, -70}, 32, 44},
+        {"shrunk, mirrored both ways, tinted", {17, 9, 12, true, true, 0xC08040FF}, 20, 14},
+        {"faint tint, turned", {W, H, 135, false, false, 0xFFFFFF60}, 26, 26},
+    };
+    for (const auto& source : {plank, shadow}) {
+        FormSource s{source.data(), W, 0, 0, W, H};
+        uint32_t colour = 0;
+        bool soft = false;
+        s.oneColour = FindOneColour(s, colour, soft);
+        s.colour = colour;
+        EXPECT_EQ(s.oneColour, source == shadow) << "only the shadow is one colour";
+        for (const auto& c : shapes) {
+            std::vector<uint32_t> got(static_cast<std::size_t>(c.ow) * c.oh, 0xDEADBEEF);
+            RasteriseForm(s, c.shape, got.data(), c.ow, c.oh);
+            for (int y = 0; y < c.oh; ++y)
+                for (int x = 0; x < c.ow; ++x) {
+                    const uint32_t g = got[static_cast<std::size_t>(y * c.ow + x)];
+                    const uint32_t want = Reference(source, W, H, c.shape, c.ow, c.oh, x, y);
+                    ASSERT_NEAR(int(g >> 24), int(want >> 24), 3) << c.name << " at " << x << "," << y;
+                    if ((want >> 24) < 64) continue;  // the colour of the nearly clear is rounded coarsely
+                    for (int shift : {16, 8, 0})
+                        ASSERT_NEAR(int((g >> shift) & 0xFF), int((want >> shift) & 0xFF), 3)
+                            << c.name << " at " << x << "," << y << ", bits " << shift;
+                }
+        }
+    }
+}
+
 const Pixel BACKGROUND{20, 20, 20, 255};
 
 class DrawnFormsTest : public ::testing::Test {
@@ -132,6 +221,67 @@ TEST_F(DrawnFormsTest, AStillSpriteIsMadeOnceAndAMovingOneReusesOnePicture) {
     app.StepFrames(4);
     EXPECT_EQ(forms().made(), made + 1) << "at rest again it is kept";
     (void)still;
+}
+
+TEST_F(DrawnFormsTest, MovingPiecesDrawnStraightOntoTheTargetLookAsTheirKeptForms) {
+    // Two pieces sharing a texture with clear and half-clear parts, one faded, one hanging off the corner.
+    std::vector<uint8_t> rgba(16 * 8 * 4);
+    for (int i = 0; i < 16 * 8; ++i) {
+        const int x = i % 16, y = i / 16;
+        rgba[i * 4 + 0] = static_cast<uint8_t>(x * 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(y * 30);
+        rgba[i * 4 + 2] = 200;
+        rgba[i * 4 + 3] = x < 3 ? 0 : y < 2 ? 100 : 255;
+    }
+    auto holed = Texture::FromPixels("holed", std::move(rgba), 16, 8);
+    // A soft shadow: one colour, nowhere opaque, rising about 8 a pixel as a plank's does; bright, so that
+    // errors show against the background. In motion it takes the nearest texel: a few levels off.
+    std::vector<uint8_t> soft(40 * 32 * 4);
+    for (int i = 0; i < 40 * 32; ++i) {
+        const int x = i % 40, y = i / 40, edge = std::min({x, 39 - x, y, 31 - y});
+        soft[i * 4 + 0] = 240, soft[i * 4 + 1] = 200, soft[i * 4 + 2] = 120;
+        soft[i * 4 + 3] = static_cast<uint8_t>(std::min(edge * 8, 115));
+    }
+    auto shadow = Texture::FromPixels("shadow", std::move(soft), 40, 32);
+    struct Turning {
+        SpriteRenderer* piece;
+        float from, step;
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<Turning>()> place;
+        int tolerance;
+    } cases[] = {
+        {"pieces sharing a texture",
+         [&] {
+             SpriteRenderer* faded = Piece(holed, {-3.6f, 3.7f});
+             faded->SetColor({1, 0.8f, 0.6f, 0.5f});
+             return std::vector<Turning>{{Piece(holed, {-1, 1}), 40, -7}, {faded, -25, 11}};
+         },
+         2},
+        {"a soft shadow", [&] { return std::vector<Turning>{{Piece(shadow, {0.5f, -0.5f}), 20, 13}}; }, 6},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Turning> pieces = c.place();
+        for (int f = 0; f < 12; ++f) {
+            for (const Turning& t : pieces)
+                t.piece->transform().SetEulerAngles({0, 0, t.from + t.step * static_cast<float>(f)});
+            app.Step(1.0f / 60);
+        }
+        const int made = forms().made();
+        std::vector<uint8_t> moving, still;
+        ASSERT_TRUE(renderer->ReadPixels(moving));
+        app.StepFrames(6);
+        ASSERT_GT(forms().made(), made) << c.name << ": at rest the poses are kept";
+        ASSERT_TRUE(renderer->ReadPixels(still));
+        ASSERT_EQ(moving.size(), still.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < moving.size(); ++i)
+            worst = std::max(worst, std::abs(int(moving[i]) - int(still[i])));
+        EXPECT_LE(worst, c.tolerance) << c.name << ": each in its own pose, in the same place, blended alike";
+        for (const Turning& t : pieces)
+            GameObject::Destroy(&t.piece->gameObject());
+    }
 }
 
 TEST_F(DrawnFormsTest, FormsOfDroppedTexturesGoAndTheBudgetHolds) {

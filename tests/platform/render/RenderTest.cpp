@@ -320,6 +320,46 @@ TEST_F(RenderTest, BrokenSvgIsReportedOnceAndDrawsNothing) {
         "Texture 'broken': could not be rasterised: the text is not a whole SVG document.", LogLevel::Error));
 }
 
+// Under a cover an SVG picture is rasterised on the cache's worker: the covered frame that asks for it does
+// not wait, and once shown it looks and reports as if it had been made on the spot.
+TEST_F(RenderTest, CoveredSvgIsRasterisedAheadOffTheFrame) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        Pixel centre;
+        int errors;
+    };
+    const Case cases[] = {
+        {"a picture",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" )"
+         R"(fill="#FF0000"/></svg>)",
+         RED, 0},
+        {"a broken text", "<svg this is not", BACKGROUND, 1},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto texture = Texture::FromSvg(c.name, c.svg, 10, 10);
+        GameObject* go = GameObject::Create("svg");
+        go->transform().SetLocalScale({2, 2, 1});
+        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, 5));
+        system->PushCover();
+        const std::size_t before = renderer->textures().size();
+        app.Step(1.0f / 60);
+        EXPECT_EQ(renderer->textures().size(), before) << c.name << ": not made within the covered frame";
+        for (int i = 0; i < 500 && !renderer->textures().Prepare(*texture); ++i)
+            SDL_Delay(2);
+        EXPECT_TRUE(renderer->textures().Prepare(*texture)) << c.name;
+        app.Step(1.0f / 60);
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors) << c.name;
+        system->PopCover();
+        app.StepFrames(2);
+        EXPECT_TRUE(Near(At({0, 0}), c.centre)) << c.name;
+        EXPECT_EQ(log.Count(LogLevel::Error), c.errors) << c.name << ": reported once";
+        GameObject::Destroy(go);
+        app.Step(1.0f / 60);
+    }
+}
+
 TEST_F(RenderTest, TexturesOfDroppedSourcesAreFreed) {
     for (int i = 0; i < 100; ++i) {
         auto t = Texture::FromPixels("t" + std::to_string(i), std::vector<uint8_t>(4, 255), 1, 1);

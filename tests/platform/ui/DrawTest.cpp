@@ -1,9 +1,13 @@
 // What the canvases put on the screen: colours, groups, sort order, and the text texture cache.
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "UiFixture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
 namespace UiTesting {
@@ -60,6 +64,52 @@ TEST_F(DrawTest, ColoursGroupsAndSortOrderDecideThePixels) {
     blue->SetEnabled(false);
     high->GetComponent<Canvas>()->SetSortingOrder(10);
     EXPECT_EQ(Draw(100, 100), (Pixel{255, 0, 0, 255}));
+}
+
+// A graphic that costs a millisecond a draw; it counts its draws.
+class SlowGraphic : public Graphic {
+public:
+    void Draw(UIDrawContext&) override {
+        ++draws;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int draws = 0;
+};
+
+// Under the loading screen's cover the canvas draws a budget a frame, each graphic in turn, until every one
+// was drawn once; a cover of the sprites alone (a stage cover on the canvas) and no cover draw everything.
+TEST_F(DrawTest, UnderAScreenCoverEachGraphicIsDrawnInTurnWithinABudget) {
+    GameObject* canvas = MakeCanvas();
+    std::vector<SlowGraphic*> graphics;
+    for (int i = 0; i < 12; ++i)
+        graphics.push_back(MakeRect(canvas, "Slow", {0, 0}, {0, 0}, {100, 100}, {10, 10})
+                               ->gameObject()
+                               .AddComponent<SlowGraphic>());
+    const auto drawn = [&] {
+        int n = 0;
+        for (const SlowGraphic* g : graphics) n += g->draws > 0;
+        return n;
+    };
+    system->PushScreenCover();
+    CanvasSystem::Draw(*renderer);
+    EXPECT_LT(drawn(), 12) << "a first frame within the budget";
+    EXPECT_GT(drawn(), 0);
+    for (int frame = 0; frame < 12 && drawn() < 12; ++frame) CanvasSystem::Draw(*renderer);
+    EXPECT_EQ(drawn(), 12) << "each in turn, none left behind";
+    system->PopScreenCover();
+
+    struct Case {
+        const char* name;
+        bool spriteCover;
+    };
+    for (const Case c : {Case{"no cover", false}, Case{"a cover of the sprites", true}}) {
+        if (c.spriteCover) system->PushCover();
+        std::vector<int> before;
+        for (const SlowGraphic* g : graphics) before.push_back(g->draws);
+        CanvasSystem::Draw(*renderer);
+        for (std::size_t i = 0; i < graphics.size(); ++i) EXPECT_EQ(graphics[i]->draws, before[i] + 1) << c.name;
+        if (c.spriteCover) system->PopCover();
+    }
 }
 
 TEST_F(DrawTest, RoundedShapesLeaveTheirCornersClear) {
@@ -123,6 +173,43 @@ TEST_F(DrawTest, CachedTintedCornersFollowEveryColourChange) {
         EXPECT_NEAR(at(130, 80).r, std::lround(i / 100.0f * 255), 2) << i;
     }
     EXPECT_LE(renderer->textures().tintedCount(), 64);
+}
+
+// An opaque picture is copied rather than blended; a fade, a tint or clear pixels must still blend, also when
+// drawn right after the copy of another picture.
+TEST_F(DrawTest, PicturesBlendOnlyWhereTheyHaveToWhetherDrawnAtTheirSizeOrScaled) {
+    auto picture = [](const char* id, std::initializer_list<uint8_t> pixel) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), pixel);
+        return Sprite::Create(Texture::FromPixels(id, rgba, 4, 4));
+    };
+    const Sprite solid = picture("solid", {255, 255, 255, 255}), clear = picture("clear", {0, 255, 0, 0});
+    struct Case {
+        const char* what;
+        float side;  // 4: the picture's own size
+        Color tint;
+        Pixel want;
+    };
+    const Case cases[] = {
+        {"opaque", 4, Color::White(), {255, 255, 255, 255}},
+        {"opaque, scaled", 40, Color::White(), {255, 255, 255, 255}},
+        {"faded", 40, {1, 1, 1, 0.5f}, {255, 128, 128, 255}},
+        {"tinted", 40, {0, 0, 1, 1}, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        GameObject* canvas = MakeCanvas("Pictures");
+        Square(canvas, {100, 100}, 60, {1, 0, 0, 1});
+        Square(canvas, {100, 100}, c.side, c.tint)->SetSprite(solid);
+        // The clear picture comes right after the copy and over it: nothing of it shows.
+        Square(canvas, {100, 100}, 60, Color::White())->SetSprite(clear);
+        const Pixel p = Draw(100, 100);
+        EXPECT_NEAR(p.r, c.want.r, 2) << c.what;
+        EXPECT_NEAR(p.g, c.want.g, 2) << c.what;
+        EXPECT_NEAR(p.b, c.want.b, 2) << c.what;
+        EXPECT_EQ(Draw(100 + static_cast<int>(c.side / 2) + 3, 100), (Pixel{255, 0, 0, 255})) << c.what;
+        GameObject::Destroy(canvas);
+        Step();
+    }
 }
 
 TEST_F(DrawTest, TextRendersOnceUntilItsTextSizeOrColourChanges) {

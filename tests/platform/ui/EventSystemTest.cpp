@@ -191,16 +191,6 @@ protected:
         }
         Frames(1);
     }
-    void Drag(Vector2 from, Vector2 to, int steps) {
-        Input::InjectPointerDown(from);
-        Frames(1);
-        for (int i = 1; i <= steps; ++i) {
-            Input::InjectPointerMove(Vector2::LerpUnclamped(from, to, float(i) / steps));
-            Frames(1);
-        }
-        Input::InjectPointerUp(to);
-        Frames(1);
-    }
     RectTransform* view = nullptr;
     RectTransform* content = nullptr;
     ScrollRect* scroll = nullptr;

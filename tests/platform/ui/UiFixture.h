@@ -48,6 +48,17 @@ protected:
         for (int i = 0; i < n; ++i)
             app.Step(dt);
     }
+    // A press at `from` moved to `to` over `steps` frames, then released; a frame for each.
+    void Drag(Vector2 from, Vector2 to, int steps) {
+        Input::InjectPointerDown(from);
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            Input::InjectPointerMove(Vector2::LerpUnclamped(from, to, float(i) / steps));
+            Frames(1);
+        }
+        Input::InjectPointerUp(to);
+        Frames(1);
+    }
     // A screen-space canvas over the whole screen, one canvas unit per pixel unless scaled.
     GameObject* MakeCanvas(const char* name = "Canvas", int sortingOrder = 0, bool raycaster = true) {
         GameObject* o = GameObject::Create(name);

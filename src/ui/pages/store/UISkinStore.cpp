@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
 #include "ads/AdManager.h"
@@ -13,10 +14,14 @@
 #include "platform/render/SvgBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "powerups/PUArt.h"
 #include "skins/BoardSkins.h"
 #include "skins/PlanksSkinsDatabase.h"
 #include "skins/SkinsController.h"
@@ -25,6 +30,9 @@
 #include "ui/UIController.h"
 #include "ui/UIId.h"
 #include "ui/UIPalette.h"
+#include "ui/game/CurrencyUIPanelSimple.h"
+#include "ui/game/GamePageArt.h"
+#include "ui/rewards/ShopEntries.h"
 
 namespace Tallowick {
 
@@ -70,6 +78,19 @@ Sprite Preview(const SkinPalette& p) {
     return s;
 }
 
+// A screen with a play mark: the card that pays coins for watching a video.
+Sprite VideoIcon() {
+    static Sprite cached;
+    if (cached) return cached;
+    SvgBuilder svg(128, 128);
+    svg.RoundedRect(8, 22, 112, 84, 18, SvgStyle::Fill(BLUE));
+    SvgPath play;
+    play.MoveTo(52, 44).LineTo(88, 64).LineTo(52, 84).Close();
+    svg.Path(play, SvgStyle::Fill(Color::White()));
+    cached = Sprite::Create(svg.BuildTexture("store/video"));
+    return cached;
+}
+
 RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
     return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
 }
@@ -108,9 +129,18 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
     AddShape(*badge, ORANGE, Image::Shape::Pill, 0, 8);
     Text::AddLabel(*Centred(badge->gameObject(), "Label", {0, 3}, {360, 120}), "SKINS", 64, Color::White());
 
-    RectTransform* coins = RectTransform::Create(&p, "Coins", {0, 1}, {0, 1}, {50, -75}, {260, 90}, {0, 1});
+    RectTransform* coins = RectTransform::Create(&p, "Coins", {0, 1}, {0, 1}, {80, -70}, {262, 96}, {0, 1});
     AddShape(*coins, Color::White(), Image::Shape::Pill, 0, 6);
-    page->coinsText = Text::AddLabel(*Centred(coins->gameObject(), "Amount", {0, 2}, {230, 90}), "0", 52, INK);
+    auto* coinIcon = RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-22, 4}, {116, 116},
+                                           {0, 0.5f})
+                         ->gameObject()
+                         .AddComponent<Image>();
+    coinIcon->SetSprite(GamePageArt::Coin());
+    coinIcon->preserveAspect = true;
+    coinIcon->raycastTarget = false;
+    page->coinsText = Text::AddLabel(
+        *RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 52, INK);
+    page->coinsText->SetWrap(false);
 
     RectTransform* close = RectTransform::Create(&p, "Close Button", {1, 1}, {1, 1}, {-50, -50}, {120, 120}, {1, 1});
     AddShape(*close, Color::White(), Image::Shape::Circle, 0, 8)->raycastTarget = true;
@@ -127,15 +157,63 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
                                        "", 60, INK);
     page->previewName->SetBold(true);
 
-    RectTransform* gridPanel = RectTransform::Create(&p, "Products", {0.5f, 0}, {0.5f, 0}, {0, 300}, {1020, 860}, {0.5f, 0});
+    RectTransform* gridPanel =
+        RectTransform::Create(&p, "Products", {0.5f, 0}, {0.5f, 0}, {0, GRID_BOTTOM}, {1020, 860}, {0.5f, 0});
     page->gridPanel = AddShape(*gridPanel, Color::FromHex(0xF6E3C6), Image::Shape::Rounded, 48, 10);
-    page->grid = RectTransform::Create(&gridPanel->gameObject(), "Grid", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {960, 800});
+    // The tiles scroll sideways inside the panel; the viewport clips them and takes the drags.
+    RectTransform* view =
+        RectTransform::Create(&gridPanel->gameObject(), "Viewport", {0, 0}, {1, 1}, {0, 15}, {-20, -30});
+    view->gameObject().AddComponent<Image>()->SetColor(Color::Clear());
+    view->gameObject().GetComponent<Image>()->raycastTarget = true;
+    view->gameObject().AddComponent<RectMask2D>();
+    page->scroll = view->gameObject().AddComponent<ScrollRect>();
+    page->scroll->horizontal = true;
+    page->scroll->vertical = false;
+    page->grid = RectTransform::Create(&view->gameObject(), "Grid", {0, 0.5f}, {0, 0.5f}, {}, {1000, 800}, {0, 0.5f});
+    page->scroll->content = page->grid;
+    RectTransform* track =
+        RectTransform::Create(&gridPanel->gameObject(), "Scrollbar", {0.5f, 0}, {0.5f, 0}, {0, 20}, {600, 14});
+    page->scrollbar = AddShape(*track, Color{0, 0, 0, 0.12f}, Image::Shape::Pill, 0, 0);
+    page->scrollThumb = RectTransform::Create(&track->gameObject(), "Thumb", {0, 0}, {0, 1}, {}, {200, 0}, {0, 0.5f});
+    AddShape(*page->scrollThumb, ORANGE, Image::Shape::Pill, 0, 0);
 
-    page->coinsForAdsButton = Pill(p, "Coins For Ads", {0, -800}, {520, 150}, BLUE, "GET\n100", 50, "store/coins-ad",
-                                   &page->coinsForAdsText);
-    page->messageText = Text::AddLabel(*RectTransform::Create(&p, "Message", {0.5f, 0}, {0.5f, 0}, {0, 250}, {1000, 50},
-                                                              {0.5f, 0}),
-                                       "", 40, INK);
+    // The bottom row: coins for a video, then the shop's entries.
+    const ShopDatabase shop = ShopDatabase::Load();
+    const int cards = 1 + static_cast<int>(shop.entries.size());
+    const float cardWidth = 320, gap = 30;
+    auto cardX = [&](int i) {
+        return (static_cast<float>(i) - static_cast<float>(cards - 1) / 2) * (cardWidth + gap);
+    };
+    const Vector2 cardSize{cardWidth, CARD_HEIGHT};
+    const float cardY = -960 + CARD_BOTTOM + CARD_HEIGHT / 2;
+    RectTransform* video = Centred(p, "Coins For Ads", {cardX(0), cardY}, cardSize);
+    AddShape(*video, Color::White(), Image::Shape::Rounded, 36, 8);
+    auto* tv = Centred(video->gameObject(), "Icon", {-80, CARD_HEIGHT / 2 - 56}, {90, 90})->gameObject().AddComponent<Image>();
+    tv->SetSprite(VideoIcon());
+    tv->preserveAspect = true;
+    tv->raycastTarget = false;
+    Text* videoTitle = Text::AddLabel(*Centred(video->gameObject(), "Title", {35, CARD_HEIGHT / 2 - 56}, {170, 70}),
+                                      "VIDEO", 42, INK);
+    videoTitle->SetBold(true);
+    const Vector2 pill{cardWidth - 36, 92};
+    page->coinsForAdsButton = Pill(video->gameObject(), "Button", {0, -CARD_HEIGHT / 2 + 56}, pill, BLUE, "", 32,
+                                   "store/coins-ad", &page->coinsForAdsText);
+    page->coinsForAdsText->SetWrap(false);
+    // The two lines and the coin beside them, centred together.
+    page->coinsForAdsText->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({-28, 0});
+    auto* coin = Centred(page->coinsForAdsButton->gameObject(), "Coin", {46, 0}, {54, 54})
+                     ->gameObject()
+                     .AddComponent<Image>();
+    coin->SetSprite(GamePageArt::Coin());
+    coin->preserveAspect = true;
+    coin->raycastTarget = false;
+    ShopEntries::RegisterCoinTag();
+    for (std::size_t i = 0; i < shop.entries.size(); ++i)
+        ShopEntries::Build(p, shop.entries[i], {cardX(static_cast<int>(i) + 1), cardY}, cardSize);
+
+    page->messageText = Text::AddLabel(*RectTransform::Create(&p, "Message", {0.5f, 0}, {0.5f, 0},
+                                                              {0, GRID_BOTTOM - 48}, {1000, 44}, {0.5f, 0}),
+                                       "", 36, INK);
     return page;
 }
 
@@ -149,19 +227,21 @@ void UISkinStore::Init() {
     if (closeButton) closeButton->onClick.AddListener([this] { CloseButton(); });
     if (coinsForAdsButton) coinsForAdsButton->onClick.AddListener([this] { GetCoinsForAdsButton(); });
     if (SkinStoreController* store = SkinStoreController::Instance())
-        if (coinsForAdsText) coinsForAdsText->SetText(fmt::format("GET\n{}", store->CoinsForAdsAmount()));
+        if (coinsForAdsText)
+            coinsForAdsText->SetText(fmt::format("GET\n{}", store->CoinsForAdsAmount()));
     coinsToken_ = CurrenciesController::Changed().Add([this](CurrencyType, int) {
-        if (gameObject().activeInHierarchy()) InitStoreUI();
+        if (gameObject().activeInHierarchy()) InitStoreUI(false);
     });
 }
 
-void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int index, int columns, bool selected) {
+void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int index, bool selected) {
     const SkinStoreProductData& data = *container.ProductData;
-    // Reading order: along the top row first.
-    const int col = index % columns, row = index / columns;
-    const float x = (static_cast<float>(col) - static_cast<float>(columns - 1) / 2) * (TILE_WIDTH + TILE_SPACING);
+    // Down each column first, so the first skins show before any scrolling and the list runs on sideways.
+    const int col = index / GRID_ROWS, row = index % GRID_ROWS;
+    const float x = GRID_MARGIN + TILE_WIDTH / 2 + static_cast<float>(col) * (TILE_WIDTH + TILE_SPACING);
     const float y = (TILE_HEIGHT + TILE_SPACING) / 2 - static_cast<float>(row) * (TILE_HEIGHT + TILE_SPACING);
-    RectTransform* r = Centred(grid->gameObject(), data.uniqueId.c_str(), {x, y}, {TILE_WIDTH, TILE_HEIGHT});
+    RectTransform* r = RectTransform::Create(&grid->gameObject(), data.uniqueId, {0, 0.5f}, {0, 0.5f}, {x, y},
+                                             {TILE_WIDTH, TILE_HEIGHT});
     tiles_.push_back(&r->gameObject());
     if (selected) AddShape(*Centred(r->gameObject(), "Selection", {}, {TILE_WIDTH + 24, TILE_HEIGHT + 24}), ORANGE,
                            Image::Shape::Rounded, 44, 0);
@@ -176,8 +256,13 @@ void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int inde
         img->SetSprite(Preview(*palette));
         img->raycastTarget = false;
         if (!unlocked) img->SetColor({0.75f, 0.75f, 0.75f, 1});
+    } else if (data.isDummy) {
+        auto* img = Centred(r->gameObject(), "Picture", {0, 50}, {150, 150})->gameObject().AddComponent<Image>();
+        img->SetSprite(PUArt::Lock());
+        img->preserveAspect = true;
+        img->raycastTarget = false;
     }
-    Text::AddLabel(*Centred(r->gameObject(), "Name", {0, -95}, {280, 50}), data.isDummy ? "?" : data.name, 42, INK);
+    Text::AddLabel(*Centred(r->gameObject(), "Name", {0, -95}, {280, 50}), data.name, 42, INK);
 
     const bool rewarded = data.PurchType() == SkinStoreProductData::PurchaseType::RewardedVideo;
     const bool affordable = CurrenciesController::HasAmount(data.currency, data.cost);
@@ -208,7 +293,12 @@ void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int inde
     button->onClick.AddListener([this, id] { OnTileClicked(id); });
 }
 
-void UISkinStore::InitStoreUI() {
+float UISkinStore::GridWidth(int columns) {
+    const int k = std::max(columns, 1);
+    return 2 * GRID_MARGIN + static_cast<float>(k) * TILE_WIDTH + static_cast<float>(k - 1) * TILE_SPACING;
+}
+
+void UISkinStore::InitStoreUI(bool resetScroll) {
     for (GameObject* tile : tiles_)
         GameObject::Destroy(tile);
     tiles_.clear();
@@ -227,18 +317,60 @@ void UISkinStore::InitStoreUI() {
     }
     if (previewName) previewName->SetText(selected ? selected->ProductData->name : "");
     const auto& products = store->GetProducts(store->SelectedTabIndex());
-    const int columns = SkinStoreController::GridColumns(static_cast<int>(products.size()), GRID_ROWS);
+    const int n = static_cast<int>(products.size());
+    const int columns = SkinStoreController::GridColumns(n, GRID_ROWS);
     for (std::size_t i = 0; i < products.size(); ++i)
-        BuildTile(products[i], static_cast<int>(i), columns, &products[i] == selected);
+        BuildTile(products[i], static_cast<int>(i), &products[i] == selected);
+    if (!grid || !scroll) return;
+    const float width = GridWidth(columns);
+    CanvasSystem::UpdateLayout();  // the viewport's width, also on the first showing
+    const float viewWidth = scroll->gameObject().GetComponent<RectTransform>()->rect().width;
+    grid->SetSizeDelta({width, grid->sizeDelta().y});
+    // Tiles that fit stay centred and still; more scroll, from the start of the list on a fresh showing.
+    const bool scrolls = SkinStoreController::ScrollbarSteps(n) > 0 && width > viewWidth;
+    scroll->SetEnabled(scrolls);
+    if (scrollbar) scrollbar->gameObject().SetActive(scrolls);
+    if (!scrolls) {
+        scroll->SetVelocity({});
+        grid->SetAnchoredPosition({(viewWidth - width) / 2, 0});
+    } else if (resetScroll) {
+        scroll->SetVelocity({});
+        grid->SetAnchoredPosition({0, 0});
+    } else {
+        // A redraw keeps the place, inside the new width.
+        const float x = std::clamp(grid->anchoredPosition().x, viewWidth - width, 0.0f);
+        grid->SetAnchoredPosition({x, 0});
+    }
+    UpdateScrollbar();
+}
+
+float UISkinStore::ScrollPosition() const {
+    if (!grid || !scroll) return 0;
+    const float viewWidth = scroll->gameObject().GetComponent<RectTransform>()->rect().width;
+    const float range = grid->sizeDelta().x - viewWidth;
+    return range > 0 ? std::clamp(-grid->anchoredPosition().x / range, 0.0f, 1.0f) : 0.0f;
+}
+
+void UISkinStore::UpdateScrollbar() {
+    if (!scrollThumb || !scrollbar || !scrollbar->gameObject().activeSelf() || !grid || !scroll) return;
+    const float track = scrollbar->gameObject().GetComponent<RectTransform>()->sizeDelta().x;
+    const float viewWidth = scroll->gameObject().GetComponent<RectTransform>()->rect().width;
+    const float thumb = std::clamp(track * viewWidth / std::max(grid->sizeDelta().x, 1.0f), 60.0f, track);
+    scrollThumb->SetSizeDelta({thumb, 0});
+    scrollThumb->SetAnchoredPosition({(track - thumb) * ScrollPosition(), 0});
+}
+
+void UISkinStore::LateUpdate(float) {
+    UpdateScrollbar();
 }
 
 void UISkinStore::PlayShowAnimation() {
     if (messageText) messageText->SetText("");
     if (SkinStoreController* store = SkinStoreController::Instance())
         store->onChanged = [weak = std::weak_ptr<int>(alive_), this] {
-            if (!weak.expired() && gameObject().activeInHierarchy()) InitStoreUI();
+            if (!weak.expired() && gameObject().activeInHierarchy()) InitStoreUI(false);
         };
-    InitStoreUI();
+    InitStoreUI(true);
     if (coinsForAdsButton) coinsForAdsButton->SetInteractable(true);
     TweenExtensions::KillActive(slide_);
     if (!panel) {

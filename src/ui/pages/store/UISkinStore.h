@@ -14,6 +14,7 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Text;
 }  // namespace Platform
 
@@ -24,8 +25,11 @@ struct SkinStoreProductContainer;
 class UISkinStore : public UIPage {
 public:
     static constexpr int GRID_ROWS = 2;
-    static constexpr float TILE_WIDTH = 300, TILE_HEIGHT = 380, TILE_SPACING = 30;
+    static constexpr float TILE_WIDTH = 300, TILE_HEIGHT = 380, TILE_SPACING = 30, GRID_MARGIN = 15;
+    static constexpr float GRID_BOTTOM = 350, CARD_BOTTOM = 50, CARD_HEIGHT = 240;
     static constexpr int PANEL_BOTTOM_OFFSET_Y = -2000;
+    // Width of the tiles' strip with that many columns.
+    static float GridWidth(int columns);
 
     // Builds the page under the UI root (canvas units of a 1080 x 1920 screen).
     static UISkinStore* Build(Platform::GameObject& uiRoot);
@@ -35,7 +39,10 @@ public:
     void PlayHideAnimation(TweenCase::Callback onHidden) override;
     std::string PageName() const override { return "store"; }
 
-    void InitStoreUI();
+    // Redraws the page; resetScroll goes back to the start of the list.
+    void InitStoreUI(bool resetScroll);
+    // 0 at the first column, 1 at the last.
+    float ScrollPosition() const;
     void CloseButton();
     void GetCoinsForAdsButton();
     void OnTileClicked(const std::string& uniqueId);
@@ -44,7 +51,10 @@ public:
     Platform::RectTransform* panel = nullptr;
     Platform::Image* previewImage = nullptr;
     Platform::Text* previewName = nullptr;
-    Platform::RectTransform* grid = nullptr;
+    Platform::RectTransform* grid = nullptr;  // the scrolled strip of tiles
+    Platform::ScrollRect* scroll = nullptr;
+    Platform::Image* scrollbar = nullptr;
+    Platform::RectTransform* scrollThumb = nullptr;
     Platform::Image* gridPanel = nullptr;
     Platform::Text* coinsText = nullptr;
     Platform::Button* coinsForAdsButton = nullptr;
@@ -54,8 +64,12 @@ public:
 
     ~UISkinStore() override;
 
+protected:
+    void LateUpdate(float dt) override;
+
 private:
-    void BuildTile(const SkinStoreProductContainer& container, int index, int columns, bool selected);
+    void UpdateScrollbar();
+    void BuildTile(const SkinStoreProductContainer& container, int index, bool selected);
 
     std::vector<Platform::GameObject*> tiles_;
     // Expires with the page: a video that ends after it closed still pays, but draws nothing here.
