@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
                 levels.size(), maxStates, maxSeconds);
     std::printf("  replaying every line: %d boards in %.2f s; on simulations: %d boards in %.2f s\n",
                 f.statesByReplay, f.secondsByReplay, f.statesOnSimulation, f.secondsOnSimulation);
-    std::printf("goal|7|solver boards/s per core, simulations / replaying|%.1fx|ratio|>= 10x\n", ratio);
+    std::printf("goal|20|solver boards/s per core, simulations / replaying|%.1fx|ratio|>= 10x\n", ratio);
     return 0;
 }
