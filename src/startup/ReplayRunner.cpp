@@ -156,6 +156,8 @@ void ReplayRunner::Fail(const std::string& why) {
 void ReplayRunner::Finish() {
     result_ = Result::Passed;
     for (const ReplayExpectation& e : script_.expectations) {
+        // Tutorials start from the pages, which a run without presses never opens.
+        if (skipPresses_ && e.event.rfind("tutorial-", 0) == 0) continue;
         const int seen = Count(e.event);
         const bool holds = e.count < 0 ? seen > 0 : seen == e.count;
         if (holds) continue;

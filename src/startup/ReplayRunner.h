@@ -36,7 +36,8 @@ public:
     static void RemoveClock();
     // Takes the script's screenshots (by their names); unset, they are skipped.
     void SetShooter(std::function<void(const std::string& name)> shoot) { shoot_ = std::move(shoot); }
-    // For a game run without pages (the level tools): presses of UI elements are passed over.
+    // For a game run without pages (the level tools): presses of UI elements, and what the script expects of
+    // the tutorials, are passed over.
     void SkipPresses() { skipPresses_ = true; }
 
 protected:
