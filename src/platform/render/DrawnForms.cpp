@@ -261,9 +261,10 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         slot->pictured = false;
     }
     if (slot->pictured) return &slot->form;
-    // Drawn alike on the last frame too (sliding without turning): worth a picture to copy from, as long
-    // as this frame has not made many pictures already (a stage coming in would make all of them at once).
-    if (direct && (slot->repeats == 0 || (picturedFrame_ == frame_ && picturedPixels_ >= PICTURE_BUDGET))) {
+    // Drawn alike on the last two frames too (sliding without turning, or at rest): worth a picture to
+    // copy from, as long as this frame has not made many pictures already (a stage coming in would make
+    // all of them at once). A swing stands still for a frame at its ends; a picture then is wasted.
+    if (direct && (slot->repeats < 2 || (picturedFrame_ == frame_ && picturedPixels_ >= PICTURE_BUDGET))) {
         *direct = true;
         return nullptr;
     }
@@ -282,6 +283,7 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     if (picturedFrame_ != frame_) picturedPixels_ = 0;
     picturedFrame_ = frame_;
     picturedPixels_ += static_cast<std::size_t>(w) * h;
+    ++picturedCount_;
     if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
     const SDL_Rect part{0, 0, w, h};
     if (SDL_UpdateTexture(slot->form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;

@@ -76,6 +76,8 @@ public:
     std::size_t size() const { return forms_.size(); }
     std::size_t bytes() const { return bytes_; }
     int made() const { return madeCount_; }
+    // Moving pictures made into pose slots.
+    int pictured() const { return picturedCount_; }
 
 private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
@@ -122,6 +124,7 @@ private:
     std::size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int madeCount_ = 0;
+    int picturedCount_ = 0;
 };
 
 }  // namespace Platform
