@@ -127,9 +127,10 @@ struct Frame {
 
 int main(int argc, char** argv) {
     // --draw-only stops after the heaviest stage's frame and draws it 50 times more (for profilers);
-    // --start-only stops after start-up.
+    // --start-only stops after start-up; --frames FILE writes every played frame's costs to FILE.
     const bool drawOnly = argc > 1 && std::string(argv[1]) == "--draw-only";
     const bool startOnly = argc > 1 && std::string(argv[1]) == "--start-only";
+    const char* framesFile = argc > 2 && std::string(argv[1]) == "--frames" ? argv[2] : nullptr;
     Log::SetConsoleEnabled(false);
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() / ("tallowick-bench-" + std::to_string(getpid()));
@@ -328,6 +329,19 @@ int main(int argc, char** argv) {
             }
         }
         const double worst = inLevel.frame;
+        if (framesFile) {
+            if (FILE* out = std::fopen(framesFile, "w")) {
+                std::fprintf(out, "frame segment afterChange update draw extra\n");
+                for (std::size_t i = 0; i < frames.size(); ++i) {
+                    const Frame& f = frames[i];
+                    const double extra =
+                        f.draw < 0 ? 0 : std::max(0.0, f.draw - usual[static_cast<std::size_t>(f.segment)]);
+                    std::fprintf(out, "%zu %d %d %.3f %.3f %.3f\n", i, f.segment, f.afterChange ? 1 : 0, f.update,
+                                 f.draw, extra);
+                }
+                std::fclose(out);
+            }
+        }
         std::printf(
             "level %d played through its stages, %zu frames: worst frame %.2f ms at frame %zu "
             "(worst update %.2f ms, worst draw %.2f ms)\n",

@@ -17,6 +17,8 @@ constexpr uint64_t ANIMATION_FRAMES = 8;
 constexpr int SETTLED_FRAMES = 3;
 // Smaller pictures blend fast enough whole; the opaque middle must be most of the picture to pay.
 constexpr int INNER_MIN_SIDE = 96;
+// Pixels of moving pictures made per frame beyond the first one; the rest are drawn directly meanwhile.
+constexpr std::size_t PICTURE_BUDGET = 300000;
 constexpr double PI = 3.14159265358979323846;
 }  // namespace
 
@@ -110,9 +112,16 @@ const DrawnForm* DrawnForms::Get(const FormKey& key, SDL_Texture* device, bool d
             activity.made != 0 && activity.made != frame_ && frame_ - activity.made < ANIMATION_FRAMES;
         const bool moving = activity.moved != 0 && frame_ - activity.moved <= 1;
         // Drawn the same way on the last frames: it has come to rest and is worth keeping.
-        const MovingForm* same = FindMoving(key);
+        MovingForm* same = FindMoving(key);
         const bool settled = same && same->frame + 1 == frame_ && same->repeats + 1 >= SETTLED_FRAMES;
-        if ((madeLately || moving) && !settled) {
+        // The picture its slot holds is kept as it is: making it again would cost a second pass.
+        if (settled && same->pictured) {
+            activity.made = frame_;
+            return Keep(*same);
+        }
+        // Where it can be blended straight on, a new pose is drawn so until it has come to rest and its
+        // picture has been made in a slot: a form made in the middle of a frame costs several draws.
+        if (((madeLately || moving) && !settled) || direct) {
             activity.moved = frame_;
             return Moving(key, device, deviceOpaque, direct);
         }
@@ -206,6 +215,21 @@ bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTa
     });
 }
 
+const DrawnForm* DrawnForms::Keep(MovingForm& slot) {
+    DrawnForm form = slot.form;
+    form.bytes = static_cast<std::size_t>(slot.capacityW) * slot.capacityH * 4;
+    form.lastUse = frame_;
+    form.made = frame_;
+    slot.form = {};
+    slot.capacityW = slot.capacityH = 0;
+    slot.pictured = false;
+    Evict(form.bytes);
+    bytes_ += form.bytes;
+    ++madeCount_;
+    auto [it, fresh] = forms_.insert_or_assign(slot.key, form);
+    return &it->second;
+}
+
 // A moving sprite gets one picture per pose slot, made again on each draw in place: no texture made or
 // kept per frame. Drawn directly, it needs no texture at all.
 const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque,
@@ -236,12 +260,14 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         slot->repeats = 0;
         slot->pictured = false;
     }
-    // Drawn alike on the last frame too (sliding without turning): worth a picture to copy from.
-    if (direct && slot->repeats == 0) {
+    if (slot->pictured) return &slot->form;
+    // Drawn alike on the last two frames too (sliding without turning, or at rest): worth a picture to
+    // copy from, as long as this frame has not made many pictures already (a stage coming in would make
+    // all of them at once). A swing stands still for a frame at its ends; a picture then is wasted.
+    if (direct && (slot->repeats < 2 || (picturedFrame_ == frame_ && picturedPixels_ >= PICTURE_BUDGET))) {
         *direct = true;
         return nullptr;
     }
-    if (slot->pictured) return &slot->form;
     if (!slot->form.texture || slot->capacityW < w || slot->capacityH < h) {
         if (slot->form.texture) SDL_DestroyTexture(slot->form.texture);
         // Room to turn further without making it again.
@@ -254,6 +280,10 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
             return nullptr;
         }
     }
+    if (picturedFrame_ != frame_) picturedPixels_ = 0;
+    picturedFrame_ = frame_;
+    picturedPixels_ += static_cast<std::size_t>(w) * h;
+    ++picturedCount_;
     if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
     const SDL_Rect part{0, 0, w, h};
     if (SDL_UpdateTexture(slot->form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
@@ -262,6 +292,8 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     slot->form.height = h;
     slot->form.angle = angle;
     slot->form.opaque = deviceOpaque && key.turn == 0;
+    slot->form.innerW = 0;
+    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot->form, scratch_.data());
     SDL_SetTextureBlendMode(slot->form.texture, slot->form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &slot->form;
 }

@@ -76,6 +76,8 @@ public:
     std::size_t size() const { return forms_.size(); }
     std::size_t bytes() const { return bytes_; }
     int made() const { return madeCount_; }
+    // Moving pictures made into pose slots.
+    int pictured() const { return picturedCount_; }
 
 private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
@@ -112,12 +114,17 @@ private:
     // Per texture, a few poses: sprites sharing a texture (the holes of one plank) keep their own.
     static constexpr std::size_t MOVING_SLOTS = 8;
     MovingForm* FindMoving(const FormKey& key);
+    // The slot's picture becomes a kept form; the slot makes a texture of its own when next needed.
+    const DrawnForm* Keep(MovingForm& slot);
     std::unordered_map<uint64_t, std::vector<MovingForm>> moving_;
     std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
     std::size_t budget_ = 24u << 20;
+    uint64_t picturedFrame_ = 0;  // the frame picturedPixels_ counts for
+    std::size_t picturedPixels_ = 0;
     std::size_t bytes_ = 0;
     uint64_t frame_ = 1;
     int madeCount_ = 0;
+    int picturedCount_ = 0;
 };
 
 }  // namespace Platform

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/FormRaster.h"
 #include "platform/render/Texture.h"
@@ -301,10 +302,26 @@ bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uin
     const unsigned inv = 255u - a;
     const unsigned add[4] = {b * a / 255u, g * a / 255u, r * a / 255u, a};
     const int bytes = (x1 - x0) * 4;
+    // Four pixels at a time in 16-bit lanes (the compiler's vectors); v / 255 is exact below 65535.
+    using Lanes = uint16_t __attribute__((vector_size(32)));
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    Lanes addLanes{};
+    for (int k = 0; k < 16; ++k)
+        addLanes[k] = static_cast<uint16_t>(add[k % 4]);
+    const auto invLanes = static_cast<uint16_t>(inv);
     for (int row = y0; row < y1; ++row) {
         uint8_t* p = static_cast<uint8_t*>(surface_->pixels) +
                      static_cast<std::ptrdiff_t>(row) * surface_->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
-        for (int i = 0; i < bytes; i += 4)
+        int i = 0;
+        for (; i + 16 <= bytes; i += 16) {
+            Bytes in;
+            std::memcpy(&in, p + i, sizeof in);
+            const Lanes v = __builtin_convertvector(in, Lanes) * invLanes;
+            const Lanes out = ((v + 1 + (v >> 8)) >> 8) + addLanes;
+            const Bytes packed = __builtin_convertvector(out, Bytes);
+            std::memcpy(p + i, &packed, sizeof packed);
+        }
+        for (; i < bytes; i += 4)
             for (int k = 0; k < 4; ++k)
                 p[i + k] = static_cast<uint8_t>(p[i + k] * inv / 255u + add[k]);
     }

@@ -15,6 +15,7 @@
 #include "platform/render/FormRaster.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 
 using namespace Platform;
 
@@ -282,6 +283,48 @@ TEST_F(DrawnFormsTest, MovingPiecesDrawnStraightOntoTheTargetLookAsTheirKeptForm
         for (const Turning& t : pieces)
             GameObject::Destroy(&t.piece->gameObject());
     }
+}
+
+// Many large pieces showing up in one frame (a stage coming in) are blended straight on at first and
+// pictured a few a frame; each keeps the picture its slot made once at rest, looking as it did when blended.
+TEST_F(DrawnFormsTest, PiecesShowingUpAtOnceArePicturedAFewAFrameAndKeptAsBlended) {
+    std::vector<uint8_t> rgba(16 * 8 * 4);
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>(i * 2);
+        rgba[i * 4 + 1] = 90;
+        rgba[i * 4 + 2] = static_cast<uint8_t>(255 - i);
+        rgba[i * 4 + 3] = i % 16 < 2 ? 0 : 200;
+    }
+    auto texture = Texture::FromPixels("big", std::move(rgba), 16, 8);
+    constexpr int PIECES = 8;
+    for (int i = 0; i < PIECES; ++i) {
+        GameObject* go = GameObject::Create("big piece");
+        go->transform().SetPosition({static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 0.5f, 0});
+        go->transform().SetEulerAngles({0, 0, 10.0f * static_cast<float>(i)});
+        // 0.5 pixels a unit: drawn 320 x 160 pixels, a third of the frame budget for pictures.
+        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, 0.5f));
+    }
+    std::vector<uint8_t> first, later;
+    app.Step(1.0f / 60);
+    ASSERT_TRUE(renderer->ReadPixels(first));
+    EXPECT_EQ(forms().made(), 0) << "nothing made in the middle of the frame";
+    int most = 0;
+    for (int f = 0; f < 8; ++f) {
+        const int before = forms().pictured();
+        app.Step(1.0f / 60);
+        most = std::max(most, forms().pictured() - before);
+    }
+    EXPECT_GT(most, 0);
+    EXPECT_LT(most, PIECES) << "not every picture in one frame";
+    EXPECT_EQ(forms().pictured(), PIECES) << "each pictured once";
+    EXPECT_EQ(forms().made(), PIECES) << "and kept";
+    ASSERT_TRUE(renderer->ReadPixels(later));
+    ASSERT_EQ(first.size(), later.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < first.size(); ++i)
+        worst = std::max(worst, std::abs(int(first[i]) - int(later[i])));
+    // Overlapping translucent pieces: each blend may round a level apart.
+    EXPECT_LE(worst, 3) << "kept pictures look as the pieces blended straight on";
 }
 
 TEST_F(DrawnFormsTest, FormsOfDroppedTexturesGoAndTheBudgetHolds) {
