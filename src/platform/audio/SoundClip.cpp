@@ -45,6 +45,26 @@ std::shared_ptr<SoundClip> SoundClip::FromPcm(std::string name, const Synth::Buf
     std::shared_ptr<SoundClip> clip(new SoundClip());
     clip->name_ = std::move(name);
     clip->pcm_ = pcm;
+    clip->seconds_ = pcm.Seconds();
+    clip->chunk_ = chunk;
+    return clip;
+}
+
+std::shared_ptr<SoundClip> SoundClip::FromStereo(std::string name, std::vector<int16_t> stereo, int rate) {
+    if (!AudioDevice::IsOpen() || stereo.empty() || rate <= 0) return nullptr;
+    const float seconds = static_cast<float>(stereo.size() / 2) / static_cast<float>(rate);
+    auto wav = Synth::ToWav(stereo, rate);
+    // A long clip would otherwise sit in memory three times over while the mixer converts it.
+    std::vector<int16_t>().swap(stereo);
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+        Log::Error("[Audio]: clip '{}' could not be made: {}", name, Mix_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<SoundClip> clip(new SoundClip());
+    clip->name_ = std::move(name);
+    clip->seconds_ = seconds;
     clip->chunk_ = chunk;
     return clip;
 }
@@ -56,7 +76,7 @@ SoundClip::~SoundClip() {
 }
 
 Mix_Chunk* SoundClip::ChunkAt(float pitch) {
-    if (!(pitch > 0.01f) || std::fabs(pitch - 1.0f) < 0.005f) return chunk_;
+    if (!(pitch > 0.01f) || std::fabs(pitch - 1.0f) < 0.005f || pcm_.samples.empty()) return chunk_;
     const int key = static_cast<int>(std::lround(pitch * 100));
     if (auto it = pitched_.find(key); it != pitched_.end()) return it->second;
     if (pitched_.size() >= MAX_PITCHES) return chunk_;
