@@ -51,7 +51,10 @@ std::vector<int16_t> RenderMidiLoop(const std::vector<uint8_t>& smf, const std::
     fluid_settings_setnum(settings.p, "synth.sample-rate", rate);
     // Only the instruments the notes use are read from the font.
     fluid_settings_setint(settings.p, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setnum(settings.p, "synth.gain", 1.0);
+    // The level the mixer's own note player gives at full volume, so the tune is as loud as it was.
+    fluid_settings_setnum(settings.p, "synth.gain", 1.2);
+    // The game's tunes sound a few dozen voices at most; the default room for 256 is memory for nothing.
+    fluid_settings_setint(settings.p, "synth.polyphony", 64);
     SynthHandle synth{new_fluid_synth(settings.p)};
     if (!synth.p) {
         Fail(error, "the synthesiser could not start");

@@ -34,6 +34,7 @@ private:
     std::string name_;
     Synth::Buffer pcm_;
     float seconds_ = 0;
+    std::vector<int16_t> raw_;  // the samples a chunk in the mixer's own form plays from
     Mix_Chunk* chunk_ = nullptr;
     std::map<int, Mix_Chunk*> pitched_;
 };
