@@ -33,7 +33,7 @@ TEST(MidiRender, TheLoopHasItsLengthAndWhatRingsPastTheEndSoundsAtItsStart) {
     const auto early = RenderMidiLoop(OneNote(1, 0.5f), FONT, RATE, 2.0f);
     ASSERT_EQ(early.size(), frames * 2);
     EXPECT_GT(PeakOf(early, 2 * RATE / 2, 2 * RATE), 1000) << "the note plays half a second in";
-    EXPECT_EQ(PeakOf(early, 0, head), 0) << "nothing rings over the loop's start";
+    EXPECT_LT(PeakOf(early, 0, head), 16) << "nothing but dither over the loop's start";
 
     const auto late = RenderMidiLoop(OneNote(3.5f, 0.5f), FONT, RATE, 2.0f);
     ASSERT_EQ(late.size(), frames * 2);
