@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 namespace Platform {
 
@@ -80,9 +79,9 @@ std::vector<int16_t> RenderMidiLoop(const std::vector<uint8_t>& smf, const std::
             Fail(error, "the synthesiser stopped");
             return {};
         }
-        for (int i = 0; i < n * 2; ++i) {
-            const std::size_t to = ((at + static_cast<std::size_t>(i / 2)) % loopFrames) * 2 + static_cast<std::size_t>(i % 2);
-            out[to] = static_cast<int16_t>(std::clamp(out[to] + block[static_cast<std::size_t>(i)], -32768, 32767));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n) * 2; ++i) {
+            const std::size_t to = ((at + i / 2) % loopFrames) * 2 + i % 2;
+            out[to] = static_cast<int16_t>(std::clamp(out[to] + block[i], -32768, 32767));
         }
     }
     return out;
