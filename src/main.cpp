@@ -21,6 +21,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/util/HeapUse.h"
 #include "platform/util/Log.h"
 #include "platform/util/Random.h"
 #include "platform/services/SimulatedAdNetwork.h"
@@ -42,6 +43,7 @@
 
 int main(int argc, char** argv) {
     using namespace Platform;
+    HeapUse::LimitArenas();
     const auto cl = Tallowick::CommandLine::Parse(argc, argv);
     if (cl.outcome() == Tallowick::CommandLine::Outcome::Help) {
         std::fputs(Tallowick::CommandLine::Usage().c_str(), stdout);

@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tallowick-sounds: no mixer or sound font; the MIDI rendering is skipped\n");
         return 0;
     }
-    auto track = MusicTrack::FromMidi(WriteMidi(song));
-    if (!track) return 1;
     const float loop = song.lengthBeats * 60 / song.bpm;
+    auto track = MusicTrack::FromMidi(WriteMidi(song), loop);
+    if (!track) return 1;
     AudioDevice::StartCapture(2 * loop + 1);
     track->Play();
     const auto want = static_cast<std::size_t>((2 * loop + 1) * static_cast<float>(AudioDevice::SampleRate()));

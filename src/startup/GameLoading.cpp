@@ -4,6 +4,7 @@
 #include "platform/core/Scene.h"
 #include "platform/loop/App.h"
 #include "platform/loop/Time.h"
+#include "platform/util/HeapUse.h"
 #include "platform/util/Log.h"
 
 namespace Tallowick {
@@ -62,6 +63,8 @@ void GameLoading::Finish(const std::function<void()>& onSceneLoaded) {
     s.finished = true;
     if (onSceneLoaded) onSceneLoaded();
     OnLoadingFinished.Invoke();
+    // What start-up made and dropped goes back to the system instead of staying resident all game.
+    Platform::HeapUse::ReturnFree();
 }
 
 Platform::Routine GameLoading::LoadSceneRoutine(std::function<void()> onSceneLoaded) {

@@ -263,7 +263,7 @@ void AudioController::PrepareMusic() {
         Made::Tune t;
         Platform::Log::HoldThisThread(&t.lines);
         const auto song = GameSounds::Tune();
-        t.midi = Platform::MusicTrack::FromMidi(Platform::WriteMidi(song));
+        t.midi = Platform::MusicTrack::FromMidi(Platform::WriteMidi(song), song.lengthBeats * 60 / song.bpm);
         if (!t.midi) t.loop = GameSounds::RenderTune(song);
         Platform::Log::HoldThisThread(nullptr);
         return t;

@@ -1,5 +1,5 @@
-// Looping background music: note data played by the mixer's MIDI synthesiser with a sound font, or, when
-// there is none, a rendered PCM loop on a mixer channel of its own.
+// Looping background music on a mixer channel of its own: note data played once through the sound font
+// into a PCM loop, or, when there is no sound font, a loop synthesised in code.
 #pragma once
 
 #include <memory>
@@ -9,14 +9,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 
-struct _Mix_Music;
-
 namespace Platform {
 
 class MusicTrack {
 public:
-    // Null when the mixer is not open, no sound font is set, or the data is not playable.
-    static std::unique_ptr<MusicTrack> FromMidi(const std::vector<uint8_t>& smf);
+    // Null when the mixer is not open, no sound font is set, or the data is not playable. The notes are
+    // rendered here (a fraction of a second of work per minute of music): call it off the frame.
+    static std::unique_ptr<MusicTrack> FromMidi(const std::vector<uint8_t>& smf, float loopSeconds);
     static std::unique_ptr<MusicTrack> FromPcm(const Synth::Buffer& loop);
     ~MusicTrack();
     MusicTrack(const MusicTrack&) = delete;
@@ -27,13 +26,14 @@ public:
     bool IsPlaying() const;
     void SetVolume(float v);
     float volume() const { return volume_; }
-    bool isMidi() const { return music_ != nullptr; }
+    // Made from note data with the sound font.
+    bool isMidi() const { return midi_; }
 
 private:
     MusicTrack() = default;
-    _Mix_Music* music_ = nullptr;
-    std::vector<uint8_t> data_;  // the mixer reads note data from this memory while it plays
+    static std::unique_ptr<MusicTrack> On(std::shared_ptr<SoundClip> clip, bool midi);
     std::unique_ptr<AudioSource> pcm_;
+    bool midi_ = false;
     float volume_ = 1;
 };
 

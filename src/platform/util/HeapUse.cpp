@@ -1,0 +1,22 @@
+#include "platform/util/HeapUse.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Platform::HeapUse {
+
+void LimitArenas() {
+#if defined(__GLIBC__)
+    // Two: the frame's thread and its workers rarely allocate at the same moment.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+void ReturnFree() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace Platform::HeapUse
