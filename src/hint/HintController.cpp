@@ -10,6 +10,7 @@
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
 #include "boardsim/BoardRules.h"
+#include "boardsim/BoardSearch.h"
 #include "boardsim/BoardSnapshot.h"
 #include "economy/CurrenciesController.h"
 #include "framework/audio/AudioController.h"
@@ -87,7 +88,10 @@ void HintController::Subscribe() {
     });
     levelLeft_ = LevelController::LevelLeft().Add([this] { OnBoardChanged(); });
     stageCompleted_ = LevelController::StageCompleted().Add([this] { OnBoardChanged(); });
-    screwMoved_ = Events<BoardEvent::ScrewMoved>::Subscribe([this](const auto&) { OnBoardChanged(); });
+    screwMoved_ = Events<BoardEvent::ScrewMoved>::Subscribe([this](const auto&) {
+        sinceMove_ = 0;
+        OnBoardChanged();
+    });
     plankLeft_ = Events<BoardEvent::PlankLeft>::Subscribe([this](const auto&) {
         // A plank falling from a move already shown changes nothing the player sees; a search
         // started on the board before it is out of date and begins again once the board is still.
@@ -271,13 +275,15 @@ void HintController::Message(const std::string& text) {
 }
 
 void HintController::Update(float dt) {
+    sinceMove_ += dt;
     if (waitingForRest_) {
         const StageLoader* loader = LevelController::GetStageLoader();
         if (!loader || !LevelController::IsLevelLoaded() || LevelController::IsLevelFailed()) {
             waitingForRest_ = false;
         } else {
             stillFrames_ = LiveBoardStill(*loader) ? stillFrames_ + 1 : 0;
-            if (stillFrames_ >= BoardRules::REST_FRAMES) SearchNow();
+            // A plank that swings on long counts as settled after the time the search allows a move.
+            if (stillFrames_ >= BoardRules::REST_FRAMES || sinceMove_ >= MoveTiming{}.maxSettle) SearchNow();
         }
     }
     if (search_ && search_->Searching()) {

@@ -112,6 +112,7 @@ private:
     std::vector<bool> searchedBoard_;
     bool waitingForRest_ = false;
     int stillFrames_ = 0;
+    float sinceMove_ = 0;  // seconds since a screw last moved
     int freeLeft_ = 0;
     float showLeft_ = 0;
     float time_ = 0;
