@@ -235,6 +235,20 @@ TEST_F(HintTest, TheButtonIsLockedBelowItsLevelAndOffWhilePopupsShow) {
     EXPECT_FALSE(hint_->CanPress());
 }
 
+TEST_F(HintTest, APressOnAMovingBoardSearchesOnceItIsStill) {
+    StartWith(1);
+    search_->answer = MoveOf(2, 1);
+    // The lower screw of the upright plank goes: the screw flies and the plank swings on the other.
+    MoveScrew(4, 0);
+    ASSERT_EQ(Press("game/hint"), "");
+    EXPECT_EQ(search_->started, 0) << "searched on a board still moving";
+    EXPECT_TRUE(hint_->IsSearching());
+    EXPECT_EQ(PressReason("game/hint"), "not interactable");
+    StepSeconds(5);
+    EXPECT_EQ(search_->started, 1);
+    EXPECT_TRUE(hint_->IsShowing());
+}
+
 TEST_F(HintTest, AShownMoveGoesAfterItsTime) {
     StartWith(1, 1, R"(, "showSeconds": 1)");
     search_->answer = MoveOf(2, 0);
