@@ -1,6 +1,7 @@
 #include "boardsim/BoardHintSearch.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "boardsim/BoardSimulation.h"
@@ -20,10 +21,84 @@ struct BoardHintSearch::Job {
     Hint answer;  // written by the worker before `done`
 };
 
+namespace {
+
+// The rest of the last line shown, by the board each of its moves starts from: a player following hints
+// asks again on a board the line already passes through, and a replay of it is far cheaper than a search.
+struct LineCache {
+    std::mutex mutex;
+    std::vector<Platform::Vector2> holes;  // the stage's base holes, which tell stages apart
+    std::vector<std::vector<int>> keys;    // the board before each move of `line`
+    std::vector<SearchStep> line;
+};
+
+LineCache& Lines() {
+    static LineCache cache;
+    return cache;
+}
+
+std::vector<SearchStep> CachedLine(const BoardSnapshot& settled, const std::vector<int>& key) {
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    if (c.holes != settled.baseHoles) return {};
+    // By the screws alone: a plank may come to rest a little apart from where the line had it, and the
+    // line is played again before it is shown.
+    const auto screws = [](const std::vector<int>& k) { return std::vector<int>(k.begin(), std::find(k.begin(), k.end(), -1)); };
+    const std::vector<int> now = screws(key);
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+        if (screws(c.keys[i]) == now) return {c.line.begin() + static_cast<std::ptrdiff_t>(i), c.line.end()};
+    return {};
+}
+
+// The boards a line passes through, played under one push, kept for the next hint.
+void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line, const MoveTiming& timing) {
+    BoardSimulation sim;
+    sim.Restore(settled);
+    std::vector<std::vector<int>> keys;
+    for (SearchStep step : line) {
+        keys.push_back(sim.Key());
+        if (!PlayMove(sim, timing, step, true)) return;
+        // The next hint is asked on the board at rest.
+        sim.Settle(0, ToFrames(timing.maxSettle));
+    }
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    c.holes = settled.baseHoles;
+    c.keys = std::move(keys);
+    c.line = line;
+}
+
+// Whether the line still clears the stage when every swinging plank is first pushed the `sign` way: played
+// as found, and where it no longer clears, searched again from the board after its first move.
+bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
+                    const SearchOptions& options, bool searchAgain) {
+    BoardSimulation sim;
+    sim.Restore(settled);
+    sim.ForcePush(sign);
+    bool cleared = true;
+    for (SearchStep step : line)
+        if (!PlayMove(sim, options.timing, step, true)) {
+            cleared = false;
+            break;
+        }
+    if (cleared && sim.StageComplete()) return true;
+    if (!searchAgain) return false;
+    sim.Restore(settled);
+    sim.ForcePush(sign);
+    SearchStep first = line.front();
+    if (!PlayMove(sim, options.timing, first, true)) return false;
+    if (sim.StageComplete()) return true;
+    const BoardSnapshot after = sim.Snapshot();
+    return SearchBoard({&after, 1}, options).solved;
+}
+
+}  // namespace
+
 Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, const std::atomic<bool>* cancel,
                            const MoveTiming& timing) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
+    const auto left = [&] { return budgetSeconds - std::chrono::duration<double>(Clock::now() - began).count(); };
     Hint hint;
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
@@ -33,13 +108,52 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     options.maxStates = MAX_HINT_STATES;
     options.timing = timing;
     options.cancel = cancel;
-    options.maxSeconds = budgetSeconds - std::chrono::duration<double>(Clock::now() - began).count();
-    const SearchResult found = SearchBoard({&settled, 1}, options);
-    hint.statesExplored = found.statesExplored;
+    // A swinging plank's first push falls either way in the game: a move is shown only when the stage stays
+    // winnable after it under both. The first line found is kept for when no move holds under both.
+    std::optional<SearchStep> fallback;
+    SearchResult found;
+    const std::vector<SearchStep> cached = CachedLine(settled, sim.Key());
+    for (bool first = true;; first = false) {
+        options.maxSeconds = left();
+        if (first && !cached.empty()) {
+            found = {};
+            found.solved = true;
+            found.path = cached;
+        } else {
+            found = SearchBoard({&settled, 1}, options);
+        }
+        hint.statesExplored += found.statesExplored;
+        if (!found.solved || found.path.empty()) break;
+        if (!fallback) fallback = found.path.front();
+        SearchOptions check = options;
+        check.skipFirst.clear();
+        bool holds = true;
+        const bool replay = first && !cached.empty();
+        for (int sign : {1, -1}) {
+            check.maxSeconds = left();
+            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, !replay)) {
+                holds = false;
+                break;
+            }
+        }
+        if (!holds && replay) {
+            // The kept line does not fit this board: search as if it had not been kept.
+            fallback.reset();
+            continue;
+        }
+        if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
+        options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
+        found.solved = false;
+    }
     if (found.solved && !found.path.empty()) {
+        KeepLine(settled, found.path, timing);
         hint.kind = Hint::Kind::Move;
         hint.fromHole = found.path.front().from;
         hint.toHole = found.path.front().to;
+    } else if (fallback) {
+        hint.kind = Hint::Kind::Move;
+        hint.fromHole = fallback->from;
+        hint.toHole = fallback->to;
     } else if (found.exhausted || found.noMoveAtStart) {
         hint.kind = Hint::Kind::NoWayOut;
     } else if (found.solved) {

@@ -104,7 +104,11 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             n.boards.push_back(board.Snapshot());
         }
         // The moves are read on the last line's board; one another line refuses fails when it is tried.
-        const auto moves = boards.back().CandidateMoves();
+        auto moves = boards.back().CandidateMoves();
+        if (index == 0 && !options.skipFirst.empty())
+            std::erase_if(moves, [&](const std::pair<int, int>& m) {
+                return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();
+            });
         if (moves.empty()) ++result.deadEnds;
         for (const auto& [from, to] : moves)
             frontier.push({index, from, to, n.planksLeft, n.depth, seq++});

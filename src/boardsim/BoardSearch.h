@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "boardsim/BoardSnapshot.h"
@@ -42,6 +43,8 @@ struct SearchOptions {
     // under every one of them; the first sets the timing.
     std::vector<uint64_t> seeds{1};
     MoveTiming timing;
+    // Moves not to try from the start (from, to).
+    std::vector<std::pair<int, int>> skipFirst;
     // Set from another thread to stop the search early.
     const std::atomic<bool>* cancel = nullptr;
     // Called every `progressEvery` seconds with the boards reached, the moves waiting and the time.

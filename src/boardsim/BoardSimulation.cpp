@@ -311,7 +311,9 @@ void BoardSimulation::Step(int frames) {
                 continue;
             }
             if (onBoard_[static_cast<std::size_t>(push.plank)] && Occupied(push.plank) == 1) {
-                const float sign = (SplitMix(rng_) & 1) == 0 ? 1.0f : -1.0f;
+                const float sign = forcedPush_ != 0             ? static_cast<float>(forcedPush_)
+                                   : (SplitMix(rng_) & 1) == 0 ? 1.0f
+                                                               : -1.0f;
                 world_->AddTorque(planks_[static_cast<std::size_t>(push.plank)].body, PlankBehavior::SWING_TORQUE * sign);
             }
             pushes_.erase(pushes_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -30,6 +30,8 @@ public:
     BoardSnapshot Snapshot() const;
     // The generator that picks a swinging plank's first push.
     void Reseed(uint64_t seed);
+    // Every first push this way (1 or -1) instead of the generator's; 0 gives it back to the generator.
+    void ForcePush(int sign) { forcedPush_ = sign; }
 
     void Step(int frames = 1);
     // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
@@ -86,6 +88,7 @@ private:
     };
     std::vector<Push> pushes_;
     uint64_t rng_ = 1;
+    int forcedPush_ = 0;
     int frame_ = 0;
     int restFrames_ = 0;
     int flightFrames_ = 0;

@@ -11,6 +11,7 @@
 #include "board/PlanksCatcherBehavior.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
 #include "leveldata/GameData.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -155,6 +156,19 @@ BoardSnapshot CaptureBoard(const StageLoader& loader) {
     layout->screwFlightFrames = std::max(0, static_cast<int>(std::ceil(flight * 60.0f - 1e-3f)));
     snap.layout = std::move(layout);
     return snap;
+}
+
+bool LiveBoardStill(const StageLoader& loader) {
+    if (!loader.StageLoaded()) return false;
+    for (const ScrewBehavior* s : loader.Screws())
+        if (s && s->gameObject().activeSelf() && s->IsFlying()) return false;
+    for (const PlankBehavior* p : loader.Planks()) {
+        if (!OnBoard(p)) continue;
+        const Rigidbody2D* rb = p->Rigidbody();
+        if (rb->velocity().Magnitude() > BoardRules::REST_SPEED) return false;
+        if (std::fabs(rb->angularVelocity()) > BoardRules::REST_TURN) return false;
+    }
+    return true;
 }
 
 }  // namespace Tallowick

@@ -70,4 +70,8 @@ struct BoardSnapshot {
 // Main thread: the live board as it stands now. Invalid (no layout) when no stage is loaded.
 BoardSnapshot CaptureBoard(const StageLoader& loader);
 
+// Main thread: whether the live board stands still this frame (no plank moving, no screw in flight), by the
+// same measure the simulation settles with.
+bool LiveBoardStill(const StageLoader& loader);
+
 }  // namespace Tallowick

@@ -9,6 +9,9 @@
 #include "board/RaycastController.h"
 #include "board/ScrewBehavior.h"
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
+#include "boardsim/BoardSearch.h"
+#include "boardsim/BoardSnapshot.h"
 #include "economy/CurrenciesController.h"
 #include "framework/audio/AudioController.h"
 #include "framework/tween/TransformTweenCases.h"
@@ -85,11 +88,18 @@ void HintController::Subscribe() {
     });
     levelLeft_ = LevelController::LevelLeft().Add([this] { OnBoardChanged(); });
     stageCompleted_ = LevelController::StageCompleted().Add([this] { OnBoardChanged(); });
-    screwMoved_ = Events<BoardEvent::ScrewMoved>::Subscribe([this](const auto&) { OnBoardChanged(); });
+    screwMoved_ = Events<BoardEvent::ScrewMoved>::Subscribe([this](const auto&) {
+        sinceMove_ = 0;
+        OnBoardChanged();
+    });
     plankLeft_ = Events<BoardEvent::PlankLeft>::Subscribe([this](const auto&) {
         // A plank falling from a move already shown changes nothing the player sees; a search
-        // started on the board before it is out of date.
-        if (IsSearching()) OnBoardChanged();
+        // started on the board before it is out of date and begins again once the board is still.
+        if (search_ && search_->Searching()) {
+            search_->Cancel();
+            waitingForRest_ = true;
+            stillFrames_ = 0;
+        }
     });
     powerUpUsed_ = Events<PowerUpEvent::Used>::Subscribe([this](const auto&) { OnBoardChanged(); });
 }
@@ -164,6 +174,15 @@ void HintController::OnButtonClicked() {
 
 void HintController::StartSearch() {
     EndShow();
+    // A move is shown against the board the player will move on: a plank still swinging may yet land
+    // either way, so the search waits until everything is still.
+    waitingForRest_ = true;
+    stillFrames_ = 0;
+    RefreshButton();
+}
+
+void HintController::SearchNow() {
+    waitingForRest_ = false;
     const StageLoader* loader = LevelController::GetStageLoader();
     const StageData* stage = LevelController::Stage();
     if (!search_ || !loader || !stage) return;
@@ -246,6 +265,7 @@ void HintController::EndShow() {
 }
 
 void HintController::OnBoardChanged() {
+    waitingForRest_ = false;
     if (search_ && search_->Searching()) search_->Cancel();
     EndShow();
 }
@@ -255,6 +275,17 @@ void HintController::Message(const std::string& text) {
 }
 
 void HintController::Update(float dt) {
+    sinceMove_ += dt;
+    if (waitingForRest_) {
+        const StageLoader* loader = LevelController::GetStageLoader();
+        if (!loader || !LevelController::IsLevelLoaded() || LevelController::IsLevelFailed()) {
+            waitingForRest_ = false;
+        } else {
+            stillFrames_ = LiveBoardStill(*loader) ? stillFrames_ + 1 : 0;
+            // A plank that swings on long counts as settled after the time the search allows a move.
+            if (stillFrames_ >= BoardRules::REST_FRAMES || sinceMove_ >= MoveTiming{}.maxSettle) SearchNow();
+        }
+    }
     if (search_ && search_->Searching()) {
         std::optional<Hint> answer = search_->Poll();
         // A search that outlives its budget by far has hung; the replay goes on without it.

@@ -71,7 +71,8 @@ public:
     // no tutorial, no search running.
     bool CanPress() const;
     bool IsShowing() const { return showing_.has_value(); }
-    bool IsSearching() const { return search_ && search_->Searching(); }
+    // A press waiting for the board to come to rest counts as searching.
+    bool IsSearching() const { return waitingForRest_ || (search_ && search_->Searching()); }
     int FreeLeft() const { return freeLeft_; }
     // What the next hint shown costs.
     int NextPrice() const { return freeLeft_ > 0 ? 0 : settings_.price; }
@@ -93,6 +94,8 @@ private:
     void Subscribe();
     void Unsubscribe();
     void StartSearch();
+    // The search proper, on a board at rest.
+    void SearchNow();
     void OnAnswer(const Hint& hint);
     void ShowMove(const Move& move, int paid);
     void EndShow();
@@ -107,6 +110,9 @@ private:
     std::optional<Move> showing_;
     std::optional<Move> last_;  // shown before: pressed again on the same board it shows again, free
     std::vector<bool> searchedBoard_;
+    bool waitingForRest_ = false;
+    int stillFrames_ = 0;
+    float sinceMove_ = 0;  // seconds since a screw last moved
     int freeLeft_ = 0;
     float showLeft_ = 0;
     float time_ = 0;

@@ -12,6 +12,7 @@
 #include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "tools/solver/BoardSim.h"
+#include "tests/solver/TinyStages.h"
 #include "tools/solver/StageSolver.h"
 
 using namespace Tallowick;
@@ -120,5 +121,30 @@ TEST(BoardSimulationTest, SimulationsOnThreadsGiveWhatOneGivesAlone) {
         ASSERT_EQ(r.path.size(), alone.path.size());
         for (std::size_t i = 0; i < r.path.size(); ++i)
             EXPECT_EQ(r.path[i].waitFrames, alone.path[i].waitFrames);
+    }
+}
+
+TEST(BoardSimulationTest, AForcedPushSwingsThePlankItsWayWhateverTheSeed) {
+    // An upright bar on two screws; the lower goes and the bar swings only by its push.
+    StageData stage;
+    stage.holePositions = {{{0, 0, 0}, true}, {{0, -2, 0}, true}, {{3, 3, 0}, false}};
+    stage.planksData = {TinyStages::Bar({0, -1, 0}, 90, {{1, 0, 0}, {-1, 0, 0}})};
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, stage);
+    const auto swing = [&](int sign, uint64_t seed) {
+        BoardSimulation sim(seed);
+        EXPECT_TRUE(sim.Restore(start));
+        sim.ForcePush(sign);
+        sim.Step(19);
+        EXPECT_TRUE(sim.Move(1, 2));
+        sim.Step(10);
+        const BoardSnapshot after = sim.Snapshot();
+        EXPECT_EQ(after.planks.size(), 1u);
+        return after.planks.empty() ? 0.0f : after.planks.front().angularVelocity;
+    };
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        EXPECT_GT(swing(1, seed), 0.0f);
+        EXPECT_LT(swing(-1, seed), 0.0f);
     }
 }

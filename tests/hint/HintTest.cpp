@@ -119,7 +119,7 @@ TEST_F(HintTest, TheFirstHintOfALevelIsFreeAndALaterOneIsChargedOnceWhenItShows)
     search_->answer = MoveOf(2, 0);
     ASSERT_EQ(Press("game/hint", 1), "");
     EXPECT_EQ(PressReason("game/hint"), "not interactable") << "pressable while the search runs";
-    StepFrames(4);
+    StepFrames(20);
     EXPECT_EQ(events["hint-shown -1.00 0.00 -1.00 2.00"], 1);
     EXPECT_TRUE(hint_->IsShowing());
     EXPECT_TRUE(hint_->pointer->gameObject().activeInHierarchy());
@@ -138,7 +138,7 @@ TEST_F(HintTest, TheFirstHintOfALevelIsFreeAndALaterOneIsChargedOnceWhenItShows)
     EXPECT_FALSE(hint_->IsShowing());
     EXPECT_FALSE(hint_->pointer->gameObject().activeInHierarchy());
     search_->answer = MoveOf(3, 1);
-    ASSERT_EQ(Press("game/hint", 6), "");
+    ASSERT_EQ(Press("game/hint", 20), "");
     EXPECT_EQ(events["hint-shown 1.00 0.00 1.00 2.00"], 1);
     StepSeconds(1);
     ASSERT_EQ(Press("game/hint"), "");
@@ -161,7 +161,7 @@ TEST_F(HintTest, NothingIsChargedWhenNoMoveShows) {
         SCOPED_TRACE(c.name);
         events.clear();
         search_->answer = c.answer;
-        ASSERT_EQ(Press("game/hint", 6), "");
+        ASSERT_EQ(Press("game/hint", 20), "");
         EXPECT_EQ(events["hint-not-found"], 1);
         EXPECT_FALSE(hint_->IsShowing());
         EXPECT_EQ(Coins(), 100);
@@ -172,7 +172,7 @@ TEST_F(HintTest, NothingIsChargedWhenNoMoveShows) {
 TEST_F(HintTest, ABoardWithNoWayOutOffersTheStageRestart) {
     StartWith(1);
     search_->answer = Answer(Hint::Kind::NoWayOut);
-    ASSERT_EQ(Press("game/hint", 6), "");
+    ASSERT_EQ(Press("game/hint", 20), "");
     StepSeconds(0.5f);
     EXPECT_EQ(events["hint-no-way-out"], 1);
     EXPECT_EQ(events["popup-shown replay"], 1);
@@ -203,7 +203,7 @@ TEST_F(HintTest, TooFewCoinsOpenThePurchasePopupAndTheSearchWaitsForThem) {
     EXPECT_EQ(search_->started, 0);
 
     CurrenciesController::Set(CurrencyType::Coins, 50);
-    ASSERT_EQ(Press("popup/purchase/buy", 6), "");
+    ASSERT_EQ(Press("popup/purchase/buy", 20), "");
     EXPECT_FALSE(hint_->page->PowerUpsUIController()->powerUpPurchasePanel->IsOpened());
     EXPECT_EQ(search_->started, 1);
     EXPECT_EQ(events["hint-shown -1.00 0.00 -1.00 2.00"], 1);
@@ -235,10 +235,24 @@ TEST_F(HintTest, TheButtonIsLockedBelowItsLevelAndOffWhilePopupsShow) {
     EXPECT_FALSE(hint_->CanPress());
 }
 
+TEST_F(HintTest, APressOnAMovingBoardSearchesOnceItIsStill) {
+    StartWith(1);
+    search_->answer = MoveOf(2, 1);
+    // The lower screw of the upright plank goes: the screw flies and the plank swings on the other.
+    MoveScrew(4, 0);
+    ASSERT_EQ(Press("game/hint"), "");
+    EXPECT_EQ(search_->started, 0) << "searched on a board still moving";
+    EXPECT_TRUE(hint_->IsSearching());
+    EXPECT_EQ(PressReason("game/hint"), "not interactable");
+    StepSeconds(5);
+    EXPECT_EQ(search_->started, 1);
+    EXPECT_TRUE(hint_->IsShowing());
+}
+
 TEST_F(HintTest, AShownMoveGoesAfterItsTime) {
     StartWith(1, 1, R"(, "showSeconds": 1)");
     search_->answer = MoveOf(2, 0);
-    ASSERT_EQ(Press("game/hint", 6), "");
+    ASSERT_EQ(Press("game/hint", 20), "");
     ASSERT_TRUE(hint_->IsShowing());
     StepSeconds(1.2f);
     EXPECT_FALSE(hint_->IsShowing());

@@ -33,7 +33,7 @@ const char* const USAGE =
     "  boards explored per second by the search on board simulations and by the search that replays\n"
     "  every line on a rebuilt board, on the same stages with the same bounds (default: every 10th level)\n"
     "       tallowick-levels hints FILE [--levels A-B] [--every N] [--random-boards N] [--seeds N]\n"
-    "                                   [--budget S]\n"
+    "                                   [--budget S] [--times FILE]\n"
     "  the time to a hint from every stage's start and from boards reached by random legal play, and\n"
     "  how often following the hints on the game's board clears the stage, under every seed. The figures\n"
     "  are per core: run it alone on one (taskset -c 0).\n";
@@ -80,6 +80,17 @@ int Hints(const LevelDatabase& db, const HintOptions& options) {
                 options.seeds);
     for (const std::string& failure : f.failures)
         std::fprintf(stderr, "FAIL %s\n", failure.c_str());
+    if (!options.timesFile.empty()) {
+        // Every hint's time, one a line, so that runs split over several cores can be put together.
+        std::FILE* out = std::fopen(options.timesFile.c_str(), "w");
+        if (!out) {
+            std::fprintf(stderr, "tallowick-levels: cannot write %s\n", options.timesFile.c_str());
+            return 2;
+        }
+        for (double s : f.hintSeconds)
+            std::fprintf(out, "%.6f\n", s);
+        std::fclose(out);
+    }
     return f.failures.empty() ? 0 : 1;
 }
 
@@ -197,6 +208,8 @@ int main(int argc, char** argv) {
             selection.every = std::max(1, std::atoi(value()));
         else if (a == "--random-boards")
             hints.randomBoards = std::clamp(std::atoi(value()), 0, 20);
+        else if (a == "--times")
+            hints.timesFile = value();
         else if (a == "--budget")
             hints.budgetSeconds = std::clamp(std::atof(value()), 0.0, 600.0);
         else if (a == "--first-seed")

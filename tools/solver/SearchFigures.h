@@ -38,6 +38,7 @@ struct HintOptions {
     double budgetSeconds = 1;  // each hint's
     int maxMoves = 60;         // a run following hints gives up after this many
     MoveTiming timing;
+    std::string timesFile;     // where every hint's time goes, when set
 };
 
 struct HintFigures {
