@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClock.h"
 #include "framework/content/Content.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
@@ -54,27 +55,6 @@ constexpr int HEIGHT = 1920;
 constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr float DT = 1.0f / 60.0f;
 constexpr int DRAW_ONLY_FRAMES = 50;
-
-double CpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-}
-
-double Median(std::vector<double> v) {
-    return Quantile(std::move(v), 0.5);
-}
 
 // Sprites a stage puts on the board: planks and their shadows, plank holes, screws and their shadows,
 // board holes.

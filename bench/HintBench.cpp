@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchClock.h"
 #include "board/StageLoader.h"
 #include "boardsim/BoardHintSearch.h"
 #include "game/GameController.h"
@@ -37,23 +38,6 @@ namespace {
 constexpr float DT = 1.0f / 60.0f;
 constexpr int BLOCK = 30;
 constexpr int ROUNDS = 10;
-
-double CpuMs(clockid_t clock = CLOCK_THREAD_CPUTIME_ID) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double WallMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-double Quantile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-}
 
 // The stage with the most screws: the longest search.
 int HeaviestLevel(const LevelDatabase& db) {

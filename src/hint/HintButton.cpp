@@ -34,18 +34,6 @@ constexpr Color RING = Color::FromHex(0xFFD43B);
 // The power-up row is laid out for four buttons; with the hint's it keeps within the screen's margins.
 constexpr float ROW_SPACING = 24;
 
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
-Image* Icon(RectTransform* r, Sprite s) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetSprite(std::move(s));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
 Sprite Ring() {
     SvgBuilder svg(128, 128);
     svg.Circle(64, 64, 56, SvgStyle::Fill(Color{1, 1, 1, 0}).Stroke(Color::White(), 10));
@@ -90,8 +78,8 @@ HintController* HintController::Build(UIGame& page) {
     auto* hint = overlay->gameObject().AddComponent<HintController>();
     hint->page = &page;
 
-    RectTransform* ring = Centred(overlay->gameObject(), "Pulse", {0, 0}, {150, 150});
-    Icon(ring, Ring())->SetColor(RING);
+    RectTransform* ring = RectTransform::Centred(overlay->gameObject(), "Pulse", {0, 0}, {150, 150});
+    Image::AddIcon(*ring, Ring())->SetColor(RING);
     ring->gameObject().SetActive(false);
     hint->pulseRing = ring;
     hint->pointer = TutorialPointer::Create(overlay->gameObject());
@@ -102,45 +90,49 @@ HintController* HintController::Build(UIGame& page) {
     PUUIController* row = page.PowerUpsUIController();
     if (!row || !row->containerTransform) return hint;
     GameObject& rowObject = row->containerTransform->gameObject();
-    RectTransform* r = Centred(rowObject, "Hint Button", {0, 0}, {200, 200});
+    RectTransform* r = RectTransform::Centred(rowObject, "Hint Button", {0, 0}, {200, 200});
     auto* e = r->gameObject().AddComponent<LayoutElement>();
     e->SetPreferredWidth(200);
     e->SetPreferredHeight(200);
     hint->buttonObject = &r->gameObject();
     FitRow(*row->containerTransform, static_cast<int>(row->UIBehaviors().size()) + 1);
 
-    RectTransform* face = Centred(r->gameObject(), "Face", {0, 0}, {200, 200});
+    RectTransform* face = RectTransform::Centred(r->gameObject(), "Face", {0, 0}, {200, 200});
     AddShape(*face, FACE, Image::Shape::Rounded, 54, 10)->raycastTarget = true;
     hint->button = face->gameObject().AddComponent<Button>();
     UIId::Add(face->gameObject(), "game/hint");
-    Icon(Centred(face->gameObject(), "Icon", {0, 10}, {150, 150}), HintIcon());
+    Image::AddIcon(*RectTransform::Centred(face->gameObject(), "Icon", {0, 10}, {150, 150}), HintIcon());
 
-    RectTransform* price = Centred(face->gameObject(), "Price", {0, -82}, {150, 62});
+    RectTransform* price = RectTransform::Centred(face->gameObject(), "Price", {0, -82}, {150, 62});
     AddShape(*price, ORANGE, Image::Shape::Pill, 0, 4);
-    Icon(Centred(price->gameObject(), "Coin", {-42, 2}, {56, 56}), GamePageArt::Coin());
-    hint->priceText = Text::AddLabel(*Centred(price->gameObject(), "Text", {20, 2}, {90, 62}), "0", 42,
-                                     Color::White());
+    Image::AddIcon(*RectTransform::Centred(price->gameObject(), "Coin", {-42, 2}, {56, 56}),
+                   GamePageArt::Coin());
+    hint->priceText = Text::AddLabel(*RectTransform::Centred(price->gameObject(), "Text", {20, 2}, {90, 62}),
+                                     "0", 42, Color::White());
     hint->priceText->SetBold(true);
     hint->priceBadge = &price->gameObject();
 
-    RectTransform* free = Centred(face->gameObject(), "Free", {0, -82}, {150, 62});
+    RectTransform* free = RectTransform::Centred(face->gameObject(), "Free", {0, -82}, {150, 62});
     AddShape(*free, GREEN, Image::Shape::Pill, 0, 4);
-    Text::AddLabel(*Centred(free->gameObject(), "Text", {0, 2}, {150, 62}), "FREE", 40, Color::White())
+    Text::AddLabel(*RectTransform::Centred(free->gameObject(), "Text", {0, 2}, {150, 62}), "FREE", 40,
+                   Color::White())
         ->SetBold(true);
     hint->freeBadge = &free->gameObject();
 
-    RectTransform* busy = Centred(face->gameObject(), "Busy", {0, 0}, {200, 200});
+    RectTransform* busy = RectTransform::Centred(face->gameObject(), "Busy", {0, 0}, {200, 200});
     AddShape(*busy, DIM, Image::Shape::Rounded, 54, 0);
-    Text::AddLabel(*Centred(busy->gameObject(), "Dots", {0, 8}, {200, 120}), "...", 90, Color::White())
+    Text::AddLabel(*RectTransform::Centred(busy->gameObject(), "Dots", {0, 8}, {200, 120}), "...", 90,
+                   Color::White())
         ->SetBold(true);
     hint->busyObject = &busy->gameObject();
     busy->gameObject().SetActive(false);
 
-    RectTransform* lock = Centred(face->gameObject(), "Lock", {0, 0}, {200, 200});
+    RectTransform* lock = RectTransform::Centred(face->gameObject(), "Lock", {0, 0}, {200, 200});
     AddShape(*lock, LOCK_GREY, Image::Shape::Rounded, 54, 0);
-    Icon(Centred(lock->gameObject(), "Padlock", {0, 26}, {100, 100}), PUArt::Lock());
-    hint->lockText = Text::AddLabel(*Centred(lock->gameObject(), "Text", {0, -58}, {200, 60}), "LEVEL 1", 40,
-                                    Color::White());
+    Image::AddIcon(*RectTransform::Centred(lock->gameObject(), "Padlock", {0, 26}, {100, 100}),
+                   PUArt::Lock());
+    hint->lockText = Text::AddLabel(*RectTransform::Centred(lock->gameObject(), "Text", {0, -58}, {200, 60}),
+                                    "LEVEL 1", 40, Color::White());
     hint->lockText->SetBold(true);
     hint->lockObject = &lock->gameObject();
     lock->gameObject().SetActive(false);

@@ -33,16 +33,6 @@ RectTransform* Rect(GameObject& parent, const char* name, Vector2 amin, Vector2 
                     Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     return RectTransform::Create(&parent, name, amin, amax, pos, size, pivot);
 }
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-Image* Icon(RectTransform* r, Sprite s) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetSprite(std::move(s));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
 Button* MakeButton(RectTransform* r, Color face, const std::string& id) {
     Image* img = AddShape(*r, face, Image::Shape::Pill, 0, 8);
     img->raycastTarget = true;
@@ -60,52 +50,55 @@ PUUIBehavior* BuildButton(GameObject& row, PUBehavior& behavior, PUUIController&
     ui->panel = &panel;
     GameObject& o = r->gameObject();
 
-    ui->selectedOutlineObject = &Centred(o, "Selected", {0, 0}, {232, 232})->gameObject();
+    ui->selectedOutlineObject = &RectTransform::Centred(o, "Selected", {0, 0}, {232, 232})->gameObject();
     AddShape(*ui->selectedOutlineObject->GetComponent<RectTransform>(), Color::FromHex(0xFFD43B),
              Image::Shape::Rounded, 64, 0);
     ui->selectedOutlineObject->SetActive(false);
 
-    RectTransform* face = Centred(o, "Face", {0, 0}, {200, 200});
+    RectTransform* face = RectTransform::Centred(o, "Face", {0, 0}, {200, 200});
     ui->backgroundImage = AddShape(*face, CREAM, Image::Shape::Rounded, 54, 10);
     ui->backgroundImage->raycastTarget = true;
     ui->button = face->gameObject().AddComponent<Button>();
     UIId::Add(face->gameObject(), "game/powerups/" + type);
 
-    RectTransform* content = Centred(face->gameObject(), "Content", {0, 0}, {200, 200});
+    RectTransform* content = RectTransform::Centred(face->gameObject(), "Content", {0, 0}, {200, 200});
     ui->defaultElementsObject = &content->gameObject();
-    ui->iconImage =
-        Icon(Centred(content->gameObject(), "Icon", {0, 6}, {150, 150}), PUArt::Icon(behavior.Type()));
+    ui->iconImage = Image::AddIcon(*RectTransform::Centred(content->gameObject(), "Icon", {0, 6}, {150, 150}),
+                                   PUArt::Icon(behavior.Type()));
 
-    RectTransform* badge = Centred(content->gameObject(), "Amount", {76, 76}, {76, 76});
+    RectTransform* badge = RectTransform::Centred(content->gameObject(), "Amount", {76, 76}, {76, 76});
     AddShape(*badge, ORANGE, Image::Shape::Circle, 0, 4);
-    ui->amountText =
-        Text::AddLabel(*Centred(badge->gameObject(), "Text", {0, 2}, {76, 76}), "0", 44, Color::White());
+    ui->amountText = Text::AddLabel(*RectTransform::Centred(badge->gameObject(), "Text", {0, 2}, {76, 76}),
+                                    "0", 44, Color::White());
     ui->amountContainerObject = &badge->gameObject();
 
-    RectTransform* buy = Centred(content->gameObject(), "Buy", {76, 76}, {76, 76});
+    RectTransform* buy = RectTransform::Centred(content->gameObject(), "Buy", {76, 76}, {76, 76});
     AddShape(*buy, GREEN, Image::Shape::Circle, 0, 4);
-    Text::AddLabel(*Centred(buy->gameObject(), "Plus", {0, 4}, {76, 76}), "+", 62, Color::White());
+    Text::AddLabel(*RectTransform::Centred(buy->gameObject(), "Plus", {0, 4}, {76, 76}), "+", 62,
+                   Color::White());
     ui->amountPurchaseObject = &buy->gameObject();
 
-    RectTransform* busy = Centred(content->gameObject(), "Busy", {0, 0}, {200, 200});
+    RectTransform* busy = RectTransform::Centred(content->gameObject(), "Busy", {0, 0}, {200, 200});
     AddShape(*busy, DIM, Image::Shape::Rounded, 54, 0);
     ui->busyStateVisualsObject = &busy->gameObject();
     busy->gameObject().SetActive(false);
 
-    RectTransform* timer = Centred(content->gameObject(), "Timer", {0, 0}, {200, 200});
+    RectTransform* timer = RectTransform::Centred(content->gameObject(), "Timer", {0, 0}, {200, 200});
     ui->timerBackground = AddShape(*timer, Color{0.3f, 0.64f, 1, 0.75f}, Image::Shape::Rounded, 54, 0);
     ui->timerBackground->type = Image::Type::Filled;
-    ui->timerText = Text::AddLabel(*Centred(timer->gameObject(), "Seconds", {0, 0}, {200, 200}), "10", 88,
-                                   Color::White());
+    ui->timerText =
+        Text::AddLabel(*RectTransform::Centred(timer->gameObject(), "Seconds", {0, 0}, {200, 200}), "10", 88,
+                       Color::White());
     ui->timerText->SetBold(true);
     ui->timerObject = &timer->gameObject();
     timer->gameObject().SetActive(false);
 
-    RectTransform* lock = Centred(face->gameObject(), "Lock", {0, 0}, {200, 200});
+    RectTransform* lock = RectTransform::Centred(face->gameObject(), "Lock", {0, 0}, {200, 200});
     AddShape(*lock, LOCK_GREY, Image::Shape::Rounded, 54, 0);
-    Icon(Centred(lock->gameObject(), "Padlock", {0, 26}, {100, 100}), PUArt::Lock());
-    ui->lockText = Text::AddLabel(*Centred(lock->gameObject(), "Text", {0, -58}, {200, 60}), "LEVEL 1", 40,
-                                  Color::White());
+    Image::AddIcon(*RectTransform::Centred(lock->gameObject(), "Padlock", {0, 26}, {100, 100}),
+                   PUArt::Lock());
+    ui->lockText = Text::AddLabel(*RectTransform::Centred(lock->gameObject(), "Text", {0, -58}, {200, 60}),
+                                  "LEVEL 1", 40, Color::White());
     ui->lockText->SetBold(true);
     ui->lockStateObject = &lock->gameObject();
     lock->gameObject().SetActive(false);
@@ -120,7 +113,7 @@ RectTransform* PopupCard(GameObject& pageRoot, const char* name, GameObject*& ro
     Image* back = AddShape(*dim, DIM, Image::Shape::Rectangle, 0, 0);
     back->raycastTarget = true;
     root = &dim->gameObject();
-    RectTransform* card = Centred(dim->gameObject(), "Card", {0, 40}, size);
+    RectTransform* card = RectTransform::Centred(dim->gameObject(), "Card", {0, 40}, size);
     AddShape(*card, CREAM, Image::Shape::Rounded, 60, 14)->raycastTarget = true;
     return card;
 }
@@ -140,47 +133,52 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         auto* p = pageRoot.AddComponent<PUUIPurchasePanel>();
         RectTransform* card = PopupCard(pageRoot, "Purchase Popup", p->powerUpPurchasePanel, {880, 1000});
         GameObject& c = card->gameObject();
-        Text::AddLabel(*Centred(c, "Title", {0, 410}, {800, 100}), "Get more!", 72, ORANGE_DARK)
+        Text::AddLabel(*RectTransform::Centred(c, "Title", {0, 410}, {800, 100}), "Get more!", 72,
+                       ORANGE_DARK)
             ->SetBold(true);
-        RectTransform* coins = Centred(c, "Balance", {0, 600}, {300, 96});
+        RectTransform* coins = RectTransform::Centred(c, "Balance", {0, 600}, {300, 96});
         AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
         p->currencyPanel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-        p->currencyPanel->iconImage =
-            Icon(Rect(coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-20, 4}, {110, 110}, {0, 0.5f}),
-                 GamePageArt::Coin());
+        p->currencyPanel->iconImage = Image::AddIcon(
+            *Rect(coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-20, 4}, {110, 110}, {0, 0.5f}),
+            GamePageArt::Coin());
         p->currencyPanel->amountText = Text::AddLabel(
             *Rect(coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-100, 0}), "0", 54, INK);
-        RectTransform* preview = Centred(c, "Preview", {0, 200}, {280, 280});
+        RectTransform* preview = RectTransform::Centred(c, "Preview", {0, 200}, {280, 280});
         AddShape(*preview, Color::White(), Image::Shape::Circle, 0, 6);
-        p->powerUpPurchasePreview =
-            Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {220, 220}), Sprite{});
+        p->powerUpPurchasePreview = Image::AddIcon(
+            *RectTransform::Centred(preview->gameObject(), "Icon", {0, 0}, {220, 220}), Sprite{});
         p->powerUpPurchaseAmountText =
-            Text::AddLabel(*Centred(c, "Amount", {150, 90}, {160, 90}), "x1", 66, ORANGE_DARK);
+            Text::AddLabel(*RectTransform::Centred(c, "Amount", {150, 90}, {160, 90}), "x1", 66, ORANGE_DARK);
         p->powerUpPurchaseAmountText->SetBold(true);
         p->powerUpPurchaseDescriptionText =
-            Text::AddLabel(*Centred(c, "Description", {0, -40}, {760, 170}), "", 46, INK);
+            Text::AddLabel(*RectTransform::Centred(c, "Description", {0, -40}, {760, 170}), "", 46, INK);
         p->powerUpPurchaseDescriptionText->SetWrap(true);
-        p->messageText = Text::AddLabel(*Centred(c, "Message", {0, -150}, {760, 60}), "", 40, RED);
+        p->messageText =
+            Text::AddLabel(*RectTransform::Centred(c, "Message", {0, -150}, {760, 60}), "", 40, RED);
 
-        RectTransform* buy = Centred(c, "Buy", {0, -280}, {460, 140});
+        RectTransform* buy = RectTransform::Centred(c, "Buy", {0, -280}, {460, 140});
         p->purchaseButton = MakeButton(buy, GREEN, "popup/purchase/buy");
-        Icon(Centred(buy->gameObject(), "Coin", {-90, 4}, {96, 96}), GamePageArt::Coin());
-        p->powerUpPurchasePriceText = Text::AddLabel(
-            *Centred(buy->gameObject(), "Price", {40, 2}, {240, 120}), "0", 68, Color::White());
+        Image::AddIcon(*RectTransform::Centred(buy->gameObject(), "Coin", {-90, 4}, {96, 96}),
+                       GamePageArt::Coin());
+        p->powerUpPurchasePriceText =
+            Text::AddLabel(*RectTransform::Centred(buy->gameObject(), "Price", {40, 2}, {240, 120}), "0", 68,
+                           Color::White());
         p->powerUpPurchasePriceText->SetBold(true);
 
-        RectTransform* video = Centred(c, "Video", {0, -280}, {460, 140});
+        RectTransform* video = RectTransform::Centred(c, "Video", {0, -280}, {460, 140});
         p->purchaseRVButton = MakeButton(video, BLUE, "popup/purchase/video");
-        Text::AddLabel(*Centred(video->gameObject(), "Label", {0, 2}, {440, 120}), "Watch video", 58,
-                       Color::White())
+        Text::AddLabel(*RectTransform::Centred(video->gameObject(), "Label", {0, 2}, {440, 120}),
+                       "Watch video", 58, Color::White())
             ->SetBold(true);
 
-        RectTransform* close = Centred(c, "Close", {390, 450}, {110, 110});
+        RectTransform* close = RectTransform::Centred(c, "Close", {390, 450}, {110, 110});
         Image* x = AddShape(*close, RED, Image::Shape::Circle, 0, 6);
         x->raycastTarget = true;
         UIId::Add(close->gameObject(), "popup/purchase/close");
         p->closeButton = close->gameObject().AddComponent<Button>();
-        Text::AddLabel(*Centred(close->gameObject(), "X", {0, 4}, {110, 110}), "X", 62, Color::White())
+        Text::AddLabel(*RectTransform::Centred(close->gameObject(), "X", {0, 4}, {110, 110}), "X", 62,
+                       Color::White())
             ->SetBold(true);
         p->Init();
         powerUpPurchasePanel = p;
@@ -189,19 +187,21 @@ void PUUIController::BuildParts(GameObject& pageRoot) {
         auto* u = pageRoot.AddComponent<PUUIUnlockPanel>();
         RectTransform* card = PopupCard(pageRoot, "Unlock Popup", u->powerUpPanel, {880, 900});
         GameObject& c = card->gameObject();
-        Text::AddLabel(*Centred(c, "Title", {0, 360}, {800, 100}), "New booster!", 76, ORANGE_DARK)
+        Text::AddLabel(*RectTransform::Centred(c, "Title", {0, 360}, {800, 100}), "New booster!", 76,
+                       ORANGE_DARK)
             ->SetBold(true);
-        RectTransform* preview = Centred(c, "Preview", {0, 130}, {300, 300});
+        RectTransform* preview = RectTransform::Centred(c, "Preview", {0, 130}, {300, 300});
         AddShape(*preview, Color::White(), Image::Shape::Circle, 0, 6);
         u->previewRect = preview;
-        u->powerUpPurchasePreview =
-            Icon(Centred(preview->gameObject(), "Icon", {0, 0}, {240, 240}), Sprite{});
+        u->powerUpPurchasePreview = Image::AddIcon(
+            *RectTransform::Centred(preview->gameObject(), "Icon", {0, 0}, {240, 240}), Sprite{});
         u->powerUpPurchaseDescriptionText =
-            Text::AddLabel(*Centred(c, "Description", {0, -110}, {760, 170}), "", 48, INK);
+            Text::AddLabel(*RectTransform::Centred(c, "Description", {0, -110}, {760, 170}), "", 48, INK);
         u->powerUpPurchaseDescriptionText->SetWrap(true);
-        RectTransform* ok = Centred(c, "Close", {0, -310}, {420, 140});
+        RectTransform* ok = RectTransform::Centred(c, "Close", {0, -310}, {420, 140});
         u->closeButton = MakeButton(ok, ORANGE, "popup/unlock/close");
-        Text::AddLabel(*Centred(ok->gameObject(), "Label", {0, 2}, {400, 120}), "Got it!", 62, Color::White())
+        Text::AddLabel(*RectTransform::Centred(ok->gameObject(), "Label", {0, 2}, {400, 120}), "Got it!", 62,
+                       Color::White())
             ->SetBold(true);
         u->Init();
         powerUpUnlockPanel = u;

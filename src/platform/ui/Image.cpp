@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UIPainter.h"
 
 namespace Platform {
+
+Image* Image::AddIcon(RectTransform& r, Sprite s) {
+    auto* img = r.gameObject().AddComponent<Image>();
+    img->SetSprite(std::move(s));
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
+}
 
 void Image::SetSprite(Sprite s) {
     sprite_ = std::move(s);

@@ -16,6 +16,9 @@ public:
         float left = 0, bottom = 0, right = 0, top = 0;
     };
 
+    // A sprite shown whole (its aspect kept) on r's object; taps pass through it.
+    static Image* AddIcon(RectTransform& r, Sprite s);
+
     const Sprite& sprite() const { return sprite_; }
     void SetSprite(Sprite s);
     Type type = Type::Simple;

@@ -9,6 +9,11 @@
 
 namespace Platform {
 
+RectTransform* RectTransform::Centred(GameObject& parent, std::string name, Vector2 anchoredPosition,
+                                      Vector2 sizeDelta) {
+    return Create(&parent, std::move(name), {0.5f, 0.5f}, {0.5f, 0.5f}, anchoredPosition, sizeDelta);
+}
+
 RectTransform* RectTransform::Create(GameObject* parent, std::string name, Vector2 anchorMin,
                                      Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta,
                                      Vector2 pivot) {

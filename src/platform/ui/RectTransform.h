@@ -38,6 +38,9 @@ public:
     // A new object under parent holding only this rectangle, placed in one call.
     static RectTransform* Create(GameObject* parent, std::string name, Vector2 anchorMin, Vector2 anchorMax,
                                  Vector2 anchoredPosition, Vector2 sizeDelta, Vector2 pivot = {0.5f, 0.5f});
+    // The same, anchored and pivoted at the parent's centre: how most page pieces are placed.
+    static RectTransform* Centred(GameObject& parent, std::string name, Vector2 anchoredPosition,
+                                  Vector2 sizeDelta);
     // Anchors 0,0 to 1,1, no offsets: covers the parent.
     void Stretch();
     void SetSizeWithCurrentAnchors(Axis axis, float size);

@@ -41,14 +41,6 @@ Image* Shape(RectTransform* r, Color c, Image::Shape shape, float radius = 30, b
     return UIPalette::AddShape(*r, c, shape, radius, shadow ? 8 : 0);
 }
 
-Image* Icon(RectTransform* r, Sprite sprite) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetSprite(std::move(sprite));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
-
 Text* Label(RectTransform* r, const std::string& text, int size, Color c,
             TextAnchor anchor = TextAnchor::MiddleCenter) {
     return Text::AddLabel(*r, text, size, c, anchor);
@@ -108,9 +100,9 @@ void BuildTopBar(GameObject& area, UIGame& page) {
                                                  {262, 96}, {0, 0.5f});
     Shape(coins, CREAM, Image::Shape::Pill);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f},
-                                                  {-22, 4}, {116, 116}, {0, 0.5f}),
-                            GamePageArt::Coin());
+    panel->iconImage = Image::AddIcon(*RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f},
+                                                             {0, 0.5f}, {-22, 4}, {116, 116}, {0, 0.5f}),
+                                      GamePageArt::Coin());
     panel->amountText =
         Label(RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0",
               54, INK);
@@ -163,9 +155,9 @@ void BuildStatus(GameObject& area, UIGame& page) {
     freeze->SetFillAmount(0);
     freeze->SetEnabled(false);
     visualiser->fillImage = freeze;
-    Icon(RectTransform::Create(&timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2}, {74, 74},
-                               {0, 0.5f}),
-         GamePageArt::Clock());
+    Image::AddIcon(*RectTransform::Create(&timer->gameObject(), "Clock", {0, 0.5f}, {0, 0.5f}, {10, 2},
+                                          {74, 74}, {0, 0.5f}),
+                   GamePageArt::Clock());
     visualiser->timerText =
         Label(RectTransform::Create(&timer->gameObject(), "Time", {0, 0}, {1, 1}, {40, 2}, {-90, 0}), "00:00",
               50, INK);
@@ -176,9 +168,9 @@ void BuildStatus(GameObject& area, UIGame& page) {
     page.replayButton = RoundButton(area, "Replay Button", {1, 1}, {-40, -168}, BLUE, group);
     UIId::Add(page.replayButton->gameObject(), "game/replay");
     page.replayButtonFadeAnimation.fadeCanvasGroup = group;
-    Icon(RectTransform::Create(&page.replayButton->gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                               {84, 84}),
-         GamePageArt::ReplayArrow());
+    Image::AddIcon(*RectTransform::Create(&page.replayButton->gameObject(), "Icon", {0.5f, 0.5f},
+                                          {0.5f, 0.5f}, {0, 0}, {84, 84}),
+                   GamePageArt::ReplayArrow());
 }
 
 void BuildBottom(GameObject& area, UIGame& page) {
@@ -245,9 +237,9 @@ void BuildStageCover(GameObject& pageObject, UIGame& page) {
     RectTransform* cover = Fill(pageObject, "Stage Complete");
     Image* back = Shape(cover, Color::FromHex(0xFFF1DC), Image::Shape::Rectangle, 0, false);
     back->raycastTarget = true;  // nothing on the page reacts while the board changes beneath
-    Icon(
-        RectTransform::Create(&cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {260, 260}),
-        GamePageArt::Star());
+    Image::AddIcon(*RectTransform::Create(&cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130},
+                                          {260, 260}),
+                   GamePageArt::Star());
     Label(RectTransform::Create(&cover->gameObject(), "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70},
                                 {900, 140}),
           "Stage clear!", 96, ORANGE_DARK);

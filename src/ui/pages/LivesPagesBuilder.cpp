@@ -34,16 +34,6 @@ namespace {
 constexpr Color RED = Color::FromHex(0xF0605D);
 constexpr Color DIM{0.16f, 0.09f, 0.04f, 1};
 
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-Image* Icon(RectTransform* r, Sprite s) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetSprite(std::move(s));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
 Text* Label(RectTransform* r, const char* text, int size, Color colour, bool bold = false) {
     Text* t = Text::AddLabel(*r, text, size, colour);
     t->SetBold(bold);
@@ -55,17 +45,19 @@ Button* Pressable(RectTransform* r, const char* id) {
 }
 Button* PillButton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face, const char* text,
                    const char* id, Text** label = nullptr) {
-    RectTransform* r = Centred(parent, name, pos, size);
+    RectTransform* r = RectTransform::Centred(parent, name, pos, size);
     AddShape(*r, face, Image::Shape::Pill, 0, 10)->raycastTarget = true;
-    Text* t = Label(Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), text, 64, Color::White(), true);
+    Text* t = Label(RectTransform::Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), text, 64,
+                    Color::White(), true);
     if (label) *label = t;
     return Pressable(r, id);
 }
 Button* RoundButton(GameObject& parent, const char* name, Vector2 pos, float size, Color face, Sprite icon,
                     const char* id) {
-    RectTransform* r = Centred(parent, name, pos, {size, size});
+    RectTransform* r = RectTransform::Centred(parent, name, pos, {size, size});
     AddShape(*r, face, Image::Shape::Circle, 0, 8)->raycastTarget = true;
-    Icon(Centred(r->gameObject(), "Icon", {0, 2}, {size * 0.6f, size * 0.6f}), std::move(icon));
+    Image::AddIcon(*RectTransform::Centred(r->gameObject(), "Icon", {0, 2}, {size * 0.6f, size * 0.6f}),
+                   std::move(icon));
     return Pressable(r, id);
 }
 
@@ -158,12 +150,13 @@ Image* Shade(GameObject& parent, Color c) {
     return img;
 }
 RectTransform* Card(GameObject& parent, const char* name, Vector2 pos, Vector2 size, const char* title) {
-    RectTransform* card = Centred(parent, name, pos, size);
+    RectTransform* card = RectTransform::Centred(parent, name, pos, size);
     AddShape(*card, CREAM, Image::Shape::Rounded, 48, 14)->raycastTarget = true;
     RectTransform* head = RectTransform::Create(&card->gameObject(), "Title", {0, 1}, {1, 1}, {0, -20},
                                                 {-60, 150}, {0.5f, 1});
     AddShape(*head, ORANGE, Image::Shape::Pill, 0, 6);
-    Label(Centred(head->gameObject(), "Text", {0, 3}, {size.x - 120, 150}), title, 70, Color::White(), true);
+    Label(RectTransform::Centred(head->gameObject(), "Text", {0, 3}, {size.x - 120, 150}), title, 70,
+          Color::White(), true);
     return card;
 }
 
@@ -182,9 +175,9 @@ CurrencyUIPanelSimple* CoinPill(GameObject& area, Vector2 topLeft, UIScaleAnimat
         RectTransform::Create(&area, "Coins", {0, 1}, {0, 1}, {topLeft.x + 131, topLeft.y}, {262, 96});
     AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f}, {-22, 4},
-                                                  {116, 116}, {0, 0.5f}),
-                            GamePageArt::Coin());
+    panel->iconImage = Image::AddIcon(*RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f},
+                                                             {0, 0.5f}, {-22, 4}, {116, 116}, {0, 0.5f}),
+                                      GamePageArt::Coin());
     panel->amountText = Text::AddLabel(
         *RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54, INK);
     scalable.rect = coins;
@@ -197,11 +190,11 @@ LivesIndicator* LivesBadge(GameObject& parent, RectTransform* rect, AddLivesPane
     auto* badge = rect->gameObject().AddComponent<LivesIndicator>();
     RectTransform* heart = RectTransform::Create(&rect->gameObject(), "Heart", {0, 0.5f}, {0, 0.5f}, {-22, 4},
                                                  {116, 116}, {0, 0.5f});
-    Icon(heart, Heart("lives/heart", RED));
-    badge->livesCountText = Label(Centred(heart->gameObject(), "Count", {0, 4}, {100, 100}), "5", 50,
-                                  Color::White(), true);
-    RectTransform* inf = Centred(heart->gameObject(), "Infinity", {0, 4}, {84, 84});
-    Icon(inf, Infinity());
+    Image::AddIcon(*heart, Heart("lives/heart", RED));
+    badge->livesCountText = Label(RectTransform::Centred(heart->gameObject(), "Count", {0, 4}, {100, 100}),
+                                  "5", 50, Color::White(), true);
+    RectTransform* inf = RectTransform::Centred(heart->gameObject(), "Infinity", {0, 4}, {84, 84});
+    Image::AddIcon(*inf, Infinity());
     badge->infinityImage = &inf->gameObject();
     inf->gameObject().SetActive(false);
     badge->durationText =
@@ -227,11 +220,13 @@ AddLivesPanel* AddLivesPopup(GameObject& pageObject, const char* idPrefix) {
     RectTransform* card = Card(root->gameObject(), "Panel", {0, 0}, {860, 900}, "More lives");
     popup->panel = card;
     GameObject& c = card->gameObject();
-    Icon(Centred(c, "Heart", {0, 130}, {300, 300}), Heart("lives/heart-big", RED));
-    popup->livesAmountText = Label(Centred(c, "Count", {0, 140}, {200, 200}), "0", 120, Color::White(), true);
-    Label(Centred(c, "Next", {0, -60}, {700, 60}), "Next life in", 44, INK);
-    popup->timeText = Label(Centred(c, "Time", {0, -125}, {700, 80}), "20:00", 64, ORANGE_DARK, true);
-    popup->messageText = Label(Centred(c, "Message", {0, -205}, {760, 60}), "", 38, INK);
+    Image::AddIcon(*RectTransform::Centred(c, "Heart", {0, 130}, {300, 300}), Heart("lives/heart-big", RED));
+    popup->livesAmountText =
+        Label(RectTransform::Centred(c, "Count", {0, 140}, {200, 200}), "0", 120, Color::White(), true);
+    Label(RectTransform::Centred(c, "Next", {0, -60}, {700, 60}), "Next life in", 44, INK);
+    popup->timeText =
+        Label(RectTransform::Centred(c, "Time", {0, -125}, {700, 80}), "20:00", 64, ORANGE_DARK, true);
+    popup->messageText = Label(RectTransform::Centred(c, "Message", {0, -205}, {760, 60}), "", 38, INK);
     const std::string prefix = idPrefix;
     static std::string ids[4];
     // The ids live as long as the process; one set per page that carries the popup.
@@ -261,20 +256,23 @@ UIMainMenu* LivesPagesBuilder::BuildMainMenu(GameObject& uiRoot) {
     page->addLivesPanel->transform().SetAsLastSibling();
 
     // The name on a sign at the top, leaving the middle of the screen to the level map behind the page.
-    RectTransform* title = Centred(*area, "Title", {0, 700}, {760, 190});
+    RectTransform* title = RectTransform::Centred(*area, "Title", {0, 700}, {760, 190});
     AddShape(*title, CREAM, Image::Shape::Rounded, 60, 10);
-    Label(Centred(title->gameObject(), "Name", {0, 22}, {740, 120}), "Tallowick", 104, ORANGE_DARK, true);
-    Label(Centred(title->gameObject(), "Tagline", {0, -52}, {740, 50}), "Unscrew. Drop. Clear.", 38, INK);
+    Label(RectTransform::Centred(title->gameObject(), "Name", {0, 22}, {740, 120}), "Tallowick", 104,
+          ORANGE_DARK, true);
+    Label(RectTransform::Centred(title->gameObject(), "Tagline", {0, -52}, {740, 50}),
+          "Unscrew. Drop. Clear.", 38, INK);
 
     // The side buttons: the fortune wheel at the left edge, the skin store at the right.
     auto sideButton = [&](const char* name, float x, Vector2 anchor, Sprite icon, const char* tag, const char* id,
                           UIMainMenuButton& side) {
         RectTransform* r = RectTransform::Create(area, name, anchor, anchor, {x, 400}, {170, 170});
         AddShape(*r, CREAM, Image::Shape::Circle, 0, 10)->raycastTarget = true;
-        Icon(Centred(r->gameObject(), "Icon", {0, 8}, {136, 136}), std::move(icon));
-        RectTransform* t = Centred(r->gameObject(), "Tag", {0, -80}, {170, 58});
+        Image::AddIcon(*RectTransform::Centred(r->gameObject(), "Icon", {0, 8}, {136, 136}), std::move(icon));
+        RectTransform* t = RectTransform::Centred(r->gameObject(), "Tag", {0, -80}, {170, 58});
         AddShape(*t, ORANGE, Image::Shape::Pill, 0, 5);
-        Label(Centred(t->gameObject(), "Label", {0, 2}, {160, 58}), tag, 38, Color::White(), true);
+        Label(RectTransform::Centred(t->gameObject(), "Label", {0, 2}, {160, 58}), tag, 38, Color::White(),
+              true);
         side.rect = r;
         return Pressable(r, id);
     };
@@ -316,25 +314,32 @@ UIGameOver* LivesPagesBuilder::BuildGameOver(GameObject& uiRoot) {
     RectTransform* lives = RectTransform::Create(area, "Lives", {1, 1}, {1, 1}, {-56 - 170, -76}, {340, 96});
     page->livesIndicator = LivesBadge(*area, lives, page->addLivesPanel, "gameover/lives/add");
 
-    RectTransform* title = Centred(*area, "Title", {0, 480}, {1000, 400});
-    Icon(Centred(title->gameObject(), "Clock", {0, 70}, {280, 280}), GamePageArt::Clock());
-    Label(Centred(title->gameObject(), "Text", {0, -150}, {1000, 140}), "Out of time!", 100, Color::White(), true);
+    RectTransform* title = RectTransform::Centred(*area, "Title", {0, 480}, {1000, 400});
+    Image::AddIcon(*RectTransform::Centred(title->gameObject(), "Clock", {0, 70}, {280, 280}),
+                   GamePageArt::Clock());
+    Label(RectTransform::Centred(title->gameObject(), "Text", {0, -150}, {1000, 140}), "Out of time!", 100,
+          Color::White(), true);
     page->levelFailed.rect = title;
 
     Button* revive = PillButton(*area, "Revive", {0, 40}, {620, 190}, GREEN, "", "gameover/revive");
     RectTransform* reviveRect = revive->gameObject().GetComponent<RectTransform>();
-    Icon(Centred(reviveRect->gameObject(), "Clock", {-190, 4}, {120, 120}), GamePageArt::Clock());
+    Image::AddIcon(*RectTransform::Centred(reviveRect->gameObject(), "Clock", {-190, 4}, {120, 120}),
+                   GamePageArt::Clock());
     page->additionalTimeText =
-        Label(Centred(reviveRect->gameObject(), "Time", {70, 3}, {380, 150}), "+30", 80, Color::White(), true);
+        Label(RectTransform::Centred(reviveRect->gameObject(), "Time", {70, 3}, {380, 150}), "+30", 80,
+              Color::White(), true);
     page->reviveButton = revive;
     page->reviveButtonScalable.rect = reviveRect;
-    page->messageText = Label(Centred(*area, "Message", {0, -110}, {900, 60}), "", 42, Color::White());
+    page->messageText =
+        Label(RectTransform::Centred(*area, "Message", {0, -110}, {900, 60}), "", 42, Color::White());
 
     page->replayButton = PillButton(*area, "Replay", {90, -420}, {480, 160}, ORANGE, "Replay", "gameover/replay");
     page->replayButtonScalable.rect = page->replayButton->gameObject().GetComponent<RectTransform>();
-    RectTransform* heart = Centred(page->replayButtonScalable.rect->gameObject(), "Cost", {250, 60}, {90, 90});
-    Icon(heart, Heart("lives/heart-cost", RED));
-    Label(Centred(heart->gameObject(), "Text", {0, 4}, {90, 90}), "-1", 34, Color::White(), true);
+    RectTransform* heart =
+        RectTransform::Centred(page->replayButtonScalable.rect->gameObject(), "Cost", {250, 60}, {90, 90});
+    Image::AddIcon(*heart, Heart("lives/heart-cost", RED));
+    Label(RectTransform::Centred(heart->gameObject(), "Text", {0, 4}, {90, 90}), "-1", 34, Color::White(),
+          true);
     page->menuButton = RoundButton(*area, "Menu", {-300, -420}, 160, BLUE, House(), "gameover/menu");
     page->menuButtonScalable.rect = page->menuButton->gameObject().GetComponent<RectTransform>();
     page->addLivesPanel->transform().SetAsLastSibling();
@@ -361,10 +366,12 @@ UIPause* LivesPagesBuilder::BuildPause(GameObject& uiRoot) {
     pop->closeBigButton = nullptr;
     RectTransform* q = Card(popRoot->gameObject(), "Panel", {0, 0}, {860, 760}, "Quit level?");
     GameObject& qc = q->gameObject();
-    Label(Centred(qc, "Text", {0, 110}, {740, 160}), "Your progress on this level will be lost.", 46, INK);
-    RectTransform* heart = Centred(qc, "Heart", {0, -40}, {130, 130});
-    Icon(heart, Heart("lives/heart-quit", RED));
-    Label(Centred(heart->gameObject(), "Text", {0, 4}, {130, 130}), "-1", 44, Color::White(), true);
+    Label(RectTransform::Centred(qc, "Text", {0, 110}, {740, 160}),
+          "Your progress on this level will be lost.", 46, INK);
+    RectTransform* heart = RectTransform::Centred(qc, "Heart", {0, -40}, {130, 130});
+    Image::AddIcon(*heart, Heart("lives/heart-quit", RED));
+    Label(RectTransform::Centred(heart->gameObject(), "Text", {0, 4}, {130, 130}), "-1", 44, Color::White(),
+          true);
     pop->closeSmallButton = RoundButton(qc, "Close", {380, 330}, 110, RED, Cross(), "pause/quit/close");
     pop->confirmButton = PillButton(qc, "Confirm", {-150, -250}, {380, 150}, RED, "Quit", "pause/quit/confirm");
     pop->closeBigButton = PillButton(qc, "Stay", {200, -250}, {300, 150}, GREEN, "Stay", "pause/quit/stay");
@@ -384,11 +391,14 @@ ReplayPopupBehavior* LivesPagesBuilder::BuildReplayPopup(GameObject& uiRoot, UIG
     RectTransform* card = Card(*o, "Panel", {0, 0}, {860, 820}, "Restart stage");
     popup->panel = card;
     GameObject& c = card->gameObject();
-    Icon(Centred(c, "Arrow", {0, 140}, {200, 200}), GamePageArt::ReplayArrow())->SetColor(BLUE);
+    Image::AddIcon(*RectTransform::Centred(c, "Arrow", {0, 140}, {200, 200}), GamePageArt::ReplayArrow())
+        ->SetColor(BLUE);
     Button* coins = PillButton(c, "Coins", {0, -70}, {560, 150}, GREEN, "", "popup/replay/coins");
     RectTransform* cr = coins->gameObject().GetComponent<RectTransform>();
-    Icon(Centred(cr->gameObject(), "Coin", {-150, 4}, {110, 110}), GamePageArt::Coin());
-    popup->coinsText = Label(Centred(cr->gameObject(), "Price", {50, 3}, {300, 150}), "0", 70, Color::White(), true);
+    Image::AddIcon(*RectTransform::Centred(cr->gameObject(), "Coin", {-150, 4}, {110, 110}),
+                   GamePageArt::Coin());
+    popup->coinsText = Label(RectTransform::Centred(cr->gameObject(), "Price", {50, 3}, {300, 150}), "0", 70,
+                             Color::White(), true);
     popup->coinsButton = coins;
     popup->adButton = PillButton(c, "Video", {0, -250}, {560, 130}, BLUE, "Watch video", "popup/replay/video");
     popup->exitButton = RoundButton(c, "Close", {380, 360}, 110, RED, Cross(), "popup/replay/close");

@@ -25,22 +25,12 @@ using namespace UIPalette;
 
 namespace {
 
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-Image* Icon(RectTransform* r, Sprite s) {
-    auto* img = r->gameObject().AddComponent<Image>();
-    img->SetSprite(std::move(s));
-    img->preserveAspect = true;
-    img->raycastTarget = false;
-    return img;
-}
 Button* PillButton(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face,
                    const char* label, const char* id) {
-    RectTransform* r = Centred(parent, name, pos, size);
+    RectTransform* r = RectTransform::Centred(parent, name, pos, size);
     AddShape(*r, face, Image::Shape::Pill, 0, 10)->raycastTarget = true;
-    Text::AddLabel(*Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), label, 66,
-                   Color::White())
+    Text::AddLabel(*RectTransform::Centred(r->gameObject(), "Label", {0, 3}, {size.x - 40, size.y}), label,
+                   66, Color::White())
         ->SetBold(true);
     UIId::Add(r->gameObject(), id);
     return r->gameObject().AddComponent<Button>();
@@ -75,31 +65,34 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     RectTransform* coins = RectTransform::Create(&area, "Coins", {0, 1}, {0, 1}, {56 + 131, -76}, {262, 96});
     AddShape(*coins, CREAM, Image::Shape::Pill, 0, 8);
     auto* panel = coins->gameObject().AddComponent<CurrencyUIPanelSimple>();
-    panel->iconImage = Icon(RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f}, {0, 0.5f},
-                                                  {-22, 4}, {116, 116}, {0, 0.5f}),
-                            GamePageArt::Coin());
+    panel->iconImage = Image::AddIcon(*RectTransform::Create(&coins->gameObject(), "Icon", {0, 0.5f},
+                                                             {0, 0.5f}, {-22, 4}, {116, 116}, {0, 0.5f}),
+                                      GamePageArt::Coin());
     panel->amountText = Text::AddLabel(
         *RectTransform::Create(&coins->gameObject(), "Amount", {0, 0}, {1, 1}, {44, 2}, {-110, 0}), "0", 54,
         INK);
     page->coinsPanelUI = panel;
     page->coinsPanelScalable.rect = coins;
 
-    RectTransform* title = Centred(area, "Title", {0, 520}, {1000, 420});
-    Icon(Centred(title->gameObject(), "Star", {0, 70}, {300, 300}), GamePageArt::Star());
-    Text* titleText = Text::AddLabel(*Centred(title->gameObject(), "Text", {0, -150}, {1000, 140}),
-                                     "Level complete!", 100, Color::White());
+    RectTransform* title = RectTransform::Centred(area, "Title", {0, 520}, {1000, 420});
+    Image::AddIcon(*RectTransform::Centred(title->gameObject(), "Star", {0, 70}, {300, 300}),
+                   GamePageArt::Star());
+    Text* titleText =
+        Text::AddLabel(*RectTransform::Centred(title->gameObject(), "Text", {0, -150}, {1000, 140}),
+                       "Level complete!", 100, Color::White());
     titleText->SetBold(true);
     page->levelCompleteLabel.rect = title;
 
-    RectTransform* reward = Centred(area, "Reward", {0, 130}, {520, 150});
+    RectTransform* reward = RectTransform::Centred(area, "Reward", {0, 130}, {520, 150});
     AddShape(*reward, CREAM, Image::Shape::Pill, 0, 10);
-    Icon(Centred(reward->gameObject(), "Coin", {-150, 4}, {130, 130}), GamePageArt::Coin());
-    page->rewardAmountText =
-        Text::AddLabel(*Centred(reward->gameObject(), "Amount", {50, 2}, {300, 130}), "+0", 86, ORANGE_DARK);
+    Image::AddIcon(*RectTransform::Centred(reward->gameObject(), "Coin", {-150, 4}, {130, 130}),
+                   GamePageArt::Coin());
+    page->rewardAmountText = Text::AddLabel(
+        *RectTransform::Centred(reward->gameObject(), "Amount", {50, 2}, {300, 130}), "+0", 86, ORANGE_DARK);
     page->rewardAmountText->SetBold(true);
     page->rewardLabel.rect = reward;
 
-    RectTransform* rewards = Centred(area, "Power Up Rewards", {0, -110}, {900, 210});
+    RectTransform* rewards = RectTransform::Centred(area, "Power Up Rewards", {0, -110}, {900, 210});
     auto* h = rewards->gameObject().AddComponent<HorizontalLayoutGroup>();
     h->SetSpacing(30);
     h->SetChildForceExpand(false, false);
@@ -110,16 +103,16 @@ UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
         PillButton(area, "Bonus", {0, -350}, {560, 140}, BLUE, "+300 coins", "complete/bonus");
     page->multiplyRewardButtonFade.fadeCanvasGroup =
         page->multiplyRewardButton->gameObject().AddComponent<CanvasGroup>();
-    page->messageText =
-        Text::AddLabel(*Centred(area, "Message", {0, -450}, {900, 60}), "", 42, Color::White());
+    page->messageText = Text::AddLabel(*RectTransform::Centred(area, "Message", {0, -450}, {900, 60}), "", 42,
+                                       Color::White());
 
     page->nextLevelButton =
         PillButton(area, "Next", {0, -600}, {560, 170}, GREEN, "Next level", "complete/next");
     page->nextLevelButtonScaleAnimation.rect =
         page->nextLevelButton->gameObject().GetComponent<RectTransform>();
-    RectTransform* home = Centred(area, "Home", {-390, -600}, {150, 150});
+    RectTransform* home = RectTransform::Centred(area, "Home", {-390, -600}, {150, 150});
     AddShape(*home, ORANGE, Image::Shape::Circle, 0, 10)->raycastTarget = true;
-    Icon(Centred(home->gameObject(), "Icon", {0, 2}, {96, 96}), HouseIcon());
+    Image::AddIcon(*RectTransform::Centred(home->gameObject(), "Icon", {0, 2}, {96, 96}), HouseIcon());
     UIId::Add(home->gameObject(), "complete/home");
     page->homeButton = home->gameObject().AddComponent<Button>();
     page->homeButtonScaleAnimation.rect = home;

@@ -101,12 +101,8 @@ Sprite IconOf(const ShopRewardData& r) {
     return {};
 }
 
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
 Image* IconImage(GameObject& parent, const char* name, Vector2 pos, float size) {
-    auto* img = Centred(parent, name, pos, {size, size})->gameObject().AddComponent<Image>();
+    auto* img = RectTransform::Centred(parent, name, pos, {size, size})->gameObject().AddComponent<Image>();
     img->preserveAspect = true;
     img->raycastTarget = false;
     return img;
@@ -116,7 +112,8 @@ Image* IconImage(GameObject& parent, const char* name, Vector2 pos, float size) 
 void AddReward(GameObject& card, const ShopRewardData& r, float x, float top) {
     Image* icon = IconImage(card, "Icon", {x - 50, top}, 86);
     icon->SetSprite(IconOf(r));
-    Text* amount = Text::AddLabel(*Centred(card, "Amount", {x + 40, top}, {130, 70}), "", 46, INK);
+    Text* amount =
+        Text::AddLabel(*RectTransform::Centred(card, "Amount", {x + 40, top}, {130, 70}), "", 46, INK);
     amount->SetBold(true);
     amount->SetWrap(false);
     switch (r.kind) {
@@ -127,7 +124,8 @@ void AddReward(GameObject& card, const ShopRewardData& r, float x, float top) {
         }
         case ShopRewardData::Kind::PowerUp: {
             auto* reward = card.AddComponent<PUReward>();
-            Text* floating = Text::AddLabel(*Centred(card, "Floating", {x, top + 40}, {200, 60}), "", 48, GREEN);
+            Text* floating = Text::AddLabel(
+                *RectTransform::Centred(card, "Floating", {x, top + 40}, {200, 60}), "", 48, GREEN);
             floating->SetBold(true);
             floating->gameObject().SetActive(false);
             reward->powerUpsData.push_back({r.powerUp, r.amount, icon, amount, floating, "x{0}", {}});
@@ -169,7 +167,7 @@ void ShopEntries::RegisterCoinTag() {
 }
 
 RewardsHolder* ShopEntries::Build(GameObject& parent, const ShopEntryData& entry, Vector2 position, Vector2 size) {
-    RectTransform* rect = Centred(parent, ("Shop " + entry.id).c_str(), position, size);
+    RectTransform* rect = RectTransform::Centred(parent, ("Shop " + entry.id).c_str(), position, size);
     GameObject& card = rect->gameObject();
     RegisterCoinTag();
     AddShape(*rect, Color::White(), Image::Shape::Rounded, 36, 8);
@@ -180,14 +178,16 @@ RewardsHolder* ShopEntries::Build(GameObject& parent, const ShopEntryData& entry
         AddReward(card, entry.rewards[i], entry.rewards.size() == 1 ? 0 : x, top);
     }
 
-    RectTransform* buttonRect = Centred(card, "Button", {0, -size.y / 2 + 52}, {size.x - 36, 84});
+    RectTransform* buttonRect =
+        RectTransform::Centred(card, "Button", {0, -size.y / 2 + 52}, {size.x - 36, 84});
     Image* face = AddShape(*buttonRect, entry.kind == ShopEntryData::Kind::Timer ? GREEN : ORANGE,
                            Image::Shape::Pill, 0, 4);
     face->raycastTarget = true;
     auto* button = buttonRect->gameObject().AddComponent<Button>();
     UIId::Add(buttonRect->gameObject(), "shop/" + entry.id);
-    Text* label = Text::AddLabel(*Centred(buttonRect->gameObject(), "Label", {0, 2}, {size.x - 60, 84}), "", 42,
-                                 Color::White());
+    Text* label =
+        Text::AddLabel(*RectTransform::Centred(buttonRect->gameObject(), "Label", {0, 2}, {size.x - 60, 84}),
+                       "", 42, Color::White());
     label->SetBold(true);
     label->SetWrap(false);
 

@@ -91,16 +91,12 @@ Sprite VideoIcon() {
     return cached;
 }
 
-RectTransform* Centred(GameObject& parent, const char* name, Vector2 pos, Vector2 size) {
-    return RectTransform::Create(&parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-}
-
 Button* Pill(GameObject& parent, const char* name, Vector2 pos, Vector2 size, Color face, const std::string& label,
              int fontSize, const std::string& id, Text** labelOut = nullptr) {
-    RectTransform* r = Centred(parent, name, pos, size);
+    RectTransform* r = RectTransform::Centred(parent, name, pos, size);
     AddShape(*r, face, Image::Shape::Pill, 0, 8)->raycastTarget = true;
-    Text* t = Text::AddLabel(*Centred(r->gameObject(), "Label", {0, 3}, {size.x - 30, size.y}), label, fontSize,
-                             Color::White());
+    Text* t = Text::AddLabel(*RectTransform::Centred(r->gameObject(), "Label", {0, 3}, {size.x - 30, size.y}),
+                             label, fontSize, Color::White());
     t->SetBold(true);
     if (labelOut) *labelOut = t;
     UIId::Add(r->gameObject(), id);
@@ -127,7 +123,8 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
 
     RectTransform* badge = RectTransform::Create(&p, "Title", {0.5f, 1}, {0.5f, 1}, {0, -60}, {360, 120}, {0.5f, 1});
     AddShape(*badge, ORANGE, Image::Shape::Pill, 0, 8);
-    Text::AddLabel(*Centred(badge->gameObject(), "Label", {0, 3}, {360, 120}), "SKINS", 64, Color::White());
+    Text::AddLabel(*RectTransform::Centred(badge->gameObject(), "Label", {0, 3}, {360, 120}), "SKINS", 64,
+                   Color::White());
 
     RectTransform* coins = RectTransform::Create(&p, "Coins", {0, 1}, {0, 1}, {80, -70}, {262, 96}, {0, 1});
     AddShape(*coins, Color::White(), Image::Shape::Pill, 0, 6);
@@ -144,8 +141,10 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
 
     RectTransform* close = RectTransform::Create(&p, "Close Button", {1, 1}, {1, 1}, {-50, -50}, {120, 120}, {1, 1});
     AddShape(*close, Color::White(), Image::Shape::Circle, 0, 8)->raycastTarget = true;
-    AddShape(*Centred(close->gameObject(), "Face", {}, {100, 100}), Color::FromHex(0xFF6B6B), Image::Shape::Circle, 0, 0);
-    Text::AddLabel(*Centred(close->gameObject(), "X", {0, 2}, {100, 100}), "X", 56, Color::White());
+    AddShape(*RectTransform::Centred(close->gameObject(), "Face", {}, {100, 100}), Color::FromHex(0xFF6B6B),
+             Image::Shape::Circle, 0, 0);
+    Text::AddLabel(*RectTransform::Centred(close->gameObject(), "X", {0, 2}, {100, 100}), "X", 56,
+                   Color::White());
     UIId::Add(close->gameObject(), "store/close");
     page->closeButton = close->gameObject().AddComponent<Button>();
 
@@ -186,14 +185,17 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
     };
     const Vector2 cardSize{cardWidth, CARD_HEIGHT};
     const float cardY = -960 + CARD_BOTTOM + CARD_HEIGHT / 2;
-    RectTransform* video = Centred(p, "Coins For Ads", {cardX(0), cardY}, cardSize);
+    RectTransform* video = RectTransform::Centred(p, "Coins For Ads", {cardX(0), cardY}, cardSize);
     AddShape(*video, Color::White(), Image::Shape::Rounded, 36, 8);
-    auto* tv = Centred(video->gameObject(), "Icon", {-80, CARD_HEIGHT / 2 - 56}, {90, 90})->gameObject().AddComponent<Image>();
+    auto* tv = RectTransform::Centred(video->gameObject(), "Icon", {-80, CARD_HEIGHT / 2 - 56}, {90, 90})
+                   ->gameObject()
+                   .AddComponent<Image>();
     tv->SetSprite(VideoIcon());
     tv->preserveAspect = true;
     tv->raycastTarget = false;
-    Text* videoTitle = Text::AddLabel(*Centred(video->gameObject(), "Title", {35, CARD_HEIGHT / 2 - 56}, {170, 70}),
-                                      "VIDEO", 42, INK);
+    Text* videoTitle = Text::AddLabel(
+        *RectTransform::Centred(video->gameObject(), "Title", {35, CARD_HEIGHT / 2 - 56}, {170, 70}), "VIDEO",
+        42, INK);
     videoTitle->SetBold(true);
     const Vector2 pill{cardWidth - 36, 92};
     page->coinsForAdsButton = Pill(video->gameObject(), "Button", {0, -CARD_HEIGHT / 2 + 56}, pill, BLUE, "", 32,
@@ -201,7 +203,7 @@ UISkinStore* UISkinStore::Build(GameObject& uiRoot) {
     page->coinsForAdsText->SetWrap(false);
     // The two lines and the coin beside them, centred together.
     page->coinsForAdsText->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({-28, 0});
-    auto* coin = Centred(page->coinsForAdsButton->gameObject(), "Coin", {46, 0}, {54, 54})
+    auto* coin = RectTransform::Centred(page->coinsForAdsButton->gameObject(), "Coin", {46, 0}, {54, 54})
                      ->gameObject()
                      .AddComponent<Image>();
     coin->SetSprite(GamePageArt::Coin());
@@ -243,26 +245,32 @@ void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int inde
     RectTransform* r = RectTransform::Create(&grid->gameObject(), data.uniqueId, {0, 0.5f}, {0, 0.5f}, {x, y},
                                              {TILE_WIDTH, TILE_HEIGHT});
     tiles_.push_back(&r->gameObject());
-    if (selected) AddShape(*Centred(r->gameObject(), "Selection", {}, {TILE_WIDTH + 24, TILE_HEIGHT + 24}), ORANGE,
-                           Image::Shape::Rounded, 44, 0);
+    if (selected)
+        AddShape(
+            *RectTransform::Centred(r->gameObject(), "Selection", {}, {TILE_WIDTH + 24, TILE_HEIGHT + 24}),
+            ORANGE, Image::Shape::Rounded, 44, 0);
     const SkinStoreController& store = *SkinStoreController::Instance();
     const TabData* tab = store.SelectedTabData();
-    Image* face = AddShape(*Centred(r->gameObject(), "Face", {}, {TILE_WIDTH, TILE_HEIGHT}),
+    Image* face = AddShape(*RectTransform::Centred(r->gameObject(), "Face", {}, {TILE_WIDTH, TILE_HEIGHT}),
                            tab ? tab->productBackgroundColor : Color::White(), Image::Shape::Rounded, 36, 8);
     face->raycastTarget = true;
     const bool unlocked = container.IsUnlocked();
     if (const SkinPalette* palette = PaletteOfSkin(container.SkinData)) {
-        auto* img = Centred(r->gameObject(), "Picture", {0, 50}, {230, 230})->gameObject().AddComponent<Image>();
+        auto* img = RectTransform::Centred(r->gameObject(), "Picture", {0, 50}, {230, 230})
+                        ->gameObject()
+                        .AddComponent<Image>();
         img->SetSprite(Preview(*palette));
         img->raycastTarget = false;
         if (!unlocked) img->SetColor({0.75f, 0.75f, 0.75f, 1});
     } else if (data.isDummy) {
-        auto* img = Centred(r->gameObject(), "Picture", {0, 50}, {150, 150})->gameObject().AddComponent<Image>();
+        auto* img = RectTransform::Centred(r->gameObject(), "Picture", {0, 50}, {150, 150})
+                        ->gameObject()
+                        .AddComponent<Image>();
         img->SetSprite(PUArt::Lock());
         img->preserveAspect = true;
         img->raycastTarget = false;
     }
-    Text::AddLabel(*Centred(r->gameObject(), "Name", {0, -95}, {280, 50}), data.name, 42, INK);
+    Text::AddLabel(*RectTransform::Centred(r->gameObject(), "Name", {0, -95}, {280, 50}), data.name, 42, INK);
 
     const bool rewarded = data.PurchType() == SkinStoreProductData::PurchaseType::RewardedVideo;
     const bool affordable = CurrenciesController::HasAmount(data.currency, data.cost);
@@ -281,9 +289,11 @@ void UISkinStore::BuildTile(const SkinStoreProductContainer& container, int inde
         price = fmt::format("{} COINS", data.cost);
         priceFace = affordable ? GREEN : Color::FromHex(0xC9B59A);
     }
-    RectTransform* priceRect = Centred(r->gameObject(), "Price", {0, -150}, {260, 64});
+    RectTransform* priceRect = RectTransform::Centred(r->gameObject(), "Price", {0, -150}, {260, 64});
     AddShape(*priceRect, priceFace, Image::Shape::Pill, 0, 4);
-    Text::AddLabel(*Centred(priceRect->gameObject(), "Label", {0, 2}, {250, 64}), price, 34, Color::White())->SetBold(true);
+    Text::AddLabel(*RectTransform::Centred(priceRect->gameObject(), "Label", {0, 2}, {250, 64}), price, 34,
+                   Color::White())
+        ->SetBold(true);
 
     UIId::Add(r->gameObject(), "store/product/" + data.uniqueId);
     auto* button = r->gameObject().AddComponent<Button>();
