@@ -120,8 +120,6 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
     def.type = ToB2(d.motion);
     def.position = PhysicsInternal::ToB2(d.position);
     def.angle = d.angle;
-    def.linearVelocity = PhysicsInternal::ToB2(d.velocity);
-    def.angularVelocity = d.angularVelocity;
     def.linearDamping = d.linearDamping;
     def.angularDamping = d.angularDamping;
     def.gravityScale = d.gravityScale;
@@ -153,6 +151,10 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
         }
     }
     impl_->ApplyMass(impl_->bodies.back());
+    // Set once the mass is placed: each move of the centre of mass while spinning would shift the velocity
+    // of the centre, and a body restored mid-swing would not swing on as it was.
+    body->SetLinearVelocity(PhysicsInternal::ToB2(d.velocity));
+    body->SetAngularVelocity(d.angularVelocity);
     return index;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 
 #include "platform/physics/SimWorld.h"
 
@@ -109,5 +110,32 @@ TEST(SimWorldTest, AChangeAfterALongSleepActsAsRightAfterFallingAsleep) {
         EXPECT_EQ(late.world.Position(late.box), early.world.Position(early.box)) << c.name;
         EXPECT_EQ(late.world.Angle(late.box), early.world.Angle(early.box)) << c.name;
         EXPECT_EQ(late.world.AngularVelocity(late.box), early.world.AngularVelocity(early.box)) << c.name;
+    }
+}
+
+TEST(SimWorldTest, ABodyStartsWithTheVelocityItWasGivenWhereverItsMassLies) {
+    // Pieces to one side of the body's origin put its centre of mass away from it, as an L plank's do.
+    ColliderShape offCentre = Square(0.5f);
+    for (Vector2& p : offCentre.points)
+        p = p + Vector2{1.5f, 0.5f};
+    const ColliderShape pieces[] = {Square(0.5f), offCentre};
+    struct Case {
+        const char* name;
+        std::span<const ColliderShape> shapes;
+        SimWorld::Motion motion;
+    };
+    for (const Case& c : {Case{"centred", {pieces, 1}, SimWorld::Motion::Dynamic},
+                          Case{"off centre", {pieces, 2}, SimWorld::Motion::Dynamic},
+                          Case{"off centre, kinematic", {pieces, 2}, SimWorld::Motion::Kinematic}}) {
+        SimWorld world({0, -10}, 8, 3);
+        SimWorld::Body b;
+        b.motion = c.motion;
+        b.position = {2, 3};
+        b.angle = 0.4f;
+        b.velocity = {0.75f, -1.25f};
+        b.angularVelocity = 2.5f;
+        const int body = world.AddBody(b, c.shapes);
+        EXPECT_EQ(world.Velocity(body), b.velocity) << c.name;
+        EXPECT_EQ(world.AngularVelocity(body), b.angularVelocity) << c.name;
     }
 }
