@@ -127,7 +127,7 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
     impl_->bodies.push_back({body, d.group, d.mass, 0});
     for (const ColliderShape& s : shapes) {
         b2FixtureDef fd;
-        fd.density = 1;
+        fd.density = 0;  // set below: a density now would have Box2D sum the mass again for every piece
         fd.friction = d.friction;
         fd.restitution = d.restitution;
         fd.userData.pointer = static_cast<uintptr_t>(index + 1);
@@ -150,6 +150,8 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
             body->CreateFixture(&fd);
         }
     }
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        f->SetDensity(1);
     impl_->ApplyMass(impl_->bodies.back());
     // Set once the mass is placed: each move of the centre of mass while spinning would shift the velocity
     // of the centre, and a body restored mid-swing would not swing on as it was.
