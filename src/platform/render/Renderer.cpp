@@ -24,6 +24,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         return nullptr;
     }
     r->videoInit_ = true;
+    // Sprites are drawn in order with no depth test: a depth or stencil buffer would be a second
+    // screen-sized image nothing reads.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
