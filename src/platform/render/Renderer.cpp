@@ -39,6 +39,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     }
     // Frames are paced by the loop, not by the display.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Fixed-function drawing does all the 2D renderer needs; its shaders would pull in the driver's shader
+    // compiler, which keeps about 20 MB of built-in functions for the life of the process.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
