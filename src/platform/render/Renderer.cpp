@@ -42,6 +42,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     // Fixed-function drawing does all the 2D renderer needs; its shaders would pull in the driver's shader
     // compiler, which keeps about 20 MB of built-in functions for the life of the process.
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // A software renderer on X11 otherwise shows its frames through a GL texture: the driver's whole cost
+    // on top of its own. X11 shows a window image directly (elsewhere SDL may have only the texture way).
+    if (const char* video = SDL_GetCurrentVideoDriver(); video && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {
