@@ -17,12 +17,62 @@ namespace Tallowick {
 
 using namespace Platform;
 
+namespace {
+
+// Grey and alpha of each pixel, or nothing when any pixel has colour.
+std::vector<uint8_t> GreyAlpha(const std::vector<uint8_t>& rgba) {
+    const std::size_t n = rgba.size() / 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t* p = &rgba[i * 4];
+        if (p[0] != p[1] || p[0] != p[2]) return {};
+    }
+    std::vector<uint8_t> packed(n * 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        packed[i * 2] = rgba[i * 4];
+        packed[i * 2 + 1] = rgba[i * 4 + 3];
+    }
+    return packed;
+}
+
+}  // namespace
+
 PlankArtCache::Base PlankArtCache::Rasterise(PlankType type, float ppu, SkinFinish finish, std::string& error) {
     Base base;
     SvgArt art = PieceArt::Plank(type, ppu, finish);
     base.frame = art.frame;
-    base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, base.pixels, &error);
+    std::vector<uint8_t> rgba;
+    base.ok = RasteriseSvg(art.svg, art.frame.width, art.frame.height, rgba, &error);
+    if (!base.ok) return base;
+    std::vector<uint8_t> packed = GreyAlpha(rgba);
+    base.grey = !packed.empty();
+    base.pixels = std::make_shared<const std::vector<uint8_t>>(base.grey ? std::move(packed) : std::move(rgba));
     return base;
+}
+
+std::vector<uint8_t> PlankArtCache::Cut(const Base& base, std::span<const Vector2> holes, float radius) {
+    const std::vector<uint8_t>& from = *base.pixels;
+    std::vector<uint8_t> rgba;
+    if (base.grey) {
+        const std::size_t n = from.size() / 2;
+        rgba.resize(n * 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = from[i * 2];
+            rgba[i * 4 + 3] = from[i * 2 + 1];
+        }
+    } else {
+        rgba = from;
+    }
+    const SpriteFrame& f = base.frame;
+    for (Vector2 h : holes)
+        PunchHole(rgba.data(), f.width, f.height, f.width * 4, h, radius);
+    return rgba;
+}
+
+std::size_t PlankArtCache::baseBytes() const {
+    std::size_t n = 0;
+    for (const auto& [type, base] : bases_)
+        if (base.pixels) n += base.pixels->size();
+    return n;
 }
 
 const PlankArtCache::Base& PlankArtCache::BaseOf(PlankType type) {
@@ -81,17 +131,20 @@ Sprite PlankArtCache::PlankSprite(PlankType type, std::span<const Vector2> holes
 
     const Base& base = BaseOf(type);
     if (!base.ok) return {};
-    std::vector<uint8_t> pixels = base.pixels;
     const SpriteFrame& f = base.frame;
     // The picture is stretched by the plank's scale while the holes keep their size: punch ellipses of
     // the unstretched radius by punching in the average scale.
     const float avg = 0.5f * (std::fabs(scale.x) + std::fabs(scale.y));
     const float radius = HoleRadius::PLANK_HOLE * ppu_ / (avg > 0 ? avg : 1);
+    std::vector<Vector2> centres;
+    centres.reserve(holes.size());
     for (Vector2 h : holes)
-        PunchHole(pixels.data(), f.width, f.height, f.width * 4,
-                  {f.pivot.x + h.x * ppu_, f.pivot.y - h.y * ppu_}, radius);
+        centres.push_back({f.pivot.x + h.x * ppu_, f.pivot.y - h.y * ppu_});
     ++cutsMade_;
-    auto texture = Texture::FromPixels("plank/" + keyScratch_, std::move(pixels), f.width, f.height);
+    // Once drawn, the renderer's copy is the only one kept; the base can make it again.
+    std::vector<uint8_t> pixels = Cut(base, centres, radius);
+    auto texture = Texture::FromPixels("plank/" + keyScratch_, std::move(pixels), f.width, f.height,
+                                       [base, centres = std::move(centres), radius] { return Cut(base, centres, radius); });
     Sprite sprite = Sprite::Create(
         texture, ppu_,
         {f.pivot.x / static_cast<float>(f.width), 1 - f.pivot.y / static_cast<float>(f.height)});

@@ -33,15 +33,22 @@ public:
     float pixelsPerUnit() const { return ppu_; }
     // Rasterisations and punchings done so far (tests check that replays reuse).
     int cutsMade() const { return cutsMade_; }
+    // Bytes the rasterised shapes hold (tests check that grey art is kept at two bytes a pixel).
+    std::size_t baseBytes() const;
 
 private:
     struct Base {
-        std::vector<uint8_t> pixels;
+        // The art is all greys: two bytes a pixel (grey, alpha) hold it whole, half of RGBA, for the whole run.
+        // Art with any colour in it stays RGBA (`grey` false). Shared with the cut pictures that remake from it.
+        std::shared_ptr<const std::vector<uint8_t>> pixels;
         SpriteFrame frame;
+        bool grey = false;
         bool ok = false;
     };
     const Base& BaseOf(PlankType type);
     static Base Rasterise(PlankType type, float ppu, SkinFinish finish, std::string& error);
+    // The base as RGBA with the holes (pixel centres) punched through.
+    static std::vector<uint8_t> Cut(const Base& base, std::span<const Platform::Vector2> holes, float radius);
 
     float ppu_;
     SkinFinish finish_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -13,9 +14,18 @@
 namespace Platform {
 
 namespace {
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+};
+// Each size is a font of its own with its own glyph cache, and the pages ask for a few dozen sizes: the
+// ones used least lately are closed (opening one again costs a fraction of a millisecond).
+constexpr std::size_t MAX_OPEN = 8;
+
 struct FontState {
     std::string overridePath;
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    std::map<std::pair<std::string, int>, OpenFont> open;
+    uint64_t uses = 0;
     bool initialised = false;
     bool warned = false;
     uint64_t serial = 0;
@@ -42,9 +52,20 @@ const std::vector<std::string>& Candidates(Font::Weight weight) {
 TTF_Font* Open(const std::string& path, int size) {
     auto& s = S();
     auto key = std::make_pair(path, size);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+    if (auto it = s.open.find(key); it != s.open.end()) {
+        it->second.lastUse = ++s.uses;
+        return it->second.font;
+    }
     TTF_Font* font = TTF_OpenFont(path.c_str(), size);
-    if (font) s.open[key] = font;
+    if (!font) return nullptr;
+    if (s.open.size() >= MAX_OPEN) {
+        auto oldest = std::min_element(s.open.begin(), s.open.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        TTF_CloseFont(oldest->second.font);
+        s.open.erase(oldest);
+    }
+    s.open[key] = OpenFont{font, ++s.uses};
     return font;
 }
 }  // namespace
@@ -138,8 +159,8 @@ std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize
 
 void Font::Shutdown() {
     auto& s = S();
-    for (auto& [key, font] : s.open)
-        TTF_CloseFont(font);
+    for (auto& [key, open] : s.open)
+        TTF_CloseFont(open.font);
     s.open.clear();
     if (s.initialised) TTF_Quit();
     s.initialised = false;

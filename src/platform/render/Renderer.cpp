@@ -24,6 +24,10 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
         return nullptr;
     }
     r->videoInit_ = true;
+    // Sprites are drawn in order with no depth test: a depth or stencil buffer would be a second
+    // screen-sized image nothing reads.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -35,6 +39,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& options)
     }
     // Frames are paced by the loop, not by the display.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Fixed-function drawing does all the 2D renderer needs; its shaders would pull in the driver's shader
+    // compiler, which keeps about 20 MB of built-in functions for the life of the process.
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+    // A software renderer on X11 otherwise shows its frames through a GL texture: the driver's whole cost
+    // on top of its own. X11 shows a window image directly (elsewhere SDL may have only the texture way).
+    if (const char* video = SDL_GetCurrentVideoDriver(); video && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!r->renderer_) {

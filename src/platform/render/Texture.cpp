@@ -34,4 +34,26 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string id, std::vector<uint8_t
     return t;
 }
 
+std::shared_ptr<Texture> Texture::FromPixels(std::string id, std::vector<uint8_t> rgba, int width, int height,
+                                             std::function<std::vector<uint8_t>()> remake) {
+    auto t = FromPixels(std::move(id), std::move(rgba), width, height);
+    // A refused image was replaced by one clear pixel, which is not what remake would give.
+    if (t->width_ == width && t->height_ == height) t->remake_ = std::move(remake);
+    return t;
+}
+
+std::vector<uint8_t> Texture::PixelsNow() const {
+    if (!pixels_.empty() || !remake_) return pixels_;
+    std::vector<uint8_t> made = remake_();
+    if (made.size() != static_cast<std::size_t>(width_) * height_ * 4) {
+        Log::Error("Texture '{}': its pixels could not be made again; using clear ones.", id_);
+        made.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    }
+    return made;
+}
+
+void Texture::DropPixels() const {
+    if (remake_) std::vector<uint8_t>().swap(pixels_);
+}
+
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include <fmt/format.h>
@@ -220,10 +221,19 @@ TextureCache::Raster TextureCache::Rasterise(const Texture& texture, bool softwa
         if (surface && (surface->w != texture.width() || surface->h != texture.height()))
             out.warning = fmt::format("Texture '{}': the SVG rasterised to {}x{} instead of {}x{}; its aspect differs.",
                                       texture.id(), surface->w, surface->h, texture.width(), texture.height());
-    } else {
+    } else if (!texture.pixels().empty()) {
         surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()),
                                                      texture.width(), texture.height(), 32,
                                                      texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    } else {
+        // Dropped after an earlier upload: made again into a surface of its own.
+        const std::vector<uint8_t> remade = texture.PixelsNow();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, texture.width(), texture.height(), 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface && !remade.empty())
+            for (int y = 0; y < surface->h; ++y)
+                std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                            remade.data() + static_cast<std::size_t>(y) * surface->w * 4,
+                            static_cast<std::size_t>(surface->w) * 4);
     }
     if (!surface) {
         out.error = fmt::format("Texture '{}': could not be rasterised: {}", texture.id(), SDL_GetError());
@@ -272,6 +282,7 @@ DeviceTexture TextureCache::Upload(const Texture& texture, Raster raster) {
     }
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    texture.DropPixels();
     return {made, opaque};
 }
 

@@ -1,10 +1,21 @@
 #include "platform/util/HeapUse.h"
 
+// A C library header first: it is what defines __GLIBC__, which the test below depends on.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace Platform::HeapUse {
+
+bool Supported() {
+#if defined(__GLIBC__)
+    return true;
+#else
+    return false;
+#endif
+}
 
 void LimitArenas() {
 #if defined(__GLIBC__)

@@ -8,5 +8,7 @@ namespace Platform::HeapUse {
 void LimitArenas();
 // Hands free heap pages back to the system; for the end of a burst of temporary allocations (loading).
 void ReturnFree();
+// False where the C library offers neither (both calls then do nothing).
+bool Supported();
 
 }  // namespace Platform::HeapUse
