@@ -103,6 +103,8 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
     sim.Settle(0, ToFrames(timing.maxSettle));
+    // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
+    if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);
     const BoardSnapshot settled = sim.Snapshot();
     SearchOptions options;
     options.maxStates = MAX_HINT_STATES;

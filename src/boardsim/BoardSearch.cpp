@@ -72,6 +72,32 @@ bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, boo
     return MoveAndWait(board, t, step, measure);
 }
 
+namespace {
+
+// Steps `boards` (through the gap already) a frame at a time until `takes` on the last, a board at rest
+// or the bound; the frames waited, or -1.
+template <class Takes>
+int WaitFor(std::span<BoardSimulation> boards, const MoveTiming& t, Takes&& takes) {
+    const int bound = ToFrames(t.maxWaitForMove);
+    for (int waited = 0;; ++waited) {
+        if (takes(boards.back())) return waited;
+        if (waited >= bound || boards.back().IsAtRest()) return -1;
+        for (BoardSimulation& b : boards)
+            b.Step(1);
+    }
+}
+
+}  // namespace
+
+int FramesUntilMove(const BoardSnapshot& start, const MoveTiming& t, int to) {
+    BoardSimulation board;
+    if (!board.Restore(start)) return -1;
+    board.Step(GapFrames(t));
+    return WaitFor({&board, 1}, t, [to](const BoardSimulation& b) {
+        return to >= 0 ? b.AcceptsScrew(to) : !b.CandidateMoves().empty();
+    });
+}
+
 SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOptions& options) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
@@ -99,12 +125,20 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     // there, and the move test reads the board as the tap finds it.
     const auto expand = [&](int index) {
         Node& n = nodes[static_cast<std::size_t>(index)];
-        for (BoardSimulation& board : boards) {
+        for (BoardSimulation& board : boards)
             board.Step(GapFrames(options.timing));
-            n.boards.push_back(board.Snapshot());
-        }
         // The moves are read on the last line's board; one another line refuses fails when it is tried.
         auto moves = boards.back().CandidateMoves();
+        // None now while a plank swings: the player waits for a hole to clear, and so does the line.
+        if (moves.empty() && !boards.back().IsAtRest()) {
+            const int waited = WaitFor(boards, options.timing, [&moves](const BoardSimulation& b) {
+                moves = b.CandidateMoves();
+                return !moves.empty();
+            });
+            if (waited > 0) (index == 0 ? result.startWaitFrames : n.step.waitFrames) += waited;
+        }
+        for (BoardSimulation& board : boards)
+            n.boards.push_back(board.Snapshot());
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
                 return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();

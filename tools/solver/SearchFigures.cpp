@@ -146,6 +146,9 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                 // The hint is for the board once it has come to rest, as it has by the time a player
                 // reads it: a plank still swinging may cover the hole for a while.
                 live.Settle(0, ToFrames(t.maxSettle));
+                // A swinging plank may cover the hole a while; the player taps once it is clear.
+                if (const int wait = FramesUntilMove(CaptureBoard(*live.Loader()), t, h.toHole); wait > 0)
+                    live.Frames(wait);
                 if (!PlayOnBoard(live, t, h.fromHole, h.toHole))
                     failure = fmt::format("the board refused hinted move {} ({} -> {})", m + 1, h.fromHole, h.toHole);
             }
