@@ -19,6 +19,9 @@ struct Node {
     int depth = 0;
     int planksLeft = 0;
     int waiting = 0;                      // moves of this board still in the frontier
+    // By base hole, true under every line: a screw that moves alone, a bare hole (empty when none). A
+    // move of the one to the other is made on the snapshots, without stepping.
+    std::vector<bool> alone, bare;
     // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
     std::vector<BoardSnapshot> boards;
 };
@@ -34,6 +37,12 @@ uint64_t ChildSeed(uint64_t seed, int parent, int from, int to) {
         h *= 0xBF58476D1CE4E5B9ull;
     }
     return h;
+}
+
+// The wait a move that stirs nothing measures: the screw's flight, the frames at rest, a little air.
+int QuietWait(const MoveTiming& t, const BoardLayout& layout) {
+    const int settle = std::max(ToFrames(t.minSettle), layout.screwFlightFrames + BoardRules::REST_FRAMES - 1);
+    return std::min(settle, ToFrames(t.maxSettle)) + ToFrames(t.afterSettle);
 }
 
 }  // namespace
@@ -115,6 +124,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     std::vector<int> key;
+    std::vector<BoardSnapshot> quiet;  // the boards after a move made on snapshots
     const auto addKey = [&](const BoardSimulation& board, bool first) {
         if (first) key.clear();
         const std::vector<int> k = board.Key();
@@ -139,6 +149,19 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         }
         for (BoardSimulation& board : boards)
             n.boards.push_back(board.Snapshot());
+        const auto everyLine = [&](std::vector<bool>& out, auto&& test) {
+            out.assign(static_cast<std::size_t>(boards.back().HoleCount()), false);
+            bool any = false;
+            for (int h = 0; h < boards.back().HoleCount(); ++h) {
+                const bool all = std::all_of(boards.begin(), boards.end(), [&](const BoardSimulation& b) { return test(b, h); });
+                out[static_cast<std::size_t>(h)] = all;
+                any = any || all;
+            }
+            if (!any) out.clear();
+        };
+        everyLine(n.alone, [](const BoardSimulation& b, int h) { return b.ScrewMovesAlone(h); });
+        if (!n.alone.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
+        if (n.bare.empty()) n.alone.clear();
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
                 return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();
@@ -183,7 +206,25 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         bool ok = true;
         cleared = true;
         int planksLeft = 0;
-        for (std::size_t i = 0; i < lines && ok; ++i) {
+        const Node& source = nodes[static_cast<std::size_t>(p.parent)];
+        const bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
+                           source.bare[static_cast<std::size_t>(p.to)];
+        if (alone) {
+            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
+            quiet.assign(source.boards.begin(), source.boards.end());
+            key.clear();
+            for (BoardSnapshot& b : quiet) {
+                for (ScrewPlace& s : b.screws)
+                    if (s.baseHole == p.from) s.baseHole = p.to;
+                const std::vector<int> k = BoardSimulation::KeyOf(b);
+                key.insert(key.end(), k.begin(), k.end());
+                key.push_back(-2);
+                planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+            }
+            cleared = false;
+            step.waitFrames = QuietWait(options.timing, *quiet.front().layout);
+        }
+        for (std::size_t i = 0; i < lines && ok && !alone; ++i) {
             BoardSimulation& board = boards[i];
             board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
@@ -207,6 +248,9 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             solvedAt = index;
             break;
         }
+        if (alone)
+            for (std::size_t i = 0; i < lines; ++i)
+                boards[i].Restore(quiet[i]);
         expand(index);
     }
 

@@ -1,6 +1,7 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
-// the live board, and several simulations at once on threads giving what one gives alone.
+// the live board, several simulations at once on threads giving what one gives alone, a plank asleep on a
+// screw that leaves, and a swing that covers every free hole for a moment.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -72,6 +73,7 @@ TEST(BoardSimulationTest, ARestoredSnapshotIsTheSameBoardAndPlaysOnTheSame) {
     const BoardSnapshot mid = a.Snapshot();
     ASSERT_TRUE(b.Restore(mid));
     EXPECT_EQ(b.Key(), a.Key());
+    EXPECT_EQ(BoardSimulation::KeyOf(mid), a.Key());
     EXPECT_EQ(b.CandidateMoves(), a.CandidateMoves());
     EXPECT_EQ(b.Snapshot().planks.size(), mid.planks.size());
     EXPECT_FALSE(b.Restore(BoardSnapshot{}));
@@ -147,4 +149,53 @@ TEST(BoardSimulationTest, AForcedPushSwingsThePlankItsWayWhateverTheSeed) {
         EXPECT_GT(swing(1, seed), 0.0f);
         EXPECT_LT(swing(-1, seed), 0.0f);
     }
+}
+
+TEST(BoardSimulationTest, APlankAsleepOnAScrewFallsWhenTheScrewLeavesOnBothBoards) {
+    // A bar on two screws; the right one goes, the bar swings onto the screw below and sleeps there.
+    StageData stage;
+    stage.holePositions = {{{0, 0, 0}, true}, {{2, 0, 0}, true}, {{1.2f, -1.2f, 0}, true}, {{3, 2.5f, 0}, false}};
+    stage.planksData = {TinyStages::Bar({1, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
+    const MoveTiming t;
+    BoardSim live;
+    SettledStart(live, stage);
+    ASSERT_TRUE(PlayOnBoard(live, t, 1, 3));
+    live.Frames(120);
+    const BoardSnapshot resting = CaptureBoard(*live.Loader());
+    ASSERT_EQ(resting.planks.size(), 1u);
+    ASSERT_TRUE(resting.planks.front().asleep);
+    const float restingAngle = resting.planks.front().angle;
+
+    // The screw under it goes: the bar swings on down, on the live board and in the simulation.
+    BoardSimulation sim;
+    ASSERT_TRUE(sim.Restore(resting));
+    SearchStep step{2, 1, 0};
+    ASSERT_TRUE(PlayMove(sim, t, step, true));
+    ASSERT_TRUE(PlayOnBoard(live, t, 2, 1));
+    const BoardSnapshot after[] = {CaptureBoard(*live.Loader()), sim.Snapshot()};
+    for (const BoardSnapshot& b : after) {
+        ASSERT_EQ(b.planks.size(), 1u);
+        EXPECT_LT(b.planks.front().angle, restingAngle - 1.0f);
+    }
+    EXPECT_NEAR(after[0].planks.front().angle, after[1].planks.front().angle, 0.05f);
+}
+
+TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear) {
+    // Level 97, stage 3: after these moves a plank swings on one screw over every free hole.
+    BoardSim live;
+    BoardSimulation sim;
+    ASSERT_TRUE(sim.Restore(SettledStart(live, ShippedStage(97, 2))));
+    const MoveTiming t;
+    for (auto [from, to] : {std::pair{4, 0}, {12, 13}, {3, 4}, {11, 3}, {2, 12}}) {
+        SearchStep step{from, to, 0};
+        ASSERT_TRUE(PlayMove(sim, t, step, true)) << from << " -> " << to;
+    }
+    sim.Settle(0, ToFrames(t.maxSettle));
+    const BoardSnapshot swinging = sim.Snapshot();
+    EXPECT_GT(FramesUntilMove(swinging, t), 0);
+    SearchOptions o;
+    o.maxSeconds = 20;
+    const SearchResult found = SearchBoard({&swinging, 1}, o);
+    EXPECT_TRUE(found.solved);
+    EXPECT_GT(found.startWaitFrames, 0);
 }
