@@ -1,6 +1,8 @@
 #include "boardsim/BoardHintSearch.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -12,6 +14,27 @@ namespace Tallowick {
 namespace {
 // Far more than a budget of a second reaches; only a bound on the memory a search may take.
 constexpr int MAX_HINT_STATES = 200000;
+// Box2D puts a body to sleep after half a second below its rest speeds (b2_timeToSleep,
+// b2_linearSleepTolerance, b2_angularSleepTolerance); a restored world starts that count again.
+constexpr int MAX_SLEEP_FRAMES = 40;
+constexpr float SLEEP_SPEED = 0.01f;
+constexpr float SLEEP_TURN = 2.0f * Platform::DEG2RAD;
+
+// Whether a plank is still awake though slow enough to fall asleep.
+bool RestingAwake(const BoardSnapshot& board) {
+    return std::any_of(board.planks.begin(), board.planks.end(), [](const PlankPose& p) {
+        return !p.asleep && !p.kinematic && p.velocity.Magnitude() < SLEEP_SPEED && std::fabs(p.angularVelocity) < SLEEP_TURN;
+    });
+}
+
+// The board as the player finds it for the next move: come to rest, and by then the physics has put the
+// planks at rest to sleep. A plank asleep on a screw stays where it is when the screw leaves, so a line
+// must be searched and checked from them asleep too (a search alone may move on before they sleep).
+void AsThePlayerFinds(BoardSimulation& sim, const MoveTiming& timing) {
+    sim.Settle(0, ToFrames(timing.maxSettle));
+    for (int i = 0; i < MAX_SLEEP_FRAMES && RestingAwake(sim.Snapshot()); ++i)
+        sim.Step(1);
+}
 }  // namespace
 
 struct BoardHintSearch::Job {
@@ -71,7 +94,7 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
         kept.keys.push_back(sim.Key());
         if (!PlayMove(sim, timing, step, true)) return;
         // The next hint is asked on the board at rest.
-        sim.Settle(0, ToFrames(timing.maxSettle));
+        AsThePlayerFinds(sim, timing);
     }
     kept.line = line;
     LineCache& c = Lines();
@@ -91,11 +114,13 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
     sim.Restore(settled);
     sim.ForcePush(sign);
     bool cleared = true;
-    for (SearchStep step : line)
+    for (SearchStep step : line) {
         if (!PlayMove(sim, options.timing, step, true)) {
             cleared = false;
             break;
         }
+        if (!sim.StageComplete()) AsThePlayerFinds(sim, options.timing);
+    }
     if (cleared && sim.StageComplete()) return true;
     if (!searchAgain) return false;
     sim.Restore(settled);
@@ -103,7 +128,7 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
     SearchStep first = line.front();
     if (!PlayMove(sim, options.timing, first, true)) return false;
     if (sim.StageComplete()) return true;
-    sim.Settle(0, ToFrames(options.timing.maxSettle));
+    AsThePlayerFinds(sim, options.timing);
     const BoardSnapshot after = sim.Snapshot();
     const SearchResult found = SearchBoard({&after, 1}, options);
     if (found.solved && !found.path.empty()) KeepLine(after, found.path, options.timing);
@@ -129,7 +154,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     Hint hint;
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
-    sim.Settle(0, ToFrames(timing.maxSettle));
+    AsThePlayerFinds(sim, timing);
     // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
     if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);
     const BoardSnapshot settled = sim.Snapshot();

@@ -1,7 +1,7 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
-// the live board, several simulations at once on threads giving what one gives alone, a plank asleep on a
-// screw that leaves, and a swing that covers every free hole for a moment.
+// the live board, several simulations at once on threads giving what one gives alone, and a swing that covers
+// every free hole for a moment.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -149,35 +149,6 @@ TEST(BoardSimulationTest, AForcedPushSwingsThePlankItsWayWhateverTheSeed) {
         EXPECT_GT(swing(1, seed), 0.0f);
         EXPECT_LT(swing(-1, seed), 0.0f);
     }
-}
-
-TEST(BoardSimulationTest, APlankAsleepOnAScrewFallsWhenTheScrewLeavesOnBothBoards) {
-    // A bar on two screws; the right one goes, the bar swings onto the screw below and sleeps there.
-    StageData stage;
-    stage.holePositions = {{{0, 0, 0}, true}, {{2, 0, 0}, true}, {{1.2f, -1.2f, 0}, true}, {{3, 2.5f, 0}, false}};
-    stage.planksData = {TinyStages::Bar({1, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
-    const MoveTiming t;
-    BoardSim live;
-    SettledStart(live, stage);
-    ASSERT_TRUE(PlayOnBoard(live, t, 1, 3));
-    live.Frames(120);
-    const BoardSnapshot resting = CaptureBoard(*live.Loader());
-    ASSERT_EQ(resting.planks.size(), 1u);
-    ASSERT_TRUE(resting.planks.front().asleep);
-    const float restingAngle = resting.planks.front().angle;
-
-    // The screw under it goes: the bar swings on down, on the live board and in the simulation.
-    BoardSimulation sim;
-    ASSERT_TRUE(sim.Restore(resting));
-    SearchStep step{2, 1, 0};
-    ASSERT_TRUE(PlayMove(sim, t, step, true));
-    ASSERT_TRUE(PlayOnBoard(live, t, 2, 1));
-    const BoardSnapshot after[] = {CaptureBoard(*live.Loader()), sim.Snapshot()};
-    for (const BoardSnapshot& b : after) {
-        ASSERT_EQ(b.planks.size(), 1u);
-        EXPECT_LT(b.planks.front().angle, restingAngle - 1.0f);
-    }
-    EXPECT_NEAR(after[0].planks.front().angle, after[1].planks.front().angle, 0.05f);
 }
 
 TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear) {

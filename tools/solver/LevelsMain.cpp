@@ -74,8 +74,9 @@ int Hints(const LevelDatabase& db, const HintOptions& options) {
                 Quantile(f.hintSeconds, 1) * 1000, f.hintSeconds.size());
     std::printf("  first hint on a board: median %.0f ms, 95th percentile %.0f ms\n",
                 Quantile(f.firstHintSeconds, 0.5) * 1000, Quantile(f.firstHintSeconds, 0.95) * 1000);
-    std::printf("  boards with a way out %d, no way out %d, out of time %d\n", f.withWayOut, f.noWayOut,
-                f.outOfTime);
+    std::printf("  first hint: a move on %d boards, no way out (proven) %d, out of time %d, no way out said wrongly %d"
+                " (%d of those not proven either way)\n",
+                f.withWayOut, f.noWayOut, f.outOfTime, f.wrongNoWayOut, f.unproven);
     std::printf("  following the hints cleared the stage in %d of %d runs (%d seeds)\n", f.cleared, f.runs,
                 options.seeds);
     for (const std::string& failure : f.failures)

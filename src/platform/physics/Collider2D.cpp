@@ -238,7 +238,7 @@ void Collider2D::Sync(PhysicsWorld& world) {
     }
     if (ownBody_ && !(p.frame == ownPose_)) {
         ownPose_ = p.frame;
-        PhysicsInternal::MoveStatic(*ownBody_, ToB2(p.frame.position), p.frame.Angle());
+        ownBody_->SetTransform(ToB2(p.frame.position), p.frame.Angle());
     }
     FollowLayer();
 }

@@ -117,14 +117,6 @@ inline bool CircleOverlaps(const b2Fixture* f, b2Vec2 center, float radius) {
     return out.distance < radius;
 }
 
-// Box2D moves a static body without waking what rests on it, so a plank asleep on a screw that leaves
-// would stay in the air: wakes those first.
-inline void MoveStatic(b2Body& body, b2Vec2 position, float angle) {
-    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next)
-        e->other->SetAwake(true);
-    body.SetTransform(position, angle);
-}
-
 // Logs the missing world once until a world exists again.
 bool RequireWorld(const char* what);
 

@@ -200,10 +200,6 @@ void SimWorld::Sleep(int i) {
 
 void SimWorld::SetPose(int i, Vector2 position, float angle) {
     if (b2Body* body = impl_->At(i)) {
-        if (body->GetType() == b2_staticBody) {
-            PhysicsInternal::MoveStatic(*body, PhysicsInternal::ToB2(position), angle);
-            return;
-        }
         body->SetTransform(PhysicsInternal::ToB2(position), angle);
         body->SetAwake(true);
     }
