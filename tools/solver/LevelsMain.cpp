@@ -35,8 +35,9 @@ const char* const USAGE =
     "       tallowick-levels hints FILE [--levels A-B] [--every N] [--random-boards N] [--seeds N]\n"
     "                                   [--budget S] [--times FILE]\n"
     "  the time to a hint from every stage's start and from boards reached by random legal play, and\n"
-    "  how often following the hints on the game's board clears the stage, under every seed. The figures\n"
-    "  are per core: run it alone on one (taskset -c 0).\n";
+    "  how often following the hints on the game's board clears the stage, under every seed (a board leaves\n"
+    "  the runs only when a longer search proves it has no way out). The figures are per core: run it alone\n"
+    "  on one (taskset -c 0).\n";
 
 struct Selection {
     int first = 1, last = 0;  // displayed numbers; last 0: to the end
