@@ -30,6 +30,16 @@ uint64_t PairKey(int a, int b) {
     return x < y ? (uint64_t{x} << 32) | y : (uint64_t{y} << 32) | x;
 }
 
+// Whether the fixture's bounds come near `area`: a cheap test before the exact one, with room for the
+// polygons' skins and the exact tests' tolerance, so that it never turns a touch away.
+bool MayTouch(const b2Fixture* f, const b2AABB& area) {
+    constexpr float ROOM = 4 * b2_polygonRadius;
+    b2AABB bounds;
+    f->GetShape()->ComputeAABB(&bounds, f->GetBody()->GetTransform(), 0);
+    return bounds.lowerBound.x <= area.upperBound.x + ROOM && area.lowerBound.x <= bounds.upperBound.x + ROOM &&
+           bounds.lowerBound.y <= area.upperBound.y + ROOM && area.lowerBound.y <= bounds.upperBound.y + ROOM;
+}
+
 }  // namespace
 
 struct SimWorld::Impl : public b2ContactFilter {
@@ -46,6 +56,9 @@ struct SimWorld::Impl : public b2ContactFilter {
     std::vector<Slot> bodies;
     std::vector<b2Joint*> pins;
     std::unordered_set<uint64_t> ignored;
+    // Something changed since the last step: a step then does work even with every body asleep.
+    bool changed = true;
+    float lastDt = 0;
 
     Impl(Vector2 gravity, int vi, int pi) : world(PhysicsInternal::ToB2(gravity)), velocityIterations(vi),
                                              positionIterations(pi) {
@@ -101,13 +114,12 @@ SimWorld::SimWorld(Vector2 gravity, int velocityIterations, int positionIteratio
 SimWorld::~SimWorld() = default;
 
 int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
+    impl_->changed = true;
     const int index = static_cast<int>(impl_->bodies.size());
     b2BodyDef def;
     def.type = ToB2(d.motion);
     def.position = PhysicsInternal::ToB2(d.position);
     def.angle = d.angle;
-    def.linearVelocity = PhysicsInternal::ToB2(d.velocity);
-    def.angularVelocity = d.angularVelocity;
     def.linearDamping = d.linearDamping;
     def.angularDamping = d.angularDamping;
     def.gravityScale = d.gravityScale;
@@ -115,7 +127,7 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
     impl_->bodies.push_back({body, d.group, d.mass, 0});
     for (const ColliderShape& s : shapes) {
         b2FixtureDef fd;
-        fd.density = 1;
+        fd.density = 0;  // set below: a density now would have Box2D sum the mass again for every piece
         fd.friction = d.friction;
         fd.restitution = d.restitution;
         fd.userData.pointer = static_cast<uintptr_t>(index + 1);
@@ -138,11 +150,18 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
             body->CreateFixture(&fd);
         }
     }
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        f->SetDensity(1);
     impl_->ApplyMass(impl_->bodies.back());
+    // Set once the mass is placed: each move of the centre of mass while spinning would shift the velocity
+    // of the centre, and a body restored mid-swing would not swing on as it was.
+    body->SetLinearVelocity(PhysicsInternal::ToB2(d.velocity));
+    body->SetAngularVelocity(d.angularVelocity);
     return index;
 }
 
 void SimWorld::RemoveBody(int i) {
+    impl_->changed = true;
     b2Body* body = impl_->At(i);
     if (!body) return;
     for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
@@ -157,6 +176,7 @@ bool SimWorld::Exists(int i) const {
 }
 
 void SimWorld::SetMotion(int i, Motion m) {
+    impl_->changed = true;
     b2Body* body = impl_->At(i);
     if (!body || body->GetType() == ToB2(m)) return;
     body->SetType(ToB2(m));
@@ -195,10 +215,12 @@ bool SimWorld::IsAwake(int i) const {
 }
 
 void SimWorld::Sleep(int i) {
+    impl_->changed = true;
     if (b2Body* body = impl_->At(i)) body->SetAwake(false);
 }
 
 void SimWorld::SetPose(int i, Vector2 position, float angle) {
+    impl_->changed = true;
     if (b2Body* body = impl_->At(i)) {
         body->SetTransform(PhysicsInternal::ToB2(position), angle);
         body->SetAwake(true);
@@ -206,6 +228,7 @@ void SimWorld::SetPose(int i, Vector2 position, float angle) {
 }
 
 void SimWorld::SetVelocity(int i, Vector2 velocity, float angularVelocity) {
+    impl_->changed = true;
     if (b2Body* body = impl_->At(i)) {
         body->SetLinearVelocity(PhysicsInternal::ToB2(velocity));
         body->SetAngularVelocity(angularVelocity);
@@ -213,10 +236,12 @@ void SimWorld::SetVelocity(int i, Vector2 velocity, float angularVelocity) {
 }
 
 void SimWorld::AddTorque(int i, float torque) {
+    impl_->changed = true;
     if (impl_->At(i)) impl_->bodies[static_cast<std::size_t>(i)].torque += torque;
 }
 
 void SimWorld::IgnorePair(int a, int b, bool ignore) {
+    impl_->changed = true;
     b2Body* ba = impl_->At(a);
     b2Body* bb = impl_->At(b);
     if (!ba || !bb || a == b) return;
@@ -227,6 +252,7 @@ void SimWorld::IgnorePair(int a, int b, bool ignore) {
 }
 
 int SimWorld::Pin(int i, Vector2 worldPoint) {
+    impl_->changed = true;
     b2Body* body = impl_->At(i);
     if (!body) return -1;
     b2RevoluteJointDef def;
@@ -238,6 +264,7 @@ int SimWorld::Pin(int i, Vector2 worldPoint) {
 }
 
 void SimWorld::Unpin(int pin) {
+    impl_->changed = true;
     if (pin < 0 || pin >= static_cast<int>(impl_->pins.size())) return;
     b2Joint*& joint = impl_->pins[static_cast<std::size_t>(pin)];
     if (!joint) return;
@@ -247,18 +274,27 @@ void SimWorld::Unpin(int pin) {
 
 void SimWorld::Step(float dt) {
     if (dt <= 0) return;
+    bool awake = false;
     for (Impl::Slot& s : impl_->bodies) {
         if (s.body && s.torque != 0 && s.body->GetType() == b2_dynamicBody) s.body->ApplyTorque(s.torque, true);
         s.torque = 0;
+        awake = awake || (s.body && s.body->GetType() != b2_staticBody && s.body->IsAwake());
     }
+    // A step after a step, with every body asleep and nothing touched between, leaves the world as it is.
+    if (!awake && !impl_->changed && dt == impl_->lastDt) return;
     impl_->world.Step(dt, impl_->velocityIterations, impl_->positionIterations);
+    impl_->changed = false;
+    impl_->lastDt = dt;
 }
 
 bool SimWorld::OverlapsCircle(int i, Vector2 center, float radius) const {
     const b2Body* body = impl_->At(i);
     if (!body) return false;
+    const b2Vec2 c = PhysicsInternal::ToB2(center);
+    radius = std::max(0.0f, radius);
+    const b2AABB reach{c - b2Vec2(radius, radius), c + b2Vec2(radius, radius)};
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        if (CircleOverlaps(f, PhysicsInternal::ToB2(center), std::max(0.0f, radius))) return true;
+        if (MayTouch(f, reach) && CircleOverlaps(f, c, radius)) return true;
     return false;
 }
 
@@ -270,8 +306,10 @@ bool SimWorld::OverlapsBox(int i, Vector2 min, Vector2 max) const {
                  b2Vec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)), 0);
     b2Transform identity;
     identity.SetIdentity();
+    const b2AABB reach{PhysicsInternal::ToB2(min), PhysicsInternal::ToB2(max)};
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        if (b2TestOverlap(f->GetShape(), 0, &box, 0, body->GetTransform(), identity)) return true;
+        if (MayTouch(f, reach) && b2TestOverlap(f->GetShape(), 0, &box, 0, body->GetTransform(), identity))
+            return true;
     return false;
 }
 

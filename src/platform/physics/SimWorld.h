@@ -22,7 +22,7 @@ public:
         Motion motion = Motion::Dynamic;
         Vector2 position;
         float angle = 0;  // radians
-        Vector2 velocity;
+        Vector2 velocity;  // of the centre of mass, as Velocity reads it
         float angularVelocity = 0;  // radians per second
         // A fixed mass spread as the shapes spread it (as Rigidbody2D without auto mass does).
         float mass = 1;
