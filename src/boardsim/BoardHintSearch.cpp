@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <mutex>
 #include <thread>
 
@@ -14,27 +13,6 @@ namespace Tallowick {
 namespace {
 // Far more than a budget of a second reaches; only a bound on the memory a search may take.
 constexpr int MAX_HINT_STATES = 200000;
-// Box2D puts a body to sleep after half a second below its rest speeds (b2_timeToSleep,
-// b2_linearSleepTolerance, b2_angularSleepTolerance); a restored world starts that count again.
-constexpr int MAX_SLEEP_FRAMES = 40;
-constexpr float SLEEP_SPEED = 0.01f;
-constexpr float SLEEP_TURN = 2.0f * Platform::DEG2RAD;
-
-// Whether a plank is still awake though slow enough to fall asleep.
-bool RestingAwake(const BoardSnapshot& board) {
-    return std::any_of(board.planks.begin(), board.planks.end(), [](const PlankPose& p) {
-        return !p.asleep && !p.kinematic && p.velocity.Magnitude() < SLEEP_SPEED && std::fabs(p.angularVelocity) < SLEEP_TURN;
-    });
-}
-
-// The board as the player finds it for the next move: come to rest, and by then the physics has put the
-// planks at rest to sleep. A plank asleep on a screw stays where it is when the screw leaves, so a line
-// must be searched and checked from them asleep too (a search alone may move on before they sleep).
-void AsThePlayerFinds(BoardSimulation& sim, const MoveTiming& timing) {
-    sim.Settle(0, ToFrames(timing.maxSettle));
-    for (int i = 0; i < MAX_SLEEP_FRAMES && RestingAwake(sim.Snapshot()); ++i)
-        sim.Step(1);
-}
 }  // namespace
 
 struct BoardHintSearch::Job {
@@ -93,8 +71,6 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     for (SearchStep step : line) {
         kept.keys.push_back(sim.Key());
         if (!PlayMove(sim, timing, step, true)) return;
-        // The next hint is asked on the board at rest.
-        AsThePlayerFinds(sim, timing);
     }
     kept.line = line;
     LineCache& c = Lines();
@@ -119,7 +95,6 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
             cleared = false;
             break;
         }
-        if (!sim.StageComplete()) AsThePlayerFinds(sim, options.timing);
     }
     if (cleared && sim.StageComplete()) return true;
     if (!searchAgain) return false;
@@ -128,7 +103,6 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
     SearchStep first = line.front();
     if (!PlayMove(sim, options.timing, first, true)) return false;
     if (sim.StageComplete()) return true;
-    AsThePlayerFinds(sim, options.timing);
     const BoardSnapshot after = sim.Snapshot();
     const SearchResult found = SearchBoard({&after, 1}, options);
     if (found.solved && !found.path.empty()) KeepLine(after, found.path, options.timing);
@@ -147,14 +121,19 @@ std::optional<std::vector<SearchStep>> KeptLineHolding(const BoardSnapshot& sett
 }  // namespace
 
 Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, const std::atomic<bool>* cancel,
-                           const MoveTiming& timing) {
+                           const MoveTiming& playerTiming) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto left = [&] { return budgetSeconds - std::chrono::duration<double>(Clock::now() - began).count(); };
+    // The player reads the hint before moving: by then the planks at rest have fallen asleep, on this board
+    // and after every move of the line.
+    MoveTiming timing = playerTiming;
+    timing.untilAsleep = true;
     Hint hint;
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
-    AsThePlayerFinds(sim, timing);
+    sim.Settle(0, ToFrames(timing.maxSettle));
+    sim.SleepResting();
     // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
     if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);
     const BoardSnapshot settled = sim.Snapshot();

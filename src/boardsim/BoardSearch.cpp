@@ -66,6 +66,7 @@ bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, 
         const int start = board.Frame();
         board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
         if (!board.StageComplete()) board.Step(ToFrames(t.afterSettle));
+        if (t.untilAsleep && !board.StageComplete()) board.SleepResting();
         step.waitFrames = board.Frame() - start;
     } else {
         board.Step(step.waitFrames);

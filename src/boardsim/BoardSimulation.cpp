@@ -343,6 +343,21 @@ bool BoardSimulation::Settle(int minFrames, int maxFrames) {
                               [this] { return StageComplete() || restFrames_ >= REST_FRAMES; });
 }
 
+void BoardSimulation::SleepResting() {
+    const auto restingAwake = [this] {
+        for (std::size_t i = 0; i < planks_.size(); ++i) {
+            if (!onBoard_[i]) continue;
+            const int b = planks_[i].body;
+            if (world_->IsAwake(b) && world_->GetMotion(b) == SimWorld::Motion::Dynamic &&
+                FallingAsleep(world_->Velocity(b).Magnitude(), world_->AngularVelocity(b) * RAD2DEG))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; world_ && i < MAX_SLEEP_FRAMES && restingAwake(); ++i)
+        Step(1);
+}
+
 bool BoardSimulation::StageComplete() const {
     return snap_.Valid() && snap_.planksRemoved >= snap_.PlankCount();
 }
