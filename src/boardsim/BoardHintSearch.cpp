@@ -132,7 +132,8 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     Hint hint;
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
-    sim.Settle(0, ToFrames(timing.maxSettle));
+    // A board still moving is for once it has settled; one at rest is as the player finds it after the wait.
+    if (!sim.IsAtRest()) sim.Settle(0, ToFrames(timing.maxSettle));
     sim.SleepResting();
     // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
     if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);

@@ -64,9 +64,14 @@ bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, 
     if (!board.Move(step.from, step.to)) return false;
     if (measure) {
         const int start = board.Frame();
-        board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
+        const bool rested = board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
         if (!board.StageComplete()) board.Step(ToFrames(t.afterSettle));
-        if (t.untilAsleep && !board.StageComplete()) board.SleepResting();
+        if (t.untilAsleep && !board.StageComplete()) {
+            // A plank that came to rest may move on again by the time the player looks; one that swings
+            // on past the bound is not waited for twice.
+            if (rested && !board.IsAtRest()) board.Settle(0, ToFrames(t.maxSettle));
+            board.SleepResting();
+        }
         step.waitFrames = board.Frame() - start;
     } else {
         board.Step(step.waitFrames);

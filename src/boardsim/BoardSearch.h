@@ -25,8 +25,9 @@ struct MoveTiming {
     // A plank still swinging may cover every free hole for a while: the longest a player waits for one to
     // clear before the board counts as a dead end.
     float maxWaitForMove = 4.0f;
-    // The next move waits for the planks at rest to fall asleep, as they have for a player who reads a
-    // hint first: a plank asleep on a screw stays where it is when the screw leaves.
+    // The next move waits, as for a player who reads a hint first, until the board is at rest again and
+    // the planks at rest have fallen asleep: a plank asleep on a screw stays where it is when the screw
+    // leaves.
     bool untilAsleep = false;
 };
 

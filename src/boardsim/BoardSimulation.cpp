@@ -349,7 +349,7 @@ void BoardSimulation::SleepResting() {
             if (!onBoard_[i]) continue;
             const int b = planks_[i].body;
             if (world_->IsAwake(b) && world_->GetMotion(b) == SimWorld::Motion::Dynamic &&
-                FallingAsleep(world_->Velocity(b).Magnitude(), world_->AngularVelocity(b) * RAD2DEG))
+                RestingAwake(world_->Velocity(b).Magnitude(), world_->AngularVelocity(b) * RAD2DEG))
                 return true;
         }
         return false;

@@ -37,7 +37,8 @@ public:
     // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
     // `maxFrames` more frames; true when it settled before the bound.
     bool Settle(int minFrames, int maxFrames);
-    // Steps until no plank at rest is left awake, as the physics puts them to sleep (a bounded wait).
+    // Steps until no plank at rest is left awake, as the physics puts them to sleep (a bounded wait); a
+    // plank that swings is not waited for.
     void SleepResting();
     bool IsAtRest() const;
     bool StageComplete() const;

@@ -1,12 +1,14 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
-// the live board, several simulations at once on threads giving what one gives alone, and a swing that covers
-// every free hole for a moment.
+// the live board, several simulations at once on threads giving what one gives alone, a swing that covers
+// every free hole for a moment, and the wait for the planks at rest to fall asleep.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSearch.h"
 #include "boardsim/BoardSimulation.h"
 #include "boardsim/BoardSnapshot.h"
@@ -169,4 +171,31 @@ TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear)
     const SearchResult found = SearchBoard({&swinging, 1}, o);
     EXPECT_TRUE(found.solved);
     EXPECT_GT(found.startWaitFrames, 0);
+}
+
+TEST(BoardSimulationTest, AMoveForAPlayerWhoReadsTheHintWaitsForThePlanksAtRestToSleep) {
+    // A plank at rest but awake falls when the screw under it leaves, one asleep stays: a line is only
+    // right for the player if every plank at rest is asleep by the next move, and its waits replay that.
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, ShippedStage(93, 1));
+    MoveTiming t;
+    t.untilAsleep = true;
+    BoardSimulation a, b;
+    ASSERT_TRUE(a.Restore(start));
+    ASSERT_TRUE(b.Restore(start));
+    int moved = 0;
+    for (; moved < 3; ++moved) {
+        const auto moves = a.CandidateMoves();
+        if (moves.empty() || a.StageComplete()) break;
+        SearchStep step{moves.front().first, moves.front().second, 0};
+        ASSERT_TRUE(PlayMove(a, t, step, true));
+        ASSERT_TRUE(PlayMove(b, t, step, false));
+        EXPECT_EQ(b.Key(), a.Key());
+        for (const PlankPose& p : a.Snapshot().planks) {
+            const bool atRest = p.velocity.Magnitude() <= BoardRules::REST_SPEED &&
+                                std::fabs(p.angularVelocity * Platform::RAD2DEG) <= BoardRules::REST_TURN;
+            EXPECT_TRUE(p.asleep || p.kinematic || !atRest) << "plank " << p.plank << " after move " << moved;
+        }
+    }
+    EXPECT_GT(moved, 0);
 }

@@ -154,7 +154,7 @@ void BoardSim::SleepResting() {
         for (const PlankBehavior* p : impl_->loader->Planks()) {
             if (!IsOnBoard(p) || !p->Rigidbody() || p->Rigidbody()->bodyType() != RigidbodyType2D::Dynamic) continue;
             const Rigidbody2D& body = *p->Rigidbody();
-            if (body.IsAwake() && FallingAsleep(body.velocity().Magnitude(), body.angularVelocity())) return true;
+            if (body.IsAwake() && RestingAwake(body.velocity().Magnitude(), body.angularVelocity())) return true;
         }
         return false;
     };

@@ -186,7 +186,7 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                 }
                 // The hint is for the board once it has come to rest, as it has by the time a player
                 // reads it, and the planks at rest have fallen asleep.
-                live.Settle(0, ToFrames(t.maxSettle));
+                if (!live.IsAtRest()) live.Settle(0, ToFrames(t.maxSettle));
                 live.SleepResting();
                 // A swinging plank may cover the hole a while; the player taps once it is clear.
                 if (const int wait = FramesUntilMove(CaptureBoard(*live.Loader()), t, h.toHole); wait > 0)
