@@ -1,5 +1,6 @@
 #include "boardsim/BoardHintSearch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -23,13 +24,19 @@ struct BoardHintSearch::Job {
 
 namespace {
 
-// The rest of the last line shown, by the board each of its moves starts from: a player following hints
-// asks again on a board the line already passes through, and a replay of it is far cheaper than a search.
+// The lines of the last hints, by the board each of their moves starts from: a player following hints
+// asks again on a board a line already passes through, and a replay of it is far cheaper than a search.
+// Beside the line shown, the lines found for the other push of a swing are kept, as the game's push may
+// take the board onto one of them.
+struct KeptLine {
+    std::vector<std::vector<int>> keys;  // the board before each move of `line`
+    std::vector<SearchStep> line;
+};
 struct LineCache {
+    static constexpr std::size_t MAX_LINES = 8;
     std::mutex mutex;
     std::vector<Platform::Vector2> holes;  // the stage's base holes, which tell stages apart
-    std::vector<std::vector<int>> keys;    // the board before each move of `line`
-    std::vector<SearchStep> line;
+    std::vector<KeptLine> lines;           // the newest first
 };
 
 LineCache& Lines() {
@@ -37,50 +44,58 @@ LineCache& Lines() {
     return cache;
 }
 
-std::vector<SearchStep> CachedLine(const BoardSnapshot& settled, const std::vector<int>& key) {
+// The rest of every kept line that passes through this board, the newest first.
+std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, const std::vector<int>& key) {
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    if (c.holes != settled.baseHoles) return {};
+    std::vector<std::vector<SearchStep>> out;
+    if (c.holes != settled.baseHoles) return out;
     // By the screws alone: a plank may come to rest a little apart from where the line had it, and the
     // line is played again before it is shown.
     const auto screws = [](const std::vector<int>& k) { return std::vector<int>(k.begin(), std::find(k.begin(), k.end(), -1)); };
     const std::vector<int> now = screws(key);
-    for (std::size_t i = 0; i < c.keys.size(); ++i)
-        if (screws(c.keys[i]) == now) return {c.line.begin() + static_cast<std::ptrdiff_t>(i), c.line.end()};
-    return {};
+    for (const KeptLine& kept : c.lines)
+        for (std::size_t i = 0; i < kept.keys.size(); ++i)
+            if (screws(kept.keys[i]) == now) {
+                out.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
+                break;
+            }
+    return out;
 }
 
-// The boards a line passes through, played under one push, kept for the next hint.
+// The boards a line passes through, played under one push, kept for the next hints.
 void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line, const MoveTiming& timing) {
     BoardSimulation sim;
     sim.Restore(settled);
-    std::vector<std::vector<int>> keys;
+    KeptLine kept;
     for (SearchStep step : line) {
-        keys.push_back(sim.Key());
+        kept.keys.push_back(sim.Key());
         if (!PlayMove(sim, timing, step, true)) return;
-        // The next hint is asked on the board at rest.
-        sim.Settle(0, ToFrames(timing.maxSettle));
     }
+    kept.line = line;
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
+    if (c.holes != settled.baseHoles) c.lines.clear();
     c.holes = settled.baseHoles;
-    c.keys = std::move(keys);
-    c.line = line;
+    c.lines.insert(c.lines.begin(), std::move(kept));
+    if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
 }
 
 // Whether the line still clears the stage when every swinging plank is first pushed the `sign` way: played
-// as found, and where it no longer clears, searched again from the board after its first move.
+// as found, and where it no longer clears, searched again from the board after its first move (a line
+// found so is kept).
 bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
                     const SearchOptions& options, bool searchAgain) {
     BoardSimulation sim;
     sim.Restore(settled);
     sim.ForcePush(sign);
     bool cleared = true;
-    for (SearchStep step : line)
+    for (SearchStep step : line) {
         if (!PlayMove(sim, options.timing, step, true)) {
             cleared = false;
             break;
         }
+    }
     if (cleared && sim.StageComplete()) return true;
     if (!searchAgain) return false;
     sim.Restore(settled);
@@ -89,20 +104,39 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
     if (!PlayMove(sim, options.timing, first, true)) return false;
     if (sim.StageComplete()) return true;
     const BoardSnapshot after = sim.Snapshot();
-    return SearchBoard({&after, 1}, options).solved;
+    const SearchResult found = SearchBoard({&after, 1}, options);
+    if (found.solved && !found.path.empty()) KeepLine(after, found.path, options.timing);
+    return found.solved;
+}
+
+// A kept line that holds on this board under either push as it is played.
+std::optional<std::vector<SearchStep>> KeptLineHolding(const BoardSnapshot& settled, const std::vector<int>& key,
+                                                       const SearchOptions& options) {
+    for (const std::vector<SearchStep>& line : CachedLines(settled, key))
+        if (HoldsUnderPush(settled, line, 1, options, false) && HoldsUnderPush(settled, line, -1, options, false))
+            return line;
+    return std::nullopt;
 }
 
 }  // namespace
 
 Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, const std::atomic<bool>* cancel,
-                           const MoveTiming& timing) {
+                           const MoveTiming& playerTiming) {
     using Clock = std::chrono::steady_clock;
     const auto began = Clock::now();
     const auto left = [&] { return budgetSeconds - std::chrono::duration<double>(Clock::now() - began).count(); };
+    // The player reads the hint before moving: by then the planks at rest have fallen asleep, on this board
+    // and after every move of the line.
+    MoveTiming timing = playerTiming;
+    timing.untilAsleep = true;
     Hint hint;
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
-    sim.Settle(0, ToFrames(timing.maxSettle));
+    // A board still moving is for once it has settled; one at rest is as the player finds it after the wait.
+    if (!sim.IsAtRest()) sim.Settle(0, ToFrames(timing.maxSettle));
+    sim.SleepResting();
+    // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
+    if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);
     const BoardSnapshot settled = sim.Snapshot();
     SearchOptions options;
     options.maxStates = MAX_HINT_STATES;
@@ -112,34 +146,25 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     // winnable after it under both. The first line found is kept for when no move holds under both.
     std::optional<SearchStep> fallback;
     SearchResult found;
-    const std::vector<SearchStep> cached = CachedLine(settled, sim.Key());
-    for (bool first = true;; first = false) {
+    if (auto kept = KeptLineHolding(settled, sim.Key(), options)) {
+        found.solved = true;
+        found.path = std::move(*kept);
+    }
+    while (!found.solved) {
         options.maxSeconds = left();
-        if (first && !cached.empty()) {
-            found = {};
-            found.solved = true;
-            found.path = cached;
-        } else {
-            found = SearchBoard({&settled, 1}, options);
-        }
+        found = SearchBoard({&settled, 1}, options);
         hint.statesExplored += found.statesExplored;
         if (!found.solved || found.path.empty()) break;
         if (!fallback) fallback = found.path.front();
         SearchOptions check = options;
         check.skipFirst.clear();
         bool holds = true;
-        const bool replay = first && !cached.empty();
         for (int sign : {1, -1}) {
             check.maxSeconds = left();
-            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, !replay)) {
+            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, true)) {
                 holds = false;
                 break;
             }
-        }
-        if (!holds && replay) {
-            // The kept line does not fit this board: search as if it had not been kept.
-            fallback.reset();
-            continue;
         }
         if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
         options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);

@@ -18,6 +18,16 @@ constexpr float ANGLE_QUANTUM = 6.0f;
 constexpr float REST_SPEED = 0.05f;
 constexpr float REST_TURN = 3.0f;
 constexpr int REST_FRAMES = 12;
+// Box2D puts a body to sleep after half a second below far lower speeds than the rest speeds
+// (b2_timeToSleep, b2_linearSleepTolerance); a restored world starts that count again. A plank at rest
+// but awake may still creep, and where it falls asleep decides whether it stays on a screw: the wait for
+// it to sleep is bounded by this.
+constexpr int MAX_SLEEP_FRAMES = 120;
+
+// Whether a plank still awake is at rest, so soon to fall asleep (units/s, degrees/s).
+inline bool RestingAwake(float speed, float degreesPerSecond) {
+    return speed <= REST_SPEED && std::fabs(degreesPerSecond) <= REST_TURN;
+}
 
 inline int Quantise(float v, float q) {
     return static_cast<int>(std::lround(v / q));

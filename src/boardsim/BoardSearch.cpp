@@ -19,6 +19,9 @@ struct Node {
     int depth = 0;
     int planksLeft = 0;
     int waiting = 0;                      // moves of this board still in the frontier
+    // By base hole, true under every line: a screw that moves alone, a bare hole (empty when none). A
+    // move of the one to the other is made on the snapshots, without stepping.
+    std::vector<bool> alone, bare;
     // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
     std::vector<BoardSnapshot> boards;
 };
@@ -34,6 +37,12 @@ uint64_t ChildSeed(uint64_t seed, int parent, int from, int to) {
         h *= 0xBF58476D1CE4E5B9ull;
     }
     return h;
+}
+
+// The wait a move that stirs nothing measures: the screw's flight, the frames at rest, a little air.
+int QuietWait(const MoveTiming& t, const BoardLayout& layout) {
+    const int settle = std::max(ToFrames(t.minSettle), layout.screwFlightFrames + BoardRules::REST_FRAMES - 1);
+    return std::min(settle, ToFrames(t.maxSettle)) + ToFrames(t.afterSettle);
 }
 
 }  // namespace
@@ -55,8 +64,14 @@ bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, 
     if (!board.Move(step.from, step.to)) return false;
     if (measure) {
         const int start = board.Frame();
-        board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
+        const bool rested = board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
         if (!board.StageComplete()) board.Step(ToFrames(t.afterSettle));
+        if (t.untilAsleep && !board.StageComplete()) {
+            // A plank that came to rest may move on again by the time the player looks; one that swings
+            // on past the bound is not waited for twice.
+            if (rested && !board.IsAtRest()) board.Settle(0, ToFrames(t.maxSettle));
+            board.SleepResting();
+        }
         step.waitFrames = board.Frame() - start;
     } else {
         board.Step(step.waitFrames);
@@ -70,6 +85,32 @@ bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, boo
     if (!board.HoleHasScrew(step.from) || board.HoleHasScrew(step.to)) return false;
     board.Step(GapFrames(t));
     return MoveAndWait(board, t, step, measure);
+}
+
+namespace {
+
+// Steps `boards` (through the gap already) a frame at a time until `takes` on the last, a board at rest
+// or the bound; the frames waited, or -1.
+template <class Takes>
+int WaitFor(std::span<BoardSimulation> boards, const MoveTiming& t, Takes&& takes) {
+    const int bound = ToFrames(t.maxWaitForMove);
+    for (int waited = 0;; ++waited) {
+        if (takes(boards.back())) return waited;
+        if (waited >= bound || boards.back().IsAtRest()) return -1;
+        for (BoardSimulation& b : boards)
+            b.Step(1);
+    }
+}
+
+}  // namespace
+
+int FramesUntilMove(const BoardSnapshot& start, const MoveTiming& t, int to) {
+    BoardSimulation board;
+    if (!board.Restore(start)) return -1;
+    board.Step(GapFrames(t));
+    return WaitFor({&board, 1}, t, [to](const BoardSimulation& b) {
+        return to >= 0 ? b.AcceptsScrew(to) : !b.CandidateMoves().empty();
+    });
 }
 
 SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOptions& options) {
@@ -89,6 +130,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     std::vector<int> key;
+    std::vector<BoardSnapshot> quiet;  // the boards after a move made on snapshots
     const auto addKey = [&](const BoardSimulation& board, bool first) {
         if (first) key.clear();
         const std::vector<int> k = board.Key();
@@ -99,12 +141,33 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     // there, and the move test reads the board as the tap finds it.
     const auto expand = [&](int index) {
         Node& n = nodes[static_cast<std::size_t>(index)];
-        for (BoardSimulation& board : boards) {
+        for (BoardSimulation& board : boards)
             board.Step(GapFrames(options.timing));
-            n.boards.push_back(board.Snapshot());
-        }
         // The moves are read on the last line's board; one another line refuses fails when it is tried.
         auto moves = boards.back().CandidateMoves();
+        // None now while a plank swings: the player waits for a hole to clear, and so does the line.
+        if (moves.empty() && !boards.back().IsAtRest()) {
+            const int waited = WaitFor(boards, options.timing, [&moves](const BoardSimulation& b) {
+                moves = b.CandidateMoves();
+                return !moves.empty();
+            });
+            if (waited > 0) (index == 0 ? result.startWaitFrames : n.step.waitFrames) += waited;
+        }
+        for (BoardSimulation& board : boards)
+            n.boards.push_back(board.Snapshot());
+        const auto everyLine = [&](std::vector<bool>& out, auto&& test) {
+            out.assign(static_cast<std::size_t>(boards.back().HoleCount()), false);
+            bool any = false;
+            for (int h = 0; h < boards.back().HoleCount(); ++h) {
+                const bool all = std::all_of(boards.begin(), boards.end(), [&](const BoardSimulation& b) { return test(b, h); });
+                out[static_cast<std::size_t>(h)] = all;
+                any = any || all;
+            }
+            if (!any) out.clear();
+        };
+        everyLine(n.alone, [](const BoardSimulation& b, int h) { return b.ScrewMovesAlone(h); });
+        if (!n.alone.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
+        if (n.bare.empty()) n.alone.clear();
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
                 return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();
@@ -149,7 +212,25 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         bool ok = true;
         cleared = true;
         int planksLeft = 0;
-        for (std::size_t i = 0; i < lines && ok; ++i) {
+        const Node& source = nodes[static_cast<std::size_t>(p.parent)];
+        const bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
+                           source.bare[static_cast<std::size_t>(p.to)];
+        if (alone) {
+            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
+            quiet.assign(source.boards.begin(), source.boards.end());
+            key.clear();
+            for (BoardSnapshot& b : quiet) {
+                for (ScrewPlace& s : b.screws)
+                    if (s.baseHole == p.from) s.baseHole = p.to;
+                const std::vector<int> k = BoardSimulation::KeyOf(b);
+                key.insert(key.end(), k.begin(), k.end());
+                key.push_back(-2);
+                planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+            }
+            cleared = false;
+            step.waitFrames = QuietWait(options.timing, *quiet.front().layout);
+        }
+        for (std::size_t i = 0; i < lines && ok && !alone; ++i) {
             BoardSimulation& board = boards[i];
             board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
@@ -173,6 +254,9 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             solvedAt = index;
             break;
         }
+        if (alone)
+            for (std::size_t i = 0; i < lines; ++i)
+                boards[i].Restore(quiet[i]);
         expand(index);
     }
 

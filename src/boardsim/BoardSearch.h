@@ -22,6 +22,13 @@ struct MoveTiming {
     float minSettle = 0.4f;    // the least wait after a move
     float maxSettle = 4.0f;    // a plank still swinging after this counts as settled
     float afterSettle = 0.1f;  // a little air before the next move
+    // A plank still swinging may cover every free hole for a while: the longest a player waits for one to
+    // clear before the board counts as a dead end.
+    float maxWaitForMove = 4.0f;
+    // The next move waits, as for a player who reads a hint first, until the board is at rest again and
+    // the planks at rest have fallen asleep: a plank asleep on a screw stays where it is when the screw
+    // leaves.
+    bool untilAsleep = false;
 };
 
 int ToFrames(float seconds);
@@ -35,6 +42,11 @@ struct SearchStep {
 // then the wait, measured by settling when `measure` (kept in the step), else the step's own. False when
 // the move was refused.
 bool PlayMove(BoardSimulation& board, const MoveTiming& timing, SearchStep& step, bool measure);
+
+// The frames to wait on a board before tapping a screw so that, after the gap, a free hole takes it (the
+// hole `to` when given): 0 when one does now, -1 when none does within `maxWaitForMove` or the board comes
+// to rest first.
+int FramesUntilMove(const BoardSnapshot& board, const MoveTiming& timing, int to = -1);
 
 struct SearchOptions {
     int maxStates = 20000;
@@ -58,6 +70,7 @@ struct SearchResult {
     bool cancelled = false;
     bool noMoveAtStart = false;
     std::vector<SearchStep> path;
+    int startWaitFrames = 0;  // frames to wait on the start before the first move (a swinging plank)
     int statesExplored = 0;  // distinct boards reached, the start included
     int movesTried = 0;
     int deadEnds = 0;  // boards with planks left and no move

@@ -343,12 +343,59 @@ bool BoardSimulation::Settle(int minFrames, int maxFrames) {
                               [this] { return StageComplete() || restFrames_ >= REST_FRAMES; });
 }
 
+void BoardSimulation::SleepResting() {
+    const auto restingAwake = [this] {
+        for (std::size_t i = 0; i < planks_.size(); ++i) {
+            if (!onBoard_[i]) continue;
+            const int b = planks_[i].body;
+            if (world_->IsAwake(b) && world_->GetMotion(b) == SimWorld::Motion::Dynamic &&
+                RestingAwake(world_->Velocity(b).Magnitude(), world_->AngularVelocity(b) * RAD2DEG))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; world_ && i < MAX_SLEEP_FRAMES && restingAwake(); ++i)
+        Step(1);
+}
+
 bool BoardSimulation::StageComplete() const {
     return snap_.Valid() && snap_.planksRemoved >= snap_.PlankCount();
 }
 
 int BoardSimulation::PlanksLeft() const {
     return static_cast<int>(std::count(onBoard_.begin(), onBoard_.end(), true));
+}
+
+bool BoardSimulation::ScrewMovesAlone(int hole) const {
+    const int s = ScrewIn(hole);
+    if (!world_ || s < 0 || !snap_.screws[static_cast<std::size_t>(s)].through.empty() || !pushes_.empty()) return false;
+    // A plank resting on it would be let go.
+    const float reach = snap_.layout->screwRadius + 0.05f;
+    for (std::size_t i = 0; i < planks_.size(); ++i) {
+        if (!onBoard_[i]) continue;
+        const int b = planks_[i].body;
+        if (world_->IsAwake(b) || world_->OverlapsCircle(b, HolePosition(hole), reach)) return false;
+    }
+    return true;
+}
+
+bool BoardSimulation::HoleIsBare(int hole) const {
+    std::vector<Hole> holes;
+    return FindMove(hole, holes) && holes.size() == 1;
+}
+
+std::vector<int> BoardSimulation::KeyOf(const BoardSnapshot& board) {
+    std::vector<int> key;
+    std::vector<bool> screwed(board.baseHoles.size(), false);
+    for (const ScrewPlace& s : board.screws)
+        if (s.baseHole >= 0 && s.baseHole < static_cast<int>(screwed.size())) screwed[static_cast<std::size_t>(s.baseHole)] = true;
+    for (std::size_t i = 0; i < screwed.size(); ++i)
+        if (screwed[i]) key.push_back(static_cast<int>(i));
+    key.push_back(-1);
+    if (!board.Valid()) return key;
+    for (const PlankPose& p : board.planks)
+        AppendPlank(key, p.plank, p.position, p.angle * RAD2DEG);
+    return key;
 }
 
 std::vector<int> BoardSimulation::Key() const {

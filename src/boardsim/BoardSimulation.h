@@ -37,6 +37,9 @@ public:
     // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
     // `maxFrames` more frames; true when it settled before the bound.
     bool Settle(int minFrames, int maxFrames);
+    // Steps until no plank at rest is left awake, as the physics puts them to sleep (a bounded wait); a
+    // plank that swings is not waited for.
+    void SleepResting();
     bool IsAtRest() const;
     bool StageComplete() const;
     int PlanksLeft() const;
@@ -54,8 +57,16 @@ public:
     // (and nothing changes) when the move test refuses.
     bool Move(int from, int to);
 
+    // Whether the screw in `hole` can move without moving anything else: it holds no plank and touches
+    // none, and every plank sleeps. Moved to a bare hole, only the screw's place changes.
+    bool ScrewMovesAlone(int hole) const;
+    // A free hole that takes a screw without pinning a plank: none lies there.
+    bool HoleIsBare(int hole) const;
+
     // What tells two boards apart: screwed holes, then each remaining plank and its quantised pose.
     std::vector<int> Key() const;
+    // The same of a snapshot.
+    static std::vector<int> KeyOf(const BoardSnapshot& board);
 
 private:
     struct Hole {

@@ -1,11 +1,14 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
-// the live board, and several simulations at once on threads giving what one gives alone.
+// the live board, several simulations at once on threads giving what one gives alone, a swing that covers
+// every free hole for a moment, and the wait for the planks at rest to fall asleep.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "board/StageLoader.h"
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSearch.h"
 #include "boardsim/BoardSimulation.h"
 #include "boardsim/BoardSnapshot.h"
@@ -72,6 +75,7 @@ TEST(BoardSimulationTest, ARestoredSnapshotIsTheSameBoardAndPlaysOnTheSame) {
     const BoardSnapshot mid = a.Snapshot();
     ASSERT_TRUE(b.Restore(mid));
     EXPECT_EQ(b.Key(), a.Key());
+    EXPECT_EQ(BoardSimulation::KeyOf(mid), a.Key());
     EXPECT_EQ(b.CandidateMoves(), a.CandidateMoves());
     EXPECT_EQ(b.Snapshot().planks.size(), mid.planks.size());
     EXPECT_FALSE(b.Restore(BoardSnapshot{}));
@@ -147,4 +151,51 @@ TEST(BoardSimulationTest, AForcedPushSwingsThePlankItsWayWhateverTheSeed) {
         EXPECT_GT(swing(1, seed), 0.0f);
         EXPECT_LT(swing(-1, seed), 0.0f);
     }
+}
+
+TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear) {
+    // Level 97, stage 3: after these moves a plank swings on one screw over every free hole.
+    BoardSim live;
+    BoardSimulation sim;
+    ASSERT_TRUE(sim.Restore(SettledStart(live, ShippedStage(97, 2))));
+    const MoveTiming t;
+    for (auto [from, to] : {std::pair{4, 0}, {12, 13}, {3, 4}, {11, 3}, {2, 12}}) {
+        SearchStep step{from, to, 0};
+        ASSERT_TRUE(PlayMove(sim, t, step, true)) << from << " -> " << to;
+    }
+    sim.Settle(0, ToFrames(t.maxSettle));
+    const BoardSnapshot swinging = sim.Snapshot();
+    EXPECT_GT(FramesUntilMove(swinging, t), 0);
+    SearchOptions o;
+    o.maxSeconds = 20;
+    const SearchResult found = SearchBoard({&swinging, 1}, o);
+    EXPECT_TRUE(found.solved);
+    EXPECT_GT(found.startWaitFrames, 0);
+}
+
+TEST(BoardSimulationTest, AMoveForAPlayerWhoReadsTheHintWaitsForThePlanksAtRestToSleep) {
+    // A plank at rest but awake falls when the screw under it leaves, one asleep stays: a line is only
+    // right for the player if every plank at rest is asleep by the next move, and its waits replay that.
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, ShippedStage(93, 1));
+    MoveTiming t;
+    t.untilAsleep = true;
+    BoardSimulation a, b;
+    ASSERT_TRUE(a.Restore(start));
+    ASSERT_TRUE(b.Restore(start));
+    int moved = 0;
+    for (; moved < 3; ++moved) {
+        const auto moves = a.CandidateMoves();
+        if (moves.empty() || a.StageComplete()) break;
+        SearchStep step{moves.front().first, moves.front().second, 0};
+        ASSERT_TRUE(PlayMove(a, t, step, true));
+        ASSERT_TRUE(PlayMove(b, t, step, false));
+        EXPECT_EQ(b.Key(), a.Key());
+        for (const PlankPose& p : a.Snapshot().planks) {
+            const bool atRest = p.velocity.Magnitude() <= BoardRules::REST_SPEED &&
+                                std::fabs(p.angularVelocity * Platform::RAD2DEG) <= BoardRules::REST_TURN;
+            EXPECT_TRUE(p.asleep || p.kinematic || !atRest) << "plank " << p.plank << " after move " << moved;
+        }
+    }
+    EXPECT_GT(moved, 0);
 }

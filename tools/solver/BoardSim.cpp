@@ -149,6 +149,19 @@ bool BoardSim::Settle(int minFrames, int maxFrames) {
                               [this] { return StageComplete() || restFrames_ >= REST_FRAMES; });
 }
 
+void BoardSim::SleepResting() {
+    const auto restingAwake = [this] {
+        for (const PlankBehavior* p : impl_->loader->Planks()) {
+            if (!IsOnBoard(p) || !p->Rigidbody() || p->Rigidbody()->bodyType() != RigidbodyType2D::Dynamic) continue;
+            const Rigidbody2D& body = *p->Rigidbody();
+            if (body.IsAwake() && RestingAwake(body.velocity().Magnitude(), body.angularVelocity())) return true;
+        }
+        return false;
+    };
+    for (int i = 0; impl_ && i < MAX_SLEEP_FRAMES && restingAwake(); ++i)
+        Frames(1);
+}
+
 bool BoardSim::StageComplete() const {
     return impl_ && LevelController::DestroyedPlanksCounter() >= impl_->loader->AmountOfPlanks();
 }

@@ -44,6 +44,8 @@ public:
     // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
     // `maxFrames` more frames; true when it settled before the bound.
     bool Settle(int minFrames, int maxFrames);
+    // Steps until no plank at rest is left awake, by the simulation's measure (a bounded wait).
+    void SleepResting();
     bool IsAtRest() const;
     bool StageComplete() const;
     int PlanksLeft() const;

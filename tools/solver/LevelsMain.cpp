@@ -35,8 +35,9 @@ const char* const USAGE =
     "       tallowick-levels hints FILE [--levels A-B] [--every N] [--random-boards N] [--seeds N]\n"
     "                                   [--budget S] [--times FILE]\n"
     "  the time to a hint from every stage's start and from boards reached by random legal play, and\n"
-    "  how often following the hints on the game's board clears the stage, under every seed. The figures\n"
-    "  are per core: run it alone on one (taskset -c 0).\n";
+    "  how often following the hints on the game's board clears the stage, under every seed (a board leaves\n"
+    "  the runs only when a longer search proves it has no way out). The figures are per core: run it alone\n"
+    "  on one (taskset -c 0).\n";
 
 struct Selection {
     int first = 1, last = 0;  // displayed numbers; last 0: to the end
@@ -74,8 +75,9 @@ int Hints(const LevelDatabase& db, const HintOptions& options) {
                 Quantile(f.hintSeconds, 1) * 1000, f.hintSeconds.size());
     std::printf("  first hint on a board: median %.0f ms, 95th percentile %.0f ms\n",
                 Quantile(f.firstHintSeconds, 0.5) * 1000, Quantile(f.firstHintSeconds, 0.95) * 1000);
-    std::printf("  boards with a way out %d, no way out %d, out of time %d\n", f.withWayOut, f.noWayOut,
-                f.outOfTime);
+    std::printf("  first hint: a move on %d boards, no way out (proven) %d, out of time %d, no way out said wrongly %d"
+                " (%d of those not proven either way)\n",
+                f.withWayOut, f.noWayOut, f.outOfTime, f.wrongNoWayOut, f.unproven);
     std::printf("  following the hints cleared the stage in %d of %d runs (%d seeds)\n", f.cleared, f.runs,
                 options.seeds);
     for (const std::string& failure : f.failures)

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include "boardsim/BoardHintSearch.h"
+#include "boardsim/BoardSimulation.h"
 #include "boardsim/BoardSnapshot.h"
 #include "game/level/LevelDatabase.h"
 #include "tools/solver/BoardSim.h"
@@ -17,6 +18,11 @@
 namespace Tallowick {
 
 namespace {
+
+// A search that proves a board has no way out, or finds one where the hint did not, may take far longer
+// than a hint's budget: the figures must not rest on a verdict that only ran out of time.
+constexpr int PROOF_MAX_STATES = 300000;
+constexpr double PROOF_SECONDS = 20;
 
 struct Board {
     int level = 0, stage = 0;
@@ -43,6 +49,31 @@ double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+enum class Exists { Yes, No, Unknown };
+
+// Whether a line clears the stage from this board, found by searches under a few push generators: "no"
+// only when each of them saw every board it could reach, "unknown" when one ran out of time first.
+Exists SolutionExists(const BoardSnapshot& board, const MoveTiming& t, double seconds) {
+    BoardSimulation sim;
+    if (!sim.Restore(board)) return Exists::Unknown;
+    sim.Settle(0, ToFrames(t.maxSettle));
+    if (const int wait = FramesUntilMove(sim.Snapshot(), t); wait > 0) sim.Step(wait);
+    if (sim.StageComplete()) return Exists::Yes;
+    const BoardSnapshot settled = sim.Snapshot();
+    bool seenAll = true;
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        SearchOptions o;
+        o.seeds = {seed};
+        o.timing = t;
+        o.maxStates = PROOF_MAX_STATES;
+        o.maxSeconds = seconds;
+        const SearchResult r = SearchBoard({&settled, 1}, o);
+        if (r.solved) return Exists::Yes;
+        seenAll = seenAll && (r.exhausted || r.noMoveAtStart);
+    }
+    return seenAll ? Exists::No : Exists::Unknown;
 }
 
 }  // namespace
@@ -112,16 +143,26 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
         f.startBoards += b.prefix.empty();
         BoardSim live;
         if (!Reach(live, stage, options.firstSeed, b, t)) continue;
-        const Hint first = BoardHintSearch::Find(CaptureBoard(*live.Loader()), options.budgetSeconds, nullptr, t);
+        const BoardSnapshot start = CaptureBoard(*live.Loader());
+        const Hint first = BoardHintSearch::Find(start, options.budgetSeconds, nullptr, t);
         f.firstHintSeconds.push_back(first.seconds);
         f.hintSeconds.push_back(first.seconds);
-        if (first.kind == Hint::Kind::NoWayOut) {
-            ++f.noWayOut;
-            continue;
-        }
         if (first.kind != Hint::Kind::Move) {
-            ++f.outOfTime;
-            f.failures.push_back(Name(b) + ": no hint within the budget");
+            // Only a board proven to have no way out leaves the runs; any other counts as failed in each.
+            const Exists exists = SolutionExists(start, t, PROOF_SECONDS);
+            if (exists == Exists::No) {
+                ++f.noWayOut;
+                if (first.kind != Hint::Kind::NoWayOut) f.failures.push_back(Name(b) + ": no way out, but the hint ran out of time");
+                continue;
+            }
+            f.unproven += exists == Exists::Unknown;
+            const std::string why = first.kind == Hint::Kind::NoWayOut   ? "the hint says no way out, but a line clears"
+                                    : first.kind == Hint::Kind::OutOfTime ? "no hint within the budget"
+                                                                          : "no hint";
+            (first.kind == Hint::Kind::NoWayOut ? f.wrongNoWayOut : f.outOfTime) += 1;
+            f.runs += options.seeds;
+            f.failures.push_back(fmt::format("{}: {}{}", Name(b), why,
+                                             exists == Exists::Unknown ? " (a way out neither found nor ruled out)" : ""));
             continue;
         }
         ++f.withWayOut;
@@ -144,8 +185,12 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                     break;
                 }
                 // The hint is for the board once it has come to rest, as it has by the time a player
-                // reads it: a plank still swinging may cover the hole for a while.
-                live.Settle(0, ToFrames(t.maxSettle));
+                // reads it, and the planks at rest have fallen asleep.
+                if (!live.IsAtRest()) live.Settle(0, ToFrames(t.maxSettle));
+                live.SleepResting();
+                // A swinging plank may cover the hole a while; the player taps once it is clear.
+                if (const int wait = FramesUntilMove(CaptureBoard(*live.Loader()), t, h.toHole); wait > 0)
+                    live.Frames(wait);
                 if (!PlayOnBoard(live, t, h.fromHole, h.toHole))
                     failure = fmt::format("the board refused hinted move {} ({} -> {})", m + 1, h.fromHole, h.toHole);
             }

@@ -43,8 +43,11 @@ struct HintOptions {
 
 struct HintFigures {
     int boards = 0, startBoards = 0;
-    int withWayOut = 0, noWayOut = 0, outOfTime = 0;  // by the first hint asked on each board
-    int runs = 0, cleared = 0;                        // following hints from boards with a way out
+    // By the first hint asked on each board: a move; no way out, proven; out of time on a board with a
+    // way out (or one not ruled out); no way out said wrongly.
+    int withWayOut = 0, noWayOut = 0, outOfTime = 0, wrongNoWayOut = 0;
+    int unproven = 0;           // of those out of time or said wrongly: neither a way out found nor ruled out
+    int runs = 0, cleared = 0;  // following hints under each seed from every board not proven without a way out
     std::vector<double> firstHintSeconds;             // the first hint on each board
     std::vector<double> hintSeconds;                  // every hint asked
     std::vector<std::string> failures;                // the runs that did not clear, named

@@ -271,6 +271,7 @@ SolveResult SolveStage(const StageData& stage, const SolveOptions& options) {
     result.deadEndShare = static_cast<double>(found.deadEnds) / std::max(1, found.statesExplored);
     result.exhausted = found.exhausted;
     result.noMoveAtStart = found.noMoveAtStart;
+    result.initialWaitFrames += found.startWaitFrames;
     if (found.solved) TimeMoves(stage, found.path, result);
     result.seconds = elapsed();
     return result;
