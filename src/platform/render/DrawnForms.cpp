@@ -181,7 +181,10 @@ bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle
                     activity.alpha[static_cast<std::size_t>(y) * textureW + x] =
                         static_cast<uint8_t>(source.pixels[static_cast<long>(y) * source.pitch + x] >> 24);
         }
+        FindBlocks(source.pixels, source.pitch, textureW, textureH, activity.blocks);
     }
+    source.blocks = activity.blocks.data();
+    source.blocksPitch = (textureW + (1 << BLOCK_SHIFT) - 1) >> BLOCK_SHIFT;
     source.oneColour = activity.oneColour == 1;
     if (!activity.alpha.empty()) {
         source.alpha = activity.alpha.data();

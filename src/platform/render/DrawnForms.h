@@ -101,6 +101,7 @@ private:
         int8_t oneColour = -1;  // every texel that is not clear has one colour; -1: not looked at yet
         uint32_t colour = 0;
         std::vector<uint8_t> alpha;  // of a one-colour texture opaque nowhere (a shadow)
+        std::vector<uint8_t> blocks;  // which blocks of texels are clear or opaque (see FindBlocks)
     };
     std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {

@@ -5,6 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define TW_FORM_SSE2 1
+#else
+#define TW_FORM_SSE2 0
+#endif
+
 namespace Platform {
 
 namespace {
@@ -79,7 +86,34 @@ bool FindOneColour(const FormSource& s, uint32_t& colour, bool& soft) {
     return true;
 }
 
+void FindBlocks(const uint32_t* pixels, int pitch, int width, int height, std::vector<uint8_t>& out) {
+    constexpr int SIDE = 1 << BLOCK_SHIFT;
+    const int across = (width + SIDE - 1) >> BLOCK_SHIFT, down = (height + SIDE - 1) >> BLOCK_SHIFT;
+    // 1: some texel is not clear; 2: some texel is not opaque.
+    std::vector<uint8_t> seen(static_cast<std::size_t>(across) * down, 0);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<long>(y) * pitch;
+        const int by = y >> BLOCK_SHIFT;
+        // A block's first row and column belong to the block before as well.
+        const int byBefore = (y & (SIDE - 1)) == 0 && y > 0 ? by - 1 : by;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t a = row[x] >> 24;
+            const auto bits = static_cast<uint8_t>((a != 0 ? 1 : 0) | (a != 0xFF ? 2 : 0));
+            const int bx = x >> BLOCK_SHIFT;
+            const int bxBefore = (x & (SIDE - 1)) == 0 && x > 0 ? bx - 1 : bx;
+            for (int j : {by, byBefore})
+                for (int i : {bx, bxBefore})
+                    seen[static_cast<std::size_t>(j) * across + i] |= bits;
+        }
+    }
+    out.resize(seen.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        out[i] = seen[i] == 1 ? BLOCK_OPAQUE : seen[i] == 2 ? BLOCK_CLEAR : BLOCK_MIXED;
+}
+
 namespace {
+
+bool wideMixing = TW_FORM_SSE2 != 0;
 
 constexpr int32_t HALF = 1 << 15, WHOLE = 1 << 16;
 
@@ -118,6 +152,76 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
     std::memcpy(out, &bytes, sizeof bytes);
 }
 
+#if TW_FORM_SSE2
+// Four pixels at once in SSE2, the same sums as MixTwo and Blend::Put. Channels sit in 16-bit lanes, two
+// pixels a register; a * (256 - w) + b * w is taken as (a << 8) + (b - a) * w, which wraps back into range.
+[[gnu::always_inline]] inline __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
+    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(a, 8), _mm_mullo_epi16(_mm_sub_epi16(b, a), w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(0x80)), 8);
+}
+
+// v / 255 for every v below 65535, in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i Div255(__m128i v) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, _mm_set1_epi16(1)), _mm_srli_epi16(v, 8)), 8);
+}
+
+// Each 32-bit lane's low byte spread over the four 16-bit lanes of its pixel: lanes 0-1 (low) or 2-3.
+[[gnu::always_inline]] inline void Spread(__m128i w, __m128i& low, __m128i& high) {
+    w = _mm_or_si128(w, _mm_slli_epi32(w, 16));
+    low = _mm_unpacklo_epi32(w, w);
+    high = _mm_unpackhi_epi32(w, w);
+}
+
+// p00..p11: each pixel's four texels; su, sv: the positions (16.16), whose fractions weigh them.
+[[gnu::always_inline]] inline __m128i MixFour(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i su,
+                                             __m128i sv, bool tinted, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+    __m128i wxLow, wxHigh, wyLow, wyHigh;
+    Spread(_mm_and_si128(_mm_srli_epi32(su, 8), byte), wxLow, wxHigh);
+    Spread(_mm_and_si128(_mm_srli_epi32(sv, 8), byte), wyLow, wyHigh);
+    const auto half = [&](__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
+        __m128i mixed = Lerp16(Lerp16(a, b, wx), Lerp16(c, d, wx), wy);
+        if (tinted) mixed = Div255(_mm_add_epi16(_mm_mullo_epi16(mixed, tint), _mm_set1_epi16(127)));
+        return mixed;
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p01, zero),
+                             _mm_unpacklo_epi8(p10, zero), _mm_unpacklo_epi8(p11, zero), wxLow, wyLow);
+    const __m128i high = half(_mm_unpackhi_epi8(p00, zero), _mm_unpackhi_epi8(p01, zero),
+                              _mm_unpackhi_epi8(p10, zero), _mm_unpackhi_epi8(p11, zero), wxHigh, wyHigh);
+    return _mm_packus_epi16(low, high);
+}
+
+// x * a modulo 2^32 in each 32-bit lane, for a below 2^16 given in both halves of its lane.
+[[gnu::always_inline]] inline __m128i MulLow32(__m128i x, __m128i a) {
+    return _mm_add_epi32(_mm_mullo_epi16(x, a), _mm_slli_epi32(_mm_mulhi_epu16(x, a), 16));
+}
+
+// Four straight-alpha pixels blended onto d with SDL's sums, `fade` (0-255) over them.
+[[gnu::always_inline]] inline __m128i BlendFour(__m128i px, __m128i d, uint32_t fade) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = _mm_srli_epi32(px, 24);
+    // a * fade / 255 in the low 16-bit lane: both below 256, so the product fits.
+    if (fade != 0xFF) a = Div255(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(fade))));
+    const __m128i aBoth = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+    const __m128i rbMask = _mm_set1_epi32(0xFF00FF), gMask = _mm_set1_epi32(0xFF00);
+    const __m128i drb = _mm_and_si128(d, rbMask), dg = _mm_and_si128(d, gMask);
+    const __m128i rb = _mm_and_si128(
+        _mm_add_epi32(drb, _mm_srli_epi32(MulLow32(_mm_sub_epi32(_mm_and_si128(px, rbMask), drb), aBoth), 8)),
+        rbMask);
+    const __m128i g = _mm_and_si128(
+        _mm_add_epi32(dg, _mm_srli_epi32(MulLow32(_mm_sub_epi32(_mm_and_si128(px, gMask), dg), aBoth), 8)),
+        gMask);
+    const __m128i da = _mm_srli_epi32(d, 24);
+    const __m128i outA =
+        _mm_add_epi32(a, _mm_srli_epi32(_mm_mullo_epi16(da, _mm_xor_si128(a, _mm_set1_epi32(0xFF))), 8));
+    const __m128i mixed = _mm_or_si128(_mm_or_si128(rb, g), _mm_slli_epi32(outA, 24));
+    // Clear leaves the target as it was; opaque (only when the pixel was and there is no fade) replaces it.
+    const __m128i clear = _mm_cmpeq_epi32(a, zero), whole = _mm_cmpeq_epi32(a, _mm_set1_epi32(0xFF));
+    const __m128i out = _mm_or_si128(_mm_and_si128(whole, px), _mm_andnot_si128(whole, mixed));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+}
+#endif
+
 // One source texel position (16.16, texel centres on whole numbers) mixed from its four neighbours.
 // Inside, the right and lower neighbours exist; at the edges they are held at the last texel.
 template <bool ONE_COLOUR, bool TINTED, bool INSIDE>
@@ -127,22 +231,34 @@ struct Sampler {
     int width, height;
     uint32_t plain;  // the one colour, tinted
     uint32_t tint[4];
+    const uint8_t* alpha;  // of a soft shadow: the same alpha in a quarter of the bytes
+    long alphaPitch;
 
     uint32_t At(int32_t su, int32_t sv) const {
         const int tx = su >> 16, ty = sv >> 16;
         const int tx1 = INSIDE || tx + 1 < width ? tx + 1 : tx, ty1 = INSIDE || ty + 1 < height ? ty + 1 : ty;
         const auto wx = static_cast<uint32_t>(su >> 8) & 0xFF, wy = static_cast<uint32_t>(sv >> 8) & 0xFF;
-        const uint32_t* r0 = base + ty * pitch;
-        const uint32_t* r1 = base + ty1 * pitch;
-        const uint32_t p0 = r0[tx], p1 = r0[tx1], p2 = r1[tx], p3 = r1[tx1];
         if constexpr (ONE_COLOUR) {
-            const uint32_t top = (p0 >> 24) * (256 - wx) + (p1 >> 24) * wx;
-            const uint32_t bottom = (p2 >> 24) * (256 - wx) + (p3 >> 24) * wx;
+            uint32_t a0 = 0, a1 = 0, a2 = 0, a3 = 0;
+            if (alpha) {
+                const uint8_t* r0 = alpha + ty * alphaPitch;
+                const uint8_t* r1 = alpha + ty1 * alphaPitch;
+                a0 = r0[tx], a1 = r0[tx1], a2 = r1[tx], a3 = r1[tx1];
+            } else {
+                const uint32_t* r0 = base + ty * pitch;
+                const uint32_t* r1 = base + ty1 * pitch;
+                a0 = r0[tx] >> 24, a1 = r0[tx1] >> 24, a2 = r1[tx] >> 24, a3 = r1[tx1] >> 24;
+            }
+            const uint32_t top = a0 * (256 - wx) + a1 * wx;
+            const uint32_t bottom = a2 * (256 - wx) + a3 * wx;
             uint32_t a = (top * (256 - wy) + bottom * wy + (1u << 15)) >> 16;
             if constexpr (TINTED) a = MulByte(a, tint[0]);
             return a ? a << 24 | plain : 0;
         } else {
-            // Clear all round: nothing to mix (most of a turned plank's box).
+            const uint32_t* r0 = base + ty * pitch;
+            const uint32_t* r1 = base + ty1 * pitch;
+            const uint32_t p0 = r0[tx], p1 = r0[tx1], p2 = r1[tx], p3 = r1[tx1];
+            // Clear all round: nothing to mix.
             if (((p0 | p1 | p2 | p3) >> 24) == 0) return 0;
             uint32_t px = (p0 & p1 & p2 & p3) >> 24 == 0xFF
                               ? Bilinear(p0, p1, p2, p3, wx, wy)
@@ -171,6 +287,15 @@ void Within(double start, double step, double lo, double hi, double& from, doubl
     to = std::min(to, b);
 }
 
+// How many pixels from position p (16.16, in the region's texels, stepping d a pixel) stay in its block along
+// one axis, at most `limit` and at least one. `offset`: the region's place in the texture.
+int BlockRun(int32_t p, int32_t d, int offset, int limit) {
+    if (d == 0) return limit;
+    const int first = ((((p >> 16) + offset) >> BLOCK_SHIFT) << BLOCK_SHIFT) - offset;  // the block's first texel
+    const int32_t count = d > 0 ? (((first + (1 << BLOCK_SHIFT)) << 16) - p + d - 1) / d : (p - (first << 16)) / -d + 1;
+    return std::min(limit, count);
+}
+
 // Where the made pixels go: into a tightly packed form (clear where the picture is not), or blended
 // straight onto a picture at an offset (nothing written where the form is clear).
 struct Store {
@@ -185,6 +310,11 @@ struct Store {
     void Clip(int& from, int& to) const { to = std::max(from, to); }
     void Clear(uint32_t* row, int from, int to) const { std::fill(row + from, row + to, 0u); }
     void Put(uint32_t* row, int x, uint32_t px) const { row[x] = px; }
+#if TW_FORM_SSE2
+    void PutFour(uint32_t* row, int x, __m128i px) const {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), px);
+    }
+#endif
 };
 
 struct Blend {
@@ -215,6 +345,17 @@ struct Blend {
         const uint32_t da = d >> 24;
         d = rb | g | (a + ((da * (a ^ 0xFF)) >> 8)) << 24;
     }
+#if TW_FORM_SSE2
+    void PutFour(uint32_t* row, int x, __m128i px) const {
+        auto* d = reinterpret_cast<__m128i*>(row + t.x + x);
+        // Opaque and not faded (a plank's body): nothing to read.
+        const __m128i opaque = _mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1));
+        if (t.alpha == 0xFF && _mm_movemask_epi8(opaque) == 0xFFFF)
+            _mm_storeu_si128(d, px);
+        else
+            _mm_storeu_si128(d, BlendFour(px, _mm_loadu_si128(d), t.alpha));
+    }
+#endif
 };
 
 template <bool ONE_COLOUR, bool TINTED, typename Sink>
@@ -228,10 +369,20 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
     const uint32_t plain = MulByte((s.colour >> 16) & 0xFF, tint[1]) << 16 |
                            MulByte((s.colour >> 8) & 0xFF, tint[2]) << 8 | MulByte(s.colour & 0xFF, tint[3]);
     const uint32_t* base = s.pixels + static_cast<long>(s.y) * s.pitch + s.x;
-    const Sampler<ONE_COLOUR, TINTED, false> edge{base,     s.pitch, s.width,
-                                                  s.height, plain,   {tint[0], tint[1], tint[2], tint[3]}};
-    const Sampler<ONE_COLOUR, TINTED, true> inside{base,     s.pitch, s.width,
-                                                   s.height, plain,   {tint[0], tint[1], tint[2], tint[3]}};
+    const uint8_t* alpha = s.alpha ? s.alpha + static_cast<long>(s.y) * s.alphaPitch + s.x : nullptr;
+    const Sampler<ONE_COLOUR, TINTED, false> edge{
+        base, s.pitch, s.width, s.height, plain, {tint[0], tint[1], tint[2], tint[3]}, alpha, s.alphaPitch};
+    const Sampler<ONE_COLOUR, TINTED, true> inside{
+        base, s.pitch, s.width, s.height, plain, {tint[0], tint[1], tint[2], tint[3]}, alpha, s.alphaPitch};
+    const Lanes tintLanes{static_cast<uint16_t>(tint[3]), static_cast<uint16_t>(tint[2]),
+                          static_cast<uint16_t>(tint[1]), static_cast<uint16_t>(tint[0]),
+                          static_cast<uint16_t>(tint[3]), static_cast<uint16_t>(tint[2]),
+                          static_cast<uint16_t>(tint[1]), static_cast<uint16_t>(tint[0])};
+    // The block a texel position (16.16, inside the picture) falls in.
+    const auto blockAt = [&s](int32_t su, int32_t sv) {
+        return s.blocks[(((sv >> 16) + s.y) >> BLOCK_SHIFT) * static_cast<long>(s.blocksPitch) +
+                        (((su >> 16) + s.x) >> BLOCK_SHIFT)];
+    };
     // Positions step in 16.16 fixed point along a row: in the picture (u, v) and in its texels (su, sv).
     const auto fixed = [](double value) { return static_cast<int32_t>(std::llround(value * 65536.0)); };
     // Picture coordinates step by these per output pixel along a row (mirroring flips the sign).
@@ -294,45 +445,124 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
             }
         };
         edgeRun(x0, x1);
+        // Pixels a to b, whose texels all lie inside, starting at texel position (suF, svF); `opaque`: all
+        // of those texels are known to be opaque.
+        const auto insideRun = [&](int a, int b, int32_t suF, int32_t svF, bool opaque) {
+            int x = a;
+#if TW_FORM_SSE2
+            if (wideMixing) {
+                // Four at a time, positions stepped in lanes alongside the scalar ones for the addresses.
+                const __m128i step = _mm_set1_epi32(4 * dsuF), stepV = _mm_set1_epi32(4 * dsvF);
+                __m128i su4 = _mm_set_epi32(suF + 3 * dsuF, suF + 2 * dsuF, suF + dsuF, suF);
+                __m128i sv4 = _mm_set_epi32(svF + 3 * dsvF, svF + 2 * dsvF, svF + dsvF, svF);
+                if constexpr (!ONE_COLOUR) {
+                    const __m128i tint16 = _mm_set_epi16(
+                        static_cast<short>(tint[0]), static_cast<short>(tint[1]), static_cast<short>(tint[2]),
+                        static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
+                        static_cast<short>(tint[2]), static_cast<short>(tint[3]));
+                    for (; x + 3 < b; x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
+                        const uint32_t* t[4];
+                        for (int k = 0; k < 4; ++k, suF += dsuF, svF += dsvF)
+                            t[k] = base + (svF >> 16) * s.pitch + (suF >> 16);
+                        const long pitch = s.pitch;
+                        const __m128i p00 = _mm_set_epi32(static_cast<int>(t[3][0]), static_cast<int>(t[2][0]),
+                                                          static_cast<int>(t[1][0]), static_cast<int>(t[0][0]));
+                        const __m128i p01 = _mm_set_epi32(static_cast<int>(t[3][1]), static_cast<int>(t[2][1]),
+                                                          static_cast<int>(t[1][1]), static_cast<int>(t[0][1]));
+                        const __m128i p10 =
+                            _mm_set_epi32(static_cast<int>(t[3][pitch]), static_cast<int>(t[2][pitch]),
+                                          static_cast<int>(t[1][pitch]), static_cast<int>(t[0][pitch]));
+                        const __m128i p11 =
+                            _mm_set_epi32(static_cast<int>(t[3][pitch + 1]), static_cast<int>(t[2][pitch + 1]),
+                                          static_cast<int>(t[1][pitch + 1]), static_cast<int>(t[0][pitch + 1]));
+                        if (!opaque) {
+                            const __m128i all = _mm_and_si128(_mm_and_si128(p00, p01), _mm_and_si128(p10, p11));
+                            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) != 0x8888) {
+                                int32_t u = suF - 4 * dsuF, v = svF - 4 * dsvF;
+                                for (int k = 0; k < 4; ++k, u += dsuF, v += dsvF)
+                                    sink.Put(row, x + k, inside.At(u, v));
+                                continue;
+                            }
+                        }
+                        sink.PutFour(row, x, MixFour(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
+                    }
+                } else if constexpr (Sink::MOVING) {
+                    if (alpha) {
+                        const __m128i colour = _mm_set1_epi32(static_cast<int>(plain));
+                        for (; x + 3 < b; x += 4) {
+                            uint32_t a4[4];
+                            for (int k = 0; k < 4; ++k, suF += dsuF, svF += dsvF) {
+                                a4[k] = alpha[((svF + HALF) >> 16) * s.alphaPitch + ((suF + HALF) >> 16)];
+                                if constexpr (TINTED) a4[k] = MulByte(a4[k], tint[0]);
+                            }
+                            if ((a4[0] | a4[1] | a4[2] | a4[3]) == 0) continue;
+                            const __m128i px = _mm_or_si128(
+                                colour, _mm_slli_epi32(_mm_set_epi32(static_cast<int>(a4[3]), static_cast<int>(a4[2]),
+                                                                     static_cast<int>(a4[1]), static_cast<int>(a4[0])),
+                                                       24));
+                            sink.PutFour(row, x, px);
+                        }
+                    }
+                }
+            }
+#endif
+            if constexpr (!ONE_COLOUR) {
+                // Two at a time where all eight texels are opaque (a plank's body).
+                for (; x + 1 < b; x += 2, suF += 2 * dsuF, svF += 2 * dsvF) {
+                    const int32_t suB = suF + dsuF, svB = svF + dsvF;
+                    const uint32_t* a0 = base + (svF >> 16) * s.pitch + (suF >> 16);
+                    const uint32_t* b0 = base + (svB >> 16) * s.pitch + (suB >> 16);
+                    const uint32_t p[8] = {a0[0], a0[1], a0[s.pitch], a0[s.pitch + 1],
+                                           b0[0], b0[1], b0[s.pitch], b0[s.pitch + 1]};
+                    if (!opaque && (p[0] & p[1] & p[2] & p[3] & p[4] & p[5] & p[6] & p[7]) >> 24 != 0xFF) {
+                        sink.Put(row, x, inside.At(suF, svF));
+                        sink.Put(row, x + 1, inside.At(suB, svB));
+                        continue;
+                    }
+                    uint32_t two[2];
+                    MixTwo(p, (suF >> 8) & 0xFF, (suB >> 8) & 0xFF, (svF >> 8) & 0xFF, (svB >> 8) & 0xFF,
+                           TINTED, tintLanes, two);
+                    sink.Put(row, x, two[0]);
+                    sink.Put(row, x + 1, two[1]);
+                }
+            }
+            if constexpr (ONE_COLOUR && Sink::MOVING) {
+                // A soft shadow in motion: the nearest texel's alpha shows no difference and costs a quarter.
+                if (alpha) {
+                    for (; x < b; ++x, suF += dsuF, svF += dsvF) {
+                        uint32_t a = alpha[((svF + HALF) >> 16) * s.alphaPitch + ((suF + HALF) >> 16)];
+                        if constexpr (TINTED) a = MulByte(a, tint[0]);
+                        if (a) sink.Put(row, x, a << 24 | plain);
+                    }
+                }
+            }
+            for (; x < b; ++x, suF += dsuF, svF += dsvF)
+                sink.Put(row, x, inside.At(suF, svF));
+        };
         int32_t suF = fixed(su + du * kx * x1), svF = fixed(sv + dv * ky * x1);
-        int x = x1;
-        if constexpr (!ONE_COLOUR) {
-            // Two at a time where all eight texels are opaque (a plank's body).
-            const Lanes tintLanes{static_cast<uint16_t>(tint[3]), static_cast<uint16_t>(tint[2]),
-                                  static_cast<uint16_t>(tint[1]), static_cast<uint16_t>(tint[0]),
-                                  static_cast<uint16_t>(tint[3]), static_cast<uint16_t>(tint[2]),
-                                  static_cast<uint16_t>(tint[1]), static_cast<uint16_t>(tint[0])};
-            for (; x + 1 < x2; x += 2, suF += 2 * dsuF, svF += 2 * dsvF) {
-                const int32_t suB = suF + dsuF, svB = svF + dsvF;
-                const uint32_t* a0 = base + (svF >> 16) * s.pitch + (suF >> 16);
-                const uint32_t* b0 = base + (svB >> 16) * s.pitch + (suB >> 16);
-                const uint32_t p[8] = {a0[0], a0[1], a0[s.pitch], a0[s.pitch + 1],
-                                       b0[0], b0[1], b0[s.pitch], b0[s.pitch + 1]};
-                if ((p[0] & p[1] & p[2] & p[3] & p[4] & p[5] & p[6] & p[7]) >> 24 != 0xFF) {
-                    sink.Put(row, x, inside.At(suF, svF));
-                    sink.Put(row, x + 1, inside.At(suB, svB));
-                    continue;
-                }
-                uint32_t two[2];
-                MixTwo(p, (suF >> 8) & 0xFF, (suB >> 8) & 0xFF, (svF >> 8) & 0xFF, (svB >> 8) & 0xFF, TINTED,
-                       tintLanes, two);
-                sink.Put(row, x, two[0]);
-                sink.Put(row, x + 1, two[1]);
+        if (!s.blocks) {
+            insideRun(x1, x2, suF, svF, false);
+        } else {
+            // In runs of one kind of block: clear ones cost nothing but the look-up.
+            for (int x = x1; x < x2;) {
+                const uint8_t block = blockAt(suF, svF);
+                int end = x;
+                int32_t endU = suF, endV = svF;
+                do {
+                    const int n = BlockRun(endU, dsuF, s.x, BlockRun(endV, dsvF, s.y, x2 - end));
+                    end += n;
+                    endU += n * dsuF;
+                    endV += n * dsvF;
+                } while (end < x2 && blockAt(endU, endV) == block);
+                if (block == BLOCK_CLEAR)
+                    sink.Clear(row, x, end);
+                else
+                    insideRun(x, end, suF, svF, block == BLOCK_OPAQUE);
+                x = end;
+                suF = endU;
+                svF = endV;
             }
         }
-        if constexpr (ONE_COLOUR && Sink::MOVING) {
-            // A soft shadow in motion: the nearest texel's alpha shows no difference and costs a quarter.
-            if (s.alpha) {
-                const uint8_t* alpha = s.alpha + static_cast<long>(s.y) * s.alphaPitch + s.x;
-                for (; x < x2; ++x, suF += dsuF, svF += dsvF) {
-                    uint32_t a = alpha[((svF + HALF) >> 16) * s.alphaPitch + ((suF + HALF) >> 16)];
-                    if constexpr (TINTED) a = MulByte(a, tint[0]);
-                    if (a) sink.Put(row, x, a << 24 | plain);
-                }
-            }
-        }
-        for (; x < x2; ++x, suF += dsuF, svF += dsvF)
-            sink.Put(row, x, inside.At(suF, svF));
         edgeRun(x2, x3);
     }
 }
