@@ -296,6 +296,25 @@ int BlockRun(int32_t p, int32_t d, int offset, int limit) {
     return std::min(limit, count);
 }
 
+// A turned picture is read across its rows, which the processor does not fetch ahead: a pass along the
+// rows first brings the texels in at the speed of a sequential read.
+void Warm(const FormSource& s, const uint8_t* alpha) {
+    constexpr long SMALL = 16 << 10;  // bytes; stays in the first-level cache anyway
+    if (static_cast<long>(s.width) * s.height * (alpha ? 1 : 4) < SMALL) return;
+    uint32_t seen = 0;
+    if (alpha) {
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; x += 64)
+                seen |= alpha[static_cast<long>(y) * s.alphaPitch + x];
+    } else {
+        const uint32_t* base = s.pixels + static_cast<long>(s.y) * s.pitch + s.x;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; x += 16)
+                seen |= base[static_cast<long>(y) * s.pitch + x];
+    }
+    asm volatile("" : : "r"(seen));
+}
+
 // Where the made pixels go: into a tightly packed form (clear where the picture is not), or blended
 // straight onto a picture at an offset (nothing written where the form is clear).
 struct Store {
@@ -307,6 +326,7 @@ struct Store {
         return height;
     }
     uint32_t* Row(int y) const { return out + static_cast<long>(y) * width; }
+    uint32_t* Place(int y) const { return Row(y); }  // where the form's row y begins
     void Clip(int& from, int& to) const { to = std::max(from, to); }
     void Clear(uint32_t* row, int from, int to) const { std::fill(row + from, row + to, 0u); }
     void Put(uint32_t* row, int x, uint32_t px) const { row[x] = px; }
@@ -325,6 +345,7 @@ struct Blend {
         return std::min(height, t.height - t.y);
     }
     uint32_t* Row(int y) const { return t.pixels + static_cast<long>(t.y + y) * t.pitch; }
+    uint32_t* Place(int y) const { return Row(y) + t.x; }
     void Clip(int& from, int& to) const {
         from = std::max(from, -t.x);
         to = std::max(from, std::min(to, t.width - t.x));
@@ -393,6 +414,8 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
     const double width = outWidth;
     int firstRow = 0;
     const int endRow = sink.Rows(firstRow, outHeight);
+    const bool turned = sn != 0;
+    if (turned) Warm(s, alpha);
     for (int y = firstRow; y < endRow; ++y) {
         uint32_t* row = sink.Row(y);
         const double qy = y + 0.5 - oy, qx0 = 0.5 - ox;
@@ -411,6 +434,15 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
         sink.Clear(row, 0, x0);
         sink.Clear(row, x3, outWidth);
         sink.Clip(x0, x3);
+#if TW_FORM_SSE2
+        // Rows two ahead are asked for now: each row of the target is a short run the processor does not
+        // see coming. Their spans differ little from this one's.
+        if (turned && y + 2 < endRow) {
+            const char* ahead = reinterpret_cast<const char*>(sink.Place(y + 2));
+            for (long b = static_cast<long>(x0) * 4; b < static_cast<long>(x3) * 4 + 64; b += 64)
+                _mm_prefetch(ahead + b, _MM_HINT_T0);
+        }
+#endif
         // ... and where every pixel is whole and its texels all inside (a pixel narrower).
         double inFrom = from, inTo = to;
         Within(u, du, 0.5, w - 0.5, inFrom, inTo);
@@ -503,6 +535,42 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                             sink.PutFour(row, x, px);
                         }
                     }
+                } else {
+                    // A kept shadow: its alpha mixed from four texels, as Sampler::At does.
+                    const __m128i colour = _mm_set1_epi32(static_cast<int>(plain)), byte = _mm_set1_epi32(0xFF);
+                    const __m128i full = _mm_set1_epi32(256), zero = _mm_setzero_si128();
+                    const auto at = [&](const uint32_t* texel, long i) {
+                        return alpha ? static_cast<int>(alpha[i]) : static_cast<int>(texel[i] >> 24);
+                    };
+                    for (; x + 3 < b; x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
+                        int q[4][4];  // per pixel: top left, top right, bottom left, bottom right
+                        for (int k = 0; k < 4; ++k, suF += dsuF, svF += dsvF) {
+                            const long tx = suF >> 16, ty = svF >> 16;
+                            const long i = alpha ? ty * s.alphaPitch + tx : ty * s.pitch + tx;
+                            const long down = alpha ? s.alphaPitch : s.pitch;
+                            q[0][k] = at(base, i), q[1][k] = at(base, i + 1);
+                            q[2][k] = at(base, i + down), q[3][k] = at(base, i + down + 1);
+                        }
+                        const auto lane = [&q](int j) { return _mm_set_epi32(q[j][3], q[j][2], q[j][1], q[j][0]); };
+                        const __m128i wx = _mm_and_si128(_mm_srli_epi32(su4, 8), byte);
+                        const __m128i wy = _mm_and_si128(_mm_srli_epi32(sv4, 8), byte);
+                        const __m128i restX = _mm_sub_epi32(full, wx);
+                        // Each product is below 2^16, so the 16-bit multiply is exact in the low half.
+                        const __m128i top = _mm_add_epi32(_mm_mullo_epi16(lane(0), restX), _mm_mullo_epi16(lane(1), wx));
+                        const __m128i bottom =
+                            _mm_add_epi32(_mm_mullo_epi16(lane(2), restX), _mm_mullo_epi16(lane(3), wx));
+                        // top * (256 - wy) + bottom * wy as (top << 8) + (bottom - top) * wy, modulo 2^32.
+                        const __m128i wyBoth = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
+                        __m128i a = _mm_srli_epi32(
+                            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(top, 8), MulLow32(_mm_sub_epi32(bottom, top), wyBoth)),
+                                          _mm_set1_epi32(1 << 15)),
+                            16);
+                        if constexpr (TINTED)
+                            a = Div255(_mm_add_epi32(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(tint[0]))),
+                                                     _mm_set1_epi32(127)));
+                        const __m128i seen = _mm_andnot_si128(_mm_cmpeq_epi32(a, zero), colour);
+                        sink.PutFour(row, x, _mm_or_si128(_mm_slli_epi32(a, 24), seen));
+                    }
                 }
             }
 #endif
@@ -582,6 +650,12 @@ void RasteriseInto(const FormSource& s, const FormShape& f, int outWidth, int ou
 
 void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight) {
     RasteriseInto(s, f, outWidth, outHeight, Store{out, outWidth});
+}
+
+bool SetWideMixing(bool on) {
+    const bool was = wideMixing;
+    wideMixing = on && TW_FORM_SSE2 != 0;
+    return was;
 }
 
 void BlendForm(const FormSource& s, const FormShape& f, int outWidth, int outHeight,

@@ -57,5 +57,8 @@ void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* o
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,
                const FormTarget& target);
+// Whether four pixels are mixed at once where the processor can (SSE2); off, the plain path gives the same
+// pixels. Returns the setting before.
+bool SetWideMixing(bool on);
 
 }  // namespace Platform

@@ -165,6 +165,117 @@ TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
     }
 }
 
+TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
+    // 16 x 8 texels (two blocks side by side) unless said otherwise; a = alpha of texel (x, y).
+    const struct {
+        const char* name;
+        int w, h;
+        std::function<uint32_t(int, int)> a;
+        std::vector<uint8_t> want;
+    } cases[] = {
+        {"all clear", 16, 8, [](int, int) { return 0u; }, {BLOCK_CLEAR, BLOCK_CLEAR}},
+        {"clear then opaque: the first block reaches the opaque column", 16, 8,
+         [](int x, int) { return x < 8 ? 0u : 255u; }, {BLOCK_MIXED, BLOCK_OPAQUE}},
+        {"one clear texel on the shared column", 16, 8, [](int x, int y) { return x == 8 && y == 3 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_MIXED}},
+        {"one half-clear texel in the last corner", 16, 8,
+         [](int x, int y) { return x == 15 && y == 7 ? 128u : 255u; }, {BLOCK_OPAQUE, BLOCK_MIXED}},
+        {"a clear last row belongs to the block above too", 8, 9, [](int, int y) { return y == 8 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_CLEAR}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels[static_cast<std::size_t>(y * c.w + x)] = c.a(x, y) << 24 | 0x336699;
+        std::vector<uint8_t> blocks;
+        FindBlocks(pixels.data(), c.w, c.w, c.h, blocks);
+        EXPECT_EQ(blocks, c.want) << c.name;
+    }
+}
+
+TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
+    // A plank with a clear corner, a clear hole and a half-clear band, and a shadow with a clear margin: all
+    // three kinds of block. A region of a larger texture, so that blocks are counted from the texture's edge.
+    constexpr int TW = 53, TH = 38, OX = 3, OY = 5, W = 48, H = 32;
+    std::vector<uint32_t> plank(TW * TH, 0xFF0000FF), shadow(TW * TH, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool clear = x + y < 14 || (x >= 22 && x < 40 && y >= 6 && y < 26);
+            const uint32_t a = clear ? 0 : y >= 28 ? 0x80 : 0xFF;
+            plank[(y + OY) * TW + x + OX] = a << 24 | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 7) << 8 | 0x40;
+            const int edge = std::min({x, W - 1 - x, y, H - 1 - y});
+            shadow[(y + OY) * TW + x + OX] = static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
+        }
+    const struct {
+        const char* name;
+        FormShape shape;
+        int ow, oh;
+    } shapes[] = {
+        {"straight, same size", {W, H}, W, H},
+        {"turned and grown", {60, 40, 30}, 76, 70},
+        {"turned the other way and stretched", {70, 30, -70}, 56, 80},
+        {"a quarter turn", {W, H, 90}, H + 4, W + 4},
+        {"shrunk, mirrored both ways, tinted", {37, 25, 12, true, true, 0xC08040FF}, 44, 36},
+        {"faint tint, turned", {W, H, 135, false, false, 0xFFFFFF60}, 62, 62},
+    };
+    // A target with colour and alpha changing everywhere, smaller than some forms so that they are cut.
+    constexpr int TARGET = 64;
+    std::vector<uint32_t> backdrop(TARGET * TARGET);
+    for (int i = 0; i < TARGET * TARGET; ++i)
+        backdrop[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
+    for (const auto* pixels : {&plank, &shadow}) {
+        FormSource s{pixels->data(), TW, OX, OY, W, H};
+        uint32_t colour = 0;
+        bool soft = false;
+        s.oneColour = FindOneColour(s, colour, soft);
+        s.colour = colour;
+        std::vector<uint8_t> alpha, blocks;
+        if (s.oneColour && soft) {
+            for (uint32_t p : *pixels)
+                alpha.push_back(static_cast<uint8_t>(p >> 24));
+            s.alpha = alpha.data();
+            s.alphaPitch = TW;
+        }
+        FindBlocks(pixels->data(), TW, TW, TH, blocks);
+        ASSERT_NE(std::count(blocks.begin(), blocks.end(), BLOCK_CLEAR), 0);
+        ASSERT_NE(std::count(blocks.begin(), blocks.end(), BLOCK_MIXED), 0);
+        ASSERT_EQ(std::count(blocks.begin(), blocks.end(), BLOCK_OPAQUE) != 0, pixels == &plank);
+        for (const auto& c : shapes) {
+            // Formed, and blended whole, cut at the top left, cut at the bottom right, faded.
+            const auto all = [&](bool useBlocks, bool wide) {
+                FormSource used = s;
+                used.blocks = useBlocks ? blocks.data() : nullptr;
+                used.blocksPitch = (TW + 7) / 8;
+                const bool before = SetWideMixing(wide);
+                std::vector<uint32_t> out(static_cast<std::size_t>(c.ow) * c.oh, 0xDEADBEEF);
+                RasteriseForm(used, c.shape, out.data(), c.ow, c.oh);
+                for (const FormTarget at : {FormTarget{nullptr, TARGET, TARGET, TARGET, 0, 0, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, -9, -5, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, 30, 21, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, 2, 1, 170}}) {
+                    std::vector<uint32_t> target = backdrop;
+                    FormTarget t = at;
+                    t.pixels = target.data();
+                    BlendForm(used, c.shape, c.ow, c.oh, t);
+                    out.insert(out.end(), target.begin(), target.end());
+                }
+                SetWideMixing(before);
+                return out;
+            };
+            const std::vector<uint32_t> plain = all(false, false);
+            for (const auto& [useBlocks, wide] : {std::pair{true, false}, {false, true}, {true, true}}) {
+                const std::vector<uint32_t> got = all(useBlocks, wide);
+                ASSERT_EQ(got.size(), plain.size());
+                const auto first = std::mismatch(got.begin(), got.end(), plain.begin()).first - got.begin();
+                EXPECT_EQ(first, static_cast<long>(got.size()))
+                    << (pixels == &plank ? "plank" : "shadow") << ", " << c.name << (useBlocks ? ", blocks" : "")
+                    << (wide ? ", four at a time" : "") << ": first differing pixel " << first;
+            }
+        }
+    }
+}
+
 const Pixel BACKGROUND{20, 20, 20, 255};
 
 class DrawnFormsTest : public ::testing::Test {
