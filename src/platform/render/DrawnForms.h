@@ -86,6 +86,9 @@ private:
     bool WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use);
     bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                     std::vector<uint32_t>& out);
+    // Goes on with the picture of this key a band of rows at a time, within the frame's budget: true once
+    // it is whole in band_.pixels.
+    bool MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle);
     const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool* direct);
     bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
@@ -119,6 +122,13 @@ private:
     const DrawnForm* Keep(MovingForm& slot);
     std::unordered_map<uint64_t, std::vector<MovingForm>> moving_;
     std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
+    // The one picture of a sprite at rest being made a band at a time; drawn directly until it is whole.
+    struct Band {
+        FormKey key;
+        int done = 0;  // rows made
+        uint64_t frame = 0;  // last made on
+        std::vector<uint32_t> pixels;
+    } band_;
     std::size_t budget_ = 24u << 20;
     uint64_t picturedFrame_ = 0;  // the frame picturedPixels_ counts for
     std::size_t picturedPixels_ = 0;

@@ -321,9 +321,10 @@ struct Store {
     static constexpr bool MOVING = false;
     uint32_t* out;
     int width;
+    int fromRow = 0, toRow = 1 << 30;
     int Rows(int& first, int height) const {
-        first = 0;
-        return height;
+        first = fromRow;
+        return std::min(height, toRow);
     }
     uint32_t* Row(int y) const { return out + static_cast<long>(y) * width; }
     uint32_t* Place(int y) const { return Row(y); }  // where the form's row y begins
@@ -650,6 +651,11 @@ void RasteriseInto(const FormSource& s, const FormShape& f, int outWidth, int ou
 
 void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight) {
     RasteriseInto(s, f, outWidth, outHeight, Store{out, outWidth});
+}
+
+void RasteriseFormRows(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight,
+                       int fromRow, int toRow) {
+    RasteriseInto(s, f, outWidth, outHeight, Store{out, outWidth, std::max(fromRow, 0), toRow});
 }
 
 bool SetWideMixing(bool on) {

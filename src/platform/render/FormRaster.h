@@ -53,6 +53,9 @@ struct FormTarget {
 // Fills out (outWidth x outHeight, straight-alpha ARGB8888, tightly packed) with the picture centred in it.
 void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
                    int outHeight);
+// Only rows fromRow to toRow of it (out still holds the whole form): a large one made a band at a time.
+void RasteriseFormRows(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
+                       int outHeight, int fromRow, int toRow);
 // The same form blended onto the target as SDL blends a copied texture, without making the form: for
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,

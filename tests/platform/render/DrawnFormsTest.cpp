@@ -412,15 +412,16 @@ TEST_F(DrawnFormsTest, PiecesShowingUpAtOnceArePicturedAFewAFrameAndKeptAsBlende
         GameObject* go = GameObject::Create("big piece");
         go->transform().SetPosition({static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 0.5f, 0});
         go->transform().SetEulerAngles({0, 0, 10.0f * static_cast<float>(i)});
-        // 0.5 pixels a unit: drawn 320 x 160 pixels, a third of the frame budget for pictures.
-        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, 0.5f));
+        // 0.5 pixels a unit: drawn 320 x 160 pixels, about half the frame's budget for pictures; the last
+        // (drawn on top) at 640 x 320, twice the budget, is made over several frames.
+        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, i == PIECES - 1 ? 0.25f : 0.5f));
     }
     std::vector<uint8_t> first, later;
     app.Step(1.0f / 60);
     ASSERT_TRUE(renderer->ReadPixels(first));
     EXPECT_EQ(forms().made(), 0) << "nothing made in the middle of the frame";
     int most = 0;
-    for (int f = 0; f < 8; ++f) {
+    for (int f = 0; f < 14; ++f) {
         const int before = forms().pictured();
         app.Step(1.0f / 60);
         most = std::max(most, forms().pictured() - before);
