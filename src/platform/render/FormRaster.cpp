@@ -191,6 +191,51 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
     return _mm_packus_epi16(low, high);
 }
 
+// Four pixels whose texels may be clear or part clear, the same sums as Sampler::At: colours weighed by
+// alpha before mixing and the alpha divided back out after (a clear or opaque texel needs no case of its own).
+[[gnu::always_inline]] inline __m128i MixFourSoft(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i su,
+                                                 __m128i sv, bool tinted, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i wxLow, wxHigh, wyLow, wyHigh;
+    Spread(_mm_and_si128(_mm_srli_epi32(su, 8), byte), wxLow, wxHigh);
+    Spread(_mm_and_si128(_mm_srli_epi32(sv, 8), byte), wyLow, wyHigh);
+    const auto premultiply = [&](__m128i c) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(0x80));
+        const __m128i weighed = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+        return _mm_or_si128(_mm_and_si128(alphaLanes, c), _mm_andnot_si128(alphaLanes, weighed));
+    };
+    const auto half = [&](__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
+        const __m128i mixed = Lerp16(Lerp16(premultiply(a), premultiply(b), wx),
+                                     Lerp16(premultiply(c), premultiply(d), wx), wy);
+        // Each pixel's 255 / alpha (16.16, below 2^24) in two 16-bit halves, in all four of its lanes.
+        const uint64_t k0 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 3))];
+        const uint64_t k1 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 7))];
+        constexpr uint64_t FOUR = 0x0001000100010001ull;
+        const __m128i kLow = _mm_set_epi64x(static_cast<long long>((k1 & 0xFFFF) * FOUR),
+                                            static_cast<long long>((k0 & 0xFFFF) * FOUR));
+        const __m128i kHigh =
+            _mm_set_epi64x(static_cast<long long>((k1 >> 16) * FOUR), static_cast<long long>((k0 >> 16) * FOUR));
+        // c * k in 32 bits: c times k's low half (both halves of the product), plus c times its high half.
+        const __m128i lo = _mm_mullo_epi16(mixed, kLow), hi = _mm_mulhi_epu16(mixed, kLow);
+        const __m128i up = _mm_mullo_epi16(mixed, kHigh), round = _mm_set1_epi32(0x8000);
+        const __m128i first = _mm_srli_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpacklo_epi16(zero, up)), round), 16);
+        const __m128i second = _mm_srli_epi32(
+            _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), _mm_unpackhi_epi16(zero, up)), round), 16);
+        __m128i out = _mm_min_epi16(_mm_packs_epi32(first, second), _mm_set1_epi16(255));
+        out = _mm_or_si128(_mm_and_si128(alphaLanes, mixed), _mm_andnot_si128(alphaLanes, out));
+        if (tinted) out = Div255(_mm_add_epi16(_mm_mullo_epi16(out, tint), _mm_set1_epi16(127)));
+        return out;
+    };
+    const __m128i low = half(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p01, zero),
+                             _mm_unpacklo_epi8(p10, zero), _mm_unpacklo_epi8(p11, zero), wxLow, wyLow);
+    const __m128i high = half(_mm_unpackhi_epi8(p00, zero), _mm_unpackhi_epi8(p01, zero),
+                              _mm_unpackhi_epi8(p10, zero), _mm_unpackhi_epi8(p11, zero), wxHigh, wyHigh);
+    return _mm_packus_epi16(low, high);
+}
+
 // x * a modulo 2^32 in each 32-bit lane, for a below 2^16 given in both halves of its lane.
 [[gnu::always_inline]] inline __m128i MulLow32(__m128i x, __m128i a) {
     return _mm_add_epi32(_mm_mullo_epi16(x, a), _mm_slli_epi32(_mm_mulhi_epu16(x, a), 16));
@@ -511,9 +556,7 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                         if (!opaque) {
                             const __m128i all = _mm_and_si128(_mm_and_si128(p00, p01), _mm_and_si128(p10, p11));
                             if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) != 0x8888) {
-                                int32_t u = suF - 4 * dsuF, v = svF - 4 * dsvF;
-                                for (int k = 0; k < 4; ++k, u += dsuF, v += dsvF)
-                                    sink.Put(row, x + k, inside.At(u, v));
+                                sink.PutFour(row, x, MixFourSoft(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
                                 continue;
                             }
                         }

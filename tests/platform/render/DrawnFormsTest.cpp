@@ -195,14 +195,14 @@ TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
 }
 
 TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
-    // A plank with a clear corner, a clear hole and a half-clear band, and a shadow with a clear margin: all
+    // A plank with a clear corner, a clear hole and a band of every strength, and a shadow with a clear margin: all
     // three kinds of block. A region of a larger texture, so that blocks are counted from the texture's edge.
     constexpr int TW = 53, TH = 38, OX = 3, OY = 5, W = 48, H = 32;
     std::vector<uint32_t> plank(TW * TH, 0xFF0000FF), shadow(TW * TH, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool clear = x + y < 14 || (x >= 22 && x < 40 && y >= 6 && y < 26);
-            const uint32_t a = clear ? 0 : y >= 28 ? 0x80 : 0xFF;
+            const uint32_t a = clear ? 0 : y >= 28 ? static_cast<uint32_t>(0x30 + x * 4) : 0xFF;
             plank[(y + OY) * TW + x + OX] = a << 24 | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 7) << 8 | 0x40;
             const int edge = std::min({x, W - 1 - x, y, H - 1 - y});
             shadow[(y + OY) * TW + x + OX] = static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
