@@ -103,7 +103,7 @@ private:
         uint64_t made = 0, moved = 0;
         int8_t oneColour = -1;  // every texel that is not clear has one colour; -1: not looked at yet
         uint32_t colour = 0;
-        std::vector<uint8_t> alpha;  // of a one-colour texture opaque nowhere (a shadow)
+        std::vector<uint8_t> alpha;   // of a one-colour texture opaque nowhere (a shadow)
         std::vector<uint8_t> blocks;  // which blocks of texels are clear or opaque (see FindBlocks)
     };
     std::unordered_map<uint64_t, Activity> activity_;
@@ -125,7 +125,7 @@ private:
     // The one picture of a sprite at rest being made a band at a time; drawn directly until it is whole.
     struct Band {
         FormKey key;
-        int done = 0;  // rows made
+        int done = 0;        // rows made
         uint64_t frame = 0;  // last made on
         std::vector<uint32_t> pixels;
     } band_;

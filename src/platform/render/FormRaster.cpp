@@ -172,62 +172,53 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
     high = _mm_unpackhi_epi32(w, w);
 }
 
-// p00..p11: each pixel's four texels; su, sv: the positions (16.16), whose fractions weigh them.
-[[gnu::always_inline]] inline __m128i MixFour(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i su,
-                                             __m128i sv, bool tinted, __m128i tint) {
-    const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
-    __m128i wxLow, wxHigh, wyLow, wyHigh;
-    Spread(_mm_and_si128(_mm_srli_epi32(su, 8), byte), wxLow, wxHigh);
-    Spread(_mm_and_si128(_mm_srli_epi32(sv, 8), byte), wyLow, wyHigh);
-    const auto half = [&](__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
-        __m128i mixed = Lerp16(Lerp16(a, b, wx), Lerp16(c, d, wx), wy);
-        if (tinted) mixed = Div255(_mm_add_epi16(_mm_mullo_epi16(mixed, tint), _mm_set1_epi16(127)));
-        return mixed;
-    };
-    const __m128i low = half(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p01, zero),
-                             _mm_unpacklo_epi8(p10, zero), _mm_unpacklo_epi8(p11, zero), wxLow, wyLow);
-    const __m128i high = half(_mm_unpackhi_epi8(p00, zero), _mm_unpackhi_epi8(p01, zero),
-                              _mm_unpackhi_epi8(p10, zero), _mm_unpackhi_epi8(p11, zero), wxHigh, wyHigh);
-    return _mm_packus_epi16(low, high);
+// Two pixels' channels (16-bit lanes) weighed by their alpha, as Premultiply.
+[[gnu::always_inline]] inline __m128i Weigh(__m128i c) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(0x80));
+    const __m128i weighed = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+    return _mm_or_si128(_mm_and_si128(alphaLanes, c), _mm_andnot_si128(alphaLanes, weighed));
 }
 
-// Four pixels whose texels may be clear or part clear, the same sums as Sampler::At: colours weighed by
-// alpha before mixing and the alpha divided back out after (a clear or opaque texel needs no case of its own).
-[[gnu::always_inline]] inline __m128i MixFourSoft(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i su,
-                                                 __m128i sv, bool tinted, __m128i tint) {
+// The alpha taken back out of two weighed pixels, as Unpremultiply (clear and opaque need no case of their
+// own: 255 / alpha is 0 and 1 there).
+[[gnu::always_inline]] inline __m128i Unweigh(__m128i mixed) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0), zero = _mm_setzero_si128();
+    // Each pixel's 255 / alpha (16.16, below 2^24) in two 16-bit halves, in all four of its lanes.
+    const uint64_t k0 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 3))];
+    const uint64_t k1 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 7))];
+    constexpr uint64_t FOUR = 0x0001000100010001ull;
+    const __m128i kLow = _mm_set_epi64x(static_cast<long long>((k1 & 0xFFFF) * FOUR),
+                                        static_cast<long long>((k0 & 0xFFFF) * FOUR));
+    const __m128i kHigh =
+        _mm_set_epi64x(static_cast<long long>((k1 >> 16) * FOUR), static_cast<long long>((k0 >> 16) * FOUR));
+    // c * k in 32 bits: c times k's low half (both halves of the product), plus c times its high half.
+    const __m128i lo = _mm_mullo_epi16(mixed, kLow), hi = _mm_mulhi_epu16(mixed, kLow);
+    const __m128i up = _mm_mullo_epi16(mixed, kHigh), round = _mm_set1_epi32(0x8000);
+    const __m128i first = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpacklo_epi16(zero, up)), round), 16);
+    const __m128i second = _mm_srli_epi32(
+        _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), _mm_unpackhi_epi16(zero, up)), round), 16);
+    const __m128i out = _mm_min_epi16(_mm_packs_epi32(first, second), _mm_set1_epi16(255));
+    return _mm_or_si128(_mm_and_si128(alphaLanes, mixed), _mm_andnot_si128(alphaLanes, out));
+}
+
+// p00..p11: each pixel's four texels; su, sv: the positions (16.16), whose fractions weigh them. SOFT: the
+// texels may be clear or part clear, and colours are weighed by alpha as Sampler::At does.
+template <bool SOFT>
+[[gnu::always_inline]] inline __m128i MixFour(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i su,
+                                              __m128i sv, bool tinted, __m128i tint) {
     const __m128i zero = _mm_setzero_si128(), byte = _mm_set1_epi32(0xFF);
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     __m128i wxLow, wxHigh, wyLow, wyHigh;
     Spread(_mm_and_si128(_mm_srli_epi32(su, 8), byte), wxLow, wxHigh);
     Spread(_mm_and_si128(_mm_srli_epi32(sv, 8), byte), wyLow, wyHigh);
-    const auto premultiply = [&](__m128i c) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
-        const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(0x80));
-        const __m128i weighed = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
-        return _mm_or_si128(_mm_and_si128(alphaLanes, c), _mm_andnot_si128(alphaLanes, weighed));
-    };
     const auto half = [&](__m128i a, __m128i b, __m128i c, __m128i d, __m128i wx, __m128i wy) {
-        const __m128i mixed = Lerp16(Lerp16(premultiply(a), premultiply(b), wx),
-                                     Lerp16(premultiply(c), premultiply(d), wx), wy);
-        // Each pixel's 255 / alpha (16.16, below 2^24) in two 16-bit halves, in all four of its lanes.
-        const uint64_t k0 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 3))];
-        const uint64_t k1 = RECIPROCAL[static_cast<uint32_t>(_mm_extract_epi16(mixed, 7))];
-        constexpr uint64_t FOUR = 0x0001000100010001ull;
-        const __m128i kLow = _mm_set_epi64x(static_cast<long long>((k1 & 0xFFFF) * FOUR),
-                                            static_cast<long long>((k0 & 0xFFFF) * FOUR));
-        const __m128i kHigh =
-            _mm_set_epi64x(static_cast<long long>((k1 >> 16) * FOUR), static_cast<long long>((k0 >> 16) * FOUR));
-        // c * k in 32 bits: c times k's low half (both halves of the product), plus c times its high half.
-        const __m128i lo = _mm_mullo_epi16(mixed, kLow), hi = _mm_mulhi_epu16(mixed, kLow);
-        const __m128i up = _mm_mullo_epi16(mixed, kHigh), round = _mm_set1_epi32(0x8000);
-        const __m128i first = _mm_srli_epi32(
-            _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(lo, hi), _mm_unpacklo_epi16(zero, up)), round), 16);
-        const __m128i second = _mm_srli_epi32(
-            _mm_add_epi32(_mm_add_epi32(_mm_unpackhi_epi16(lo, hi), _mm_unpackhi_epi16(zero, up)), round), 16);
-        __m128i out = _mm_min_epi16(_mm_packs_epi32(first, second), _mm_set1_epi16(255));
-        out = _mm_or_si128(_mm_and_si128(alphaLanes, mixed), _mm_andnot_si128(alphaLanes, out));
-        if (tinted) out = Div255(_mm_add_epi16(_mm_mullo_epi16(out, tint), _mm_set1_epi16(127)));
-        return out;
+        if constexpr (SOFT) a = Weigh(a), b = Weigh(b), c = Weigh(c), d = Weigh(d);
+        __m128i mixed = Lerp16(Lerp16(a, b, wx), Lerp16(c, d, wx), wy);
+        if constexpr (SOFT) mixed = Unweigh(mixed);
+        if (tinted) mixed = Div255(_mm_add_epi16(_mm_mullo_epi16(mixed, tint), _mm_set1_epi16(127)));
+        return mixed;
     };
     const __m128i low = half(_mm_unpacklo_epi8(p00, zero), _mm_unpacklo_epi8(p01, zero),
                              _mm_unpacklo_epi8(p10, zero), _mm_unpacklo_epi8(p11, zero), wxLow, wyLow);
@@ -336,8 +327,10 @@ void Within(double start, double step, double lo, double hi, double& from, doubl
 // one axis, at most `limit` and at least one. `offset`: the region's place in the texture.
 int BlockRun(int32_t p, int32_t d, int offset, int limit) {
     if (d == 0) return limit;
-    const int first = ((((p >> 16) + offset) >> BLOCK_SHIFT) << BLOCK_SHIFT) - offset;  // the block's first texel
-    const int32_t count = d > 0 ? (((first + (1 << BLOCK_SHIFT)) << 16) - p + d - 1) / d : (p - (first << 16)) / -d + 1;
+    const int first =
+        ((((p >> 16) + offset) >> BLOCK_SHIFT) << BLOCK_SHIFT) - offset;  // the block's first texel
+    const int32_t count =
+        d > 0 ? (((first + (1 << BLOCK_SHIFT)) << 16) - p + d - 1) / d : (p - (first << 16)) / -d + 1;
     return std::min(limit, count);
 }
 
@@ -416,7 +409,8 @@ struct Blend {
     void PutFour(uint32_t* row, int x, __m128i px) const {
         auto* d = reinterpret_cast<__m128i*>(row + t.x + x);
         // Opaque and not faded (a plank's body): nothing to read.
-        const __m128i opaque = _mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1));
+        const __m128i opaque =
+            _mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi8(-1));
         if (t.alpha == 0xFF && _mm_movemask_epi8(opaque) == 0xFFFF)
             _mm_storeu_si128(d, px);
         else
@@ -538,29 +532,35 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                         static_cast<short>(tint[0]), static_cast<short>(tint[1]), static_cast<short>(tint[2]),
                         static_cast<short>(tint[3]), static_cast<short>(tint[0]), static_cast<short>(tint[1]),
                         static_cast<short>(tint[2]), static_cast<short>(tint[3]));
-                    for (; x + 3 < b; x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
+                    for (; x + 3 < b;
+                         x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
                         const uint32_t* t[4];
                         for (int k = 0; k < 4; ++k, suF += dsuF, svF += dsvF)
                             t[k] = base + (svF >> 16) * s.pitch + (suF >> 16);
                         const long pitch = s.pitch;
-                        const __m128i p00 = _mm_set_epi32(static_cast<int>(t[3][0]), static_cast<int>(t[2][0]),
-                                                          static_cast<int>(t[1][0]), static_cast<int>(t[0][0]));
-                        const __m128i p01 = _mm_set_epi32(static_cast<int>(t[3][1]), static_cast<int>(t[2][1]),
-                                                          static_cast<int>(t[1][1]), static_cast<int>(t[0][1]));
+                        const __m128i p00 =
+                            _mm_set_epi32(static_cast<int>(t[3][0]), static_cast<int>(t[2][0]),
+                                          static_cast<int>(t[1][0]), static_cast<int>(t[0][0]));
+                        const __m128i p01 =
+                            _mm_set_epi32(static_cast<int>(t[3][1]), static_cast<int>(t[2][1]),
+                                          static_cast<int>(t[1][1]), static_cast<int>(t[0][1]));
                         const __m128i p10 =
                             _mm_set_epi32(static_cast<int>(t[3][pitch]), static_cast<int>(t[2][pitch]),
                                           static_cast<int>(t[1][pitch]), static_cast<int>(t[0][pitch]));
-                        const __m128i p11 =
-                            _mm_set_epi32(static_cast<int>(t[3][pitch + 1]), static_cast<int>(t[2][pitch + 1]),
-                                          static_cast<int>(t[1][pitch + 1]), static_cast<int>(t[0][pitch + 1]));
+                        const __m128i p11 = _mm_set_epi32(
+                            static_cast<int>(t[3][pitch + 1]), static_cast<int>(t[2][pitch + 1]),
+                            static_cast<int>(t[1][pitch + 1]), static_cast<int>(t[0][pitch + 1]));
                         if (!opaque) {
-                            const __m128i all = _mm_and_si128(_mm_and_si128(p00, p01), _mm_and_si128(p10, p11));
-                            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) != 0x8888) {
-                                sink.PutFour(row, x, MixFourSoft(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
+                            const __m128i all =
+                                _mm_and_si128(_mm_and_si128(p00, p01), _mm_and_si128(p10, p11));
+                            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) & 0x8888) !=
+                                0x8888) {
+                                sink.PutFour(row, x,
+                                             MixFour<true>(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
                                 continue;
                             }
                         }
-                        sink.PutFour(row, x, MixFour(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
+                        sink.PutFour(row, x, MixFour<false>(p00, p01, p10, p11, su4, sv4, TINTED, tint16));
                     }
                 } else if constexpr (Sink::MOVING) {
                     if (alpha) {
@@ -573,20 +573,23 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                             }
                             if ((a4[0] | a4[1] | a4[2] | a4[3]) == 0) continue;
                             const __m128i px = _mm_or_si128(
-                                colour, _mm_slli_epi32(_mm_set_epi32(static_cast<int>(a4[3]), static_cast<int>(a4[2]),
-                                                                     static_cast<int>(a4[1]), static_cast<int>(a4[0])),
-                                                       24));
+                                colour, _mm_slli_epi32(
+                                            _mm_set_epi32(static_cast<int>(a4[3]), static_cast<int>(a4[2]),
+                                                          static_cast<int>(a4[1]), static_cast<int>(a4[0])),
+                                            24));
                             sink.PutFour(row, x, px);
                         }
                     }
                 } else {
                     // A kept shadow: its alpha mixed from four texels, as Sampler::At does.
-                    const __m128i colour = _mm_set1_epi32(static_cast<int>(plain)), byte = _mm_set1_epi32(0xFF);
+                    const __m128i colour = _mm_set1_epi32(static_cast<int>(plain)),
+                                  byte = _mm_set1_epi32(0xFF);
                     const __m128i full = _mm_set1_epi32(256), zero = _mm_setzero_si128();
                     const auto at = [&](const uint32_t* texel, long i) {
                         return alpha ? static_cast<int>(alpha[i]) : static_cast<int>(texel[i] >> 24);
                     };
-                    for (; x + 3 < b; x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
+                    for (; x + 3 < b;
+                         x += 4, su4 = _mm_add_epi32(su4, step), sv4 = _mm_add_epi32(sv4, stepV)) {
                         int q[4][4];  // per pixel: top left, top right, bottom left, bottom right
                         for (int k = 0; k < 4; ++k, suF += dsuF, svF += dsvF) {
                             const long tx = suF >> 16, ty = svF >> 16;
@@ -595,23 +598,28 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                             q[0][k] = at(base, i), q[1][k] = at(base, i + 1);
                             q[2][k] = at(base, i + down), q[3][k] = at(base, i + down + 1);
                         }
-                        const auto lane = [&q](int j) { return _mm_set_epi32(q[j][3], q[j][2], q[j][1], q[j][0]); };
+                        const auto lane = [&q](int j) {
+                            return _mm_set_epi32(q[j][3], q[j][2], q[j][1], q[j][0]);
+                        };
                         const __m128i wx = _mm_and_si128(_mm_srli_epi32(su4, 8), byte);
                         const __m128i wy = _mm_and_si128(_mm_srli_epi32(sv4, 8), byte);
                         const __m128i restX = _mm_sub_epi32(full, wx);
                         // Each product is below 2^16, so the 16-bit multiply is exact in the low half.
-                        const __m128i top = _mm_add_epi32(_mm_mullo_epi16(lane(0), restX), _mm_mullo_epi16(lane(1), wx));
+                        const __m128i top =
+                            _mm_add_epi32(_mm_mullo_epi16(lane(0), restX), _mm_mullo_epi16(lane(1), wx));
                         const __m128i bottom =
                             _mm_add_epi32(_mm_mullo_epi16(lane(2), restX), _mm_mullo_epi16(lane(3), wx));
                         // top * (256 - wy) + bottom * wy as (top << 8) + (bottom - top) * wy, modulo 2^32.
                         const __m128i wyBoth = _mm_or_si128(wy, _mm_slli_epi32(wy, 16));
                         __m128i a = _mm_srli_epi32(
-                            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(top, 8), MulLow32(_mm_sub_epi32(bottom, top), wyBoth)),
+                            _mm_add_epi32(_mm_add_epi32(_mm_slli_epi32(top, 8),
+                                                        MulLow32(_mm_sub_epi32(bottom, top), wyBoth)),
                                           _mm_set1_epi32(1 << 15)),
                             16);
                         if constexpr (TINTED)
-                            a = Div255(_mm_add_epi32(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(tint[0]))),
-                                                     _mm_set1_epi32(127)));
+                            a = Div255(
+                                _mm_add_epi32(_mm_mullo_epi16(a, _mm_set1_epi32(static_cast<int>(tint[0]))),
+                                              _mm_set1_epi32(127)));
                         const __m128i seen = _mm_andnot_si128(_mm_cmpeq_epi32(a, zero), colour);
                         sink.PutFour(row, x, _mm_or_si128(_mm_slli_epi32(a, 24), seen));
                     }

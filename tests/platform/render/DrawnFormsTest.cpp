@@ -119,6 +119,13 @@ uint32_t Reference(const std::vector<uint32_t>& src, int sw, int sh, const FormS
     return out;
 }
 
+// A form to make and the size of its box.
+struct ShapeCase {
+    const char* name;
+    FormShape shape;
+    int ow, oh;
+};
+
 TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
     // A plank-like picture: a colour ramp, opaque but for a clear hole and a half-clear patch.
     constexpr int W = 24, H = 12;
@@ -130,11 +137,7 @@ TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
             // A soft shadow: one colour, alpha only.
             shadow[y * W + x] = static_cast<uint32_t>(std::min(x, W - 1 - x) * 20) << 24 | 0x102030;
         }
-    const struct {
-        const char* name;
-        FormShape shape;
-        int ow, oh;
-    } shapes[] = {
+    const ShapeCase shapes[] = {
         {"straight, same size", {W, H}, W, H},
         {"turned", {W, H, 30}, 28, 24},
         {"turned the other way and stretched", {40, 18, -70}, 32, 44},
@@ -207,11 +210,7 @@ TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
             const int edge = std::min({x, W - 1 - x, y, H - 1 - y});
             shadow[(y + OY) * TW + x + OX] = static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
         }
-    const struct {
-        const char* name;
-        FormShape shape;
-        int ow, oh;
-    } shapes[] = {
+    const ShapeCase shapes[] = {
         {"straight, same size", {W, H}, W, H},
         {"turned and grown", {60, 40, 30}, 76, 70},
         {"turned the other way and stretched", {70, 30, -70}, 56, 80},
