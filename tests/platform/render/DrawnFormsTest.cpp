@@ -177,13 +177,25 @@ TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
         std::vector<uint8_t> want;
     } cases[] = {
         {"all clear", 16, 8, [](int, int) { return 0u; }, {BLOCK_CLEAR, BLOCK_CLEAR}},
-        {"clear then opaque: the first block reaches the opaque column", 16, 8,
-         [](int x, int) { return x < 8 ? 0u : 255u; }, {BLOCK_MIXED, BLOCK_OPAQUE}},
-        {"one clear texel on the shared column", 16, 8, [](int x, int y) { return x == 8 && y == 3 ? 0u : 255u; },
+        {"clear then opaque: the first block reaches the opaque column",
+         16,
+         8,
+         [](int x, int) { return x < 8 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_OPAQUE}},
+        {"one clear texel on the shared column",
+         16,
+         8,
+         [](int x, int y) { return x == 8 && y == 3 ? 0u : 255u; },
          {BLOCK_MIXED, BLOCK_MIXED}},
-        {"one half-clear texel in the last corner", 16, 8,
-         [](int x, int y) { return x == 15 && y == 7 ? 128u : 255u; }, {BLOCK_OPAQUE, BLOCK_MIXED}},
-        {"a clear last row belongs to the block above too", 8, 9, [](int, int y) { return y == 8 ? 0u : 255u; },
+        {"one half-clear texel in the last corner",
+         16,
+         8,
+         [](int x, int y) { return x == 15 && y == 7 ? 128u : 255u; },
+         {BLOCK_OPAQUE, BLOCK_MIXED}},
+        {"a clear last row belongs to the block above too",
+         8,
+         9,
+         [](int, int y) { return y == 8 ? 0u : 255u; },
          {BLOCK_MIXED, BLOCK_CLEAR}},
     };
     for (const auto& c : cases) {
@@ -198,17 +210,20 @@ TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
 }
 
 TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
-    // A plank with a clear corner, a clear hole and a band of every strength, and a shadow with a clear margin: all
-    // three kinds of block. A region of a larger texture, so that blocks are counted from the texture's edge.
+    // A plank with a clear corner, a clear hole and a band of every strength, and a shadow with a clear
+    // margin: all three kinds of block. A region of a larger texture, so that blocks are counted from the
+    // texture's edge.
     constexpr int TW = 53, TH = 38, OX = 3, OY = 5, W = 48, H = 32;
     std::vector<uint32_t> plank(TW * TH, 0xFF0000FF), shadow(TW * TH, 0);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool clear = x + y < 14 || (x >= 22 && x < 40 && y >= 6 && y < 26);
             const uint32_t a = clear ? 0 : y >= 28 ? static_cast<uint32_t>(0x30 + x * 4) : 0xFF;
-            plank[(y + OY) * TW + x + OX] = a << 24 | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 7) << 8 | 0x40;
+            plank[(y + OY) * TW + x + OX] =
+                a << 24 | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 7) << 8 | 0x40;
             const int edge = std::min({x, W - 1 - x, y, H - 1 - y});
-            shadow[(y + OY) * TW + x + OX] = static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
+            shadow[(y + OY) * TW + x + OX] =
+                static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
         }
     const ShapeCase shapes[] = {
         {"straight, same size", {W, H}, W, H},
@@ -268,8 +283,9 @@ TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
                 ASSERT_EQ(got.size(), plain.size());
                 const auto first = std::mismatch(got.begin(), got.end(), plain.begin()).first - got.begin();
                 EXPECT_EQ(first, static_cast<long>(got.size()))
-                    << (pixels == &plank ? "plank" : "shadow") << ", " << c.name << (useBlocks ? ", blocks" : "")
-                    << (wide ? ", four at a time" : "") << ": first differing pixel " << first;
+                    << (pixels == &plank ? "plank" : "shadow") << ", " << c.name
+                    << (useBlocks ? ", blocks" : "") << (wide ? ", four at a time" : "")
+                    << ": first differing pixel " << first;
             }
         }
     }
