@@ -17,9 +17,6 @@ constexpr uint64_t ANIMATION_FRAMES = 8;
 constexpr int SETTLED_FRAMES = 3;
 // Smaller pictures blend fast enough whole; the opaque middle must be most of the picture to pay.
 constexpr int INNER_MIN_SIDE = 96;
-// Pixels of pictures of sprites come to rest made per frame; a larger one is made in bands over several
-// frames, and what waits is drawn directly meanwhile.
-constexpr std::size_t PICTURE_BUDGET = 100000;
 constexpr double PI = 3.14159265358979323846;
 }  // namespace
 
@@ -223,9 +220,9 @@ bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h,
         band_.done = 0;
         band_.pixels.resize(static_cast<std::size_t>(w) * h);
     }
-    if (picturedPixels_ >= PICTURE_BUDGET) return false;
+    if (picturedPixels_ >= pictureBudget_) return false;
     const int rows =
-        std::clamp(static_cast<int>((PICTURE_BUDGET - picturedPixels_ + w - 1) / w), 1, h - band_.done);
+        std::clamp(static_cast<int>((pictureBudget_ - picturedPixels_ + w - 1) / w), 1, h - band_.done);
     const bool ok = WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
         RasteriseFormRows(source, shape, band_.pixels.data(), w, h, band_.done, band_.done + rows);
     });

@@ -70,6 +70,9 @@ public:
     void NextFrame() { ++frame_; }
     // The most bytes the forms may hold; least recently used go first.
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    // Pixels of pictures of sprites come to rest made a frame; a larger one is made in bands over several
+    // frames, and what waits is drawn directly meanwhile.
+    void SetPictureBudget(std::size_t pixels) { pictureBudget_ = pixels; }
     // Forms of textures that are gone.
     void Forget(uint64_t serial);
     void Clear();
@@ -130,6 +133,10 @@ private:
         std::vector<uint32_t> pixels;
     } band_;
     std::size_t budget_ = 24u << 20;
+    // A sprite come to rest is blended straight on in the frame anyway, at about what making its picture
+    // costs: bands only pay when many large ones settle at once. Small bands kept a large one drawn straight
+    // on, and a band made besides, for several frames.
+    std::size_t pictureBudget_ = 1000000;
     uint64_t picturedFrame_ = 0;  // the frame picturedPixels_ counts for
     std::size_t picturedPixels_ = 0;
     std::size_t bytes_ = 0;

@@ -422,6 +422,7 @@ TEST_F(DrawnFormsTest, PiecesShowingUpAtOnceArePicturedAFewAFrameAndKeptAsBlende
         rgba[i * 4 + 3] = i % 16 < 2 ? 0 : 200;
     }
     auto texture = Texture::FromPixels("big", std::move(rgba), 16, 8);
+    forms().SetPictureBudget(100000);
     constexpr int PIECES = 8;
     for (int i = 0; i < PIECES; ++i) {
         GameObject* go = GameObject::Create("big piece");
