@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -334,6 +336,43 @@ int BlockRun(int32_t p, int32_t d, int offset, int limit) {
     return std::min(limit, count);
 }
 
+// Where a row crosses from block to block along one axis, the same counts as BlockRun gives: the width of
+// a block over the step is a constant quotient and remainder, so no block needs a division of its own (one
+// a block was a good part of a turned picture's cost). The step is at most a block a pixel.
+struct BlockAxis {
+    int block = 0;      // along this axis, in the whole texture
+    int step = 0;       // 1, -1, or 0 for none
+    int64_t next = 0;   // pixels from the start to the first in the next block
+    int64_t rest = 0;   // the remainder of the division that gave `next`
+    int64_t d = 1, quotient = 0, remainder = 0;
+    BlockAxis(int32_t p, int32_t dp, int offset) {
+        block = ((p >> 16) + offset) >> BLOCK_SHIFT;
+        if (dp == 0) {
+            next = INT64_MAX;
+            return;
+        }
+        d = std::abs(dp);
+        constexpr int64_t WIDTH = int64_t{1} << (16 + BLOCK_SHIFT);
+        quotient = WIDTH / d;
+        remainder = WIDTH % d;
+        // As BlockRun: the first pixel at or past the next block's edge, or below this block's first texel.
+        const int64_t a = dp > 0 ? ((int64_t{(block + 1) << BLOCK_SHIFT} - offset) << 16) - p + d - 1
+                                 : p - ((int64_t{block << BLOCK_SHIFT} - offset) << 16);
+        step = dp > 0 ? 1 : -1;
+        next = a / d + (dp > 0 ? 0 : 1);
+        rest = a % d;
+    }
+    void Cross() {
+        block += step;
+        next += quotient;
+        rest += remainder;
+        if (rest >= d) {
+            ++next;
+            rest -= d;
+        }
+    }
+};
+
 // A turned picture is read across its rows, which the processor does not fetch ahead: a pass along the
 // rows first brings the texels in at the speed of a sequential read.
 void Warm(const FormSource& s, const uint8_t* alpha) {
@@ -664,23 +703,45 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
             insideRun(x1, x2, suF, svF, false);
         } else {
             // In runs of one kind of block: clear ones cost nothing but the look-up.
-            for (int x = x1; x < x2;) {
-                const uint8_t block = blockAt(suF, svF);
-                int end = x;
-                int32_t endU = suF, endV = svF;
-                do {
-                    const int n = BlockRun(endU, dsuF, s.x, BlockRun(endV, dsvF, s.y, x2 - end));
-                    end += n;
-                    endU += n * dsuF;
-                    endV += n * dsvF;
-                } while (end < x2 && blockAt(endU, endV) == block);
-                if (block == BLOCK_CLEAR)
-                    sink.Clear(row, x, end);
-                else
-                    insideRun(x, end, suF, svF, block == BLOCK_OPAQUE);
-                x = end;
-                suF = endU;
-                svF = endV;
+            constexpr int32_t BLOCK = 1 << (16 + BLOCK_SHIFT);
+            if (std::abs(dsuF) <= BLOCK && std::abs(dsvF) <= BLOCK) {
+                BlockAxis across(suF, dsuF, s.x), down(svF, dsvF, s.y);
+                const int count = x2 - x1;
+                for (int i = 0; i < count;) {
+                    const uint8_t block = s.blocks[static_cast<long>(down.block) * s.blocksPitch + across.block];
+                    int end = i;
+                    do {
+                        end = static_cast<int>(std::min({across.next, down.next, static_cast<int64_t>(count)}));
+                        if (end >= count) break;
+                        if (across.next == end) across.Cross();
+                        if (down.next == end) down.Cross();
+                    } while (s.blocks[static_cast<long>(down.block) * s.blocksPitch + across.block] == block);
+                    if (block == BLOCK_CLEAR)
+                        sink.Clear(row, x1 + i, x1 + end);
+                    else
+                        insideRun(x1 + i, x1 + end, suF + i * dsuF, svF + i * dsvF, block == BLOCK_OPAQUE);
+                    i = end;
+                }
+            } else {
+                // Shrunk past a block a pixel: blocks are stepped over, each counted afresh.
+                for (int x = x1; x < x2;) {
+                    const uint8_t block = blockAt(suF, svF);
+                    int end = x;
+                    int32_t endU = suF, endV = svF;
+                    do {
+                        const int n = BlockRun(endU, dsuF, s.x, BlockRun(endV, dsvF, s.y, x2 - end));
+                        end += n;
+                        endU += n * dsuF;
+                        endV += n * dsvF;
+                    } while (end < x2 && blockAt(endU, endV) == block);
+                    if (block == BLOCK_CLEAR)
+                        sink.Clear(row, x, end);
+                    else
+                        insideRun(x, end, suF, svF, block == BLOCK_OPAQUE);
+                    x = end;
+                    suF = endU;
+                    svF = endV;
+                }
             }
         }
         edgeRun(x2, x3);
