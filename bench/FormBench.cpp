@@ -1,8 +1,9 @@
 // Planks and their shadows blended straight onto a 1080 x 1920 frame while they fall and turn, as the
 // worst frames of play draw them: the donut plank (its texture a fifth smaller than drawn, tinted), its
-// soft shadow and a plank hole, at angles a falling plank passes through. Argument: 1 four pixels at a
-// time, 0 the plain path (the peer); second argument:
-// only the shadow (0), the plank (1) or the hole (2), or all three (-1). Counter px_per_us: drawn box pixels per microsecond.
+// soft shadow and a plank hole, at angles a falling plank passes through. Argument: pixels mixed at once,
+// 8 (AVX2), 4 (SSE2) or 1 (the plain path, the peer); second argument:
+// only the shadow (0), the plank (1) or the hole (2), or all three (-1). Counter px_per_us: drawn box pixels
+// per microsecond.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -20,7 +21,7 @@ using namespace Tallowick;
 namespace {
 
 constexpr int WIDTH = 1080, HEIGHT = 1920;
-constexpr float PPU = 100;   // the shipped skin's art density
+constexpr float PPU = 100;      // the shipped skin's art density
 constexpr float DRAWN = 1.25f;  // drawn pixels per texel at 1080 x 1920
 
 struct Art {
@@ -36,8 +37,9 @@ Art Load(const SvgArt& art) {
     if (!RasteriseSvg(art.svg, w, h, rgba)) return a;
     a.pixels.resize(static_cast<std::size_t>(w) * h);
     for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        a.pixels[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16 |
-                      static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+        a.pixels[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 |
+                      static_cast<uint32_t>(rgba[i * 4]) << 16 | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 |
+                      rgba[i * 4 + 2];
     a.source = FormSource{a.pixels.data(), w, 0, 0, w, h};
     bool soft = false;
     a.source.oneColour = FindOneColour(a.source, a.source.colour, soft);
@@ -54,7 +56,7 @@ Art Load(const SvgArt& art) {
 }
 
 void BM_FallingPlank(benchmark::State& state) {
-    const bool before = SetWideMixing(state.range(0) != 0);
+    const int before = SetMixingWidth(static_cast<int>(state.range(0)));
     struct Piece {
         Art art;
         uint32_t tint;
@@ -86,13 +88,13 @@ void BM_FallingPlank(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(frame.data());
     }
-    SetWideMixing(before);
+    SetMixingWidth(before);
     state.counters["px_per_us"] =
         benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FallingPlank)
-    ->ArgsProduct({{1, 0}, {-1, 0, 1, 2}})
-    ->ArgNames({"wide", "piece"})
+    ->ArgsProduct({{8, 4, 1}, {-1, 0, 1, 2}})
+    ->ArgNames({"width", "piece"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,14 @@
 #else
 #define TW_FORM_SSE2 0
 #endif
+// Eight at a time is built for x86 whatever the compiler is told to assume, and used where the processor
+// has it.
+#if TW_FORM_SSE2 && defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TW_FORM_AVX2 1
+#else
+#define TW_FORM_AVX2 0
+#endif
 
 namespace Platform {
 
@@ -115,7 +123,16 @@ void FindBlocks(const uint32_t* pixels, int pitch, int width, int height, std::v
 
 namespace {
 
-bool wideMixing = TW_FORM_SSE2 != 0;
+// The widest the processor can: 8 with AVX2, 4 with SSE2, else 1.
+int WidestMixing() {
+#if TW_FORM_AVX2
+    __builtin_cpu_init();  // asked during static initialisation
+    if (__builtin_cpu_supports("avx2")) return 8;
+#endif
+    return TW_FORM_SSE2 ? 4 : 1;
+}
+
+int mixingWidth = WidestMixing();
 
 constexpr int32_t HALF = 1 << 15, WHOLE = 1 << 16;
 
@@ -260,6 +277,150 @@ template <bool SOFT>
 }
 #endif
 
+#if TW_FORM_AVX2
+// Eight pixels at once where the processor has AVX2: the four-pixel sums twice over, each 128-bit half of
+// a register holding what one SSE2 register does (AVX2's unpacks and packs stay within their halves).
+#define TW_AVX2 [[gnu::always_inline, gnu::target("avx2")]] inline
+namespace eight {
+
+TW_AVX2 __m256i Lerp16(__m256i a, __m256i b, __m256i w) {
+    const __m256i sum =
+        _mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(0x80)), 8);
+}
+
+TW_AVX2 __m256i Div255(__m256i v) {
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(v, _mm256_set1_epi16(1)), _mm256_srli_epi16(v, 8)), 8);
+}
+
+TW_AVX2 void Spread(__m256i w, __m256i& low, __m256i& high) {
+    w = _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+    low = _mm256_unpacklo_epi32(w, w);
+    high = _mm256_unpackhi_epi32(w, w);
+}
+
+TW_AVX2 __m256i MixHalf(__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx, __m256i wy, bool tinted,
+                        __m256i tint) {
+    const __m256i mixed = Lerp16(Lerp16(a, b, wx), Lerp16(c, d, wx), wy);
+    return tinted ? Div255(_mm256_add_epi16(_mm256_mullo_epi16(mixed, tint), _mm256_set1_epi16(127))) : mixed;
+}
+
+// MixFour<false>: eight pixels of opaque texels.
+TW_AVX2 __m256i MixOpaque(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i su, __m256i sv,
+                          bool tinted, __m256i tint) {
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
+    __m256i wxLow, wxHigh, wyLow, wyHigh;
+    Spread(_mm256_and_si256(_mm256_srli_epi32(su, 8), byte), wxLow, wxHigh);
+    Spread(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), wyLow, wyHigh);
+    const __m256i low =
+        MixHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero),
+                _mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wxLow, wyLow, tinted, tint);
+    const __m256i high = MixHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero),
+                                 _mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wxHigh,
+                                 wyHigh, tinted, tint);
+    return _mm256_packus_epi16(low, high);
+}
+
+TW_AVX2 __m256i MulLow32(__m256i x, __m256i a) {
+    return _mm256_add_epi32(_mm256_mullo_epi16(x, a), _mm256_slli_epi32(_mm256_mulhi_epu16(x, a), 16));
+}
+
+// BlendFour over eight pixels.
+TW_AVX2 __m256i Blend(__m256i px, __m256i d, uint32_t fade) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i a = _mm256_srli_epi32(px, 24);
+    if (fade != 0xFF) a = Div255(_mm256_mullo_epi16(a, _mm256_set1_epi32(static_cast<int>(fade))));
+    const __m256i aBoth = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    const __m256i rbMask = _mm256_set1_epi32(0xFF00FF), gMask = _mm256_set1_epi32(0xFF00);
+    const __m256i drb = _mm256_and_si256(d, rbMask), dg = _mm256_and_si256(d, gMask);
+    const __m256i rb = _mm256_and_si256(
+        _mm256_add_epi32(
+            drb, _mm256_srli_epi32(MulLow32(_mm256_sub_epi32(_mm256_and_si256(px, rbMask), drb), aBoth), 8)),
+        rbMask);
+    const __m256i g = _mm256_and_si256(
+        _mm256_add_epi32(
+            dg, _mm256_srli_epi32(MulLow32(_mm256_sub_epi32(_mm256_and_si256(px, gMask), dg), aBoth), 8)),
+        gMask);
+    const __m256i da = _mm256_srli_epi32(d, 24);
+    const __m256i outA = _mm256_add_epi32(
+        a, _mm256_srli_epi32(_mm256_mullo_epi16(da, _mm256_xor_si256(a, _mm256_set1_epi32(0xFF))), 8));
+    const __m256i mixed = _mm256_or_si256(_mm256_or_si256(rb, g), _mm256_slli_epi32(outA, 24));
+    const __m256i clear = _mm256_cmpeq_epi32(a, zero), whole = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(0xFF));
+    const __m256i out = _mm256_or_si256(_mm256_and_si256(whole, px), _mm256_andnot_si256(whole, mixed));
+    return _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_andnot_si256(clear, out));
+}
+
+// Where a run's pixels go: stored (a form being made) or blended onto the target with a fade (Blend::Put).
+TW_AVX2 void Put(uint32_t* to, __m256i px, bool blend, uint32_t fade) {
+    auto* d = reinterpret_cast<__m256i*>(to);
+    if (!blend) {
+        _mm256_storeu_si256(d, px);
+        return;
+    }
+    const __m256i opaque =
+        _mm256_cmpeq_epi8(_mm256_or_si256(px, _mm256_set1_epi32(0x00FFFFFF)), _mm256_set1_epi8(-1));
+    if (fade == 0xFF && _mm256_movemask_epi8(opaque) == -1)
+        _mm256_storeu_si256(d, px);
+    else
+        _mm256_storeu_si256(d, Blend(px, _mm256_loadu_si256(d), fade));
+}
+
+// Pixels of opaque texels eight at a time from texel position (su, sv), stepping (du, dv) a pixel, written
+// from `to` on: as many as there are whole eights in `count`, which is returned.
+[[gnu::target("avx2")]] int OpaqueRun(const uint32_t* base, long pitch, int32_t su, int32_t sv, int32_t du,
+                                      int32_t dv, int count, bool tinted, const uint32_t (&tint)[4],
+                                      uint32_t* to, bool blend, uint32_t fade) {
+    const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    __m256i su8 = _mm256_add_epi32(_mm256_set1_epi32(su), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
+    __m256i sv8 = _mm256_add_epi32(_mm256_set1_epi32(sv), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
+    const __m256i stepU = _mm256_set1_epi32(8 * du), stepV = _mm256_set1_epi32(8 * dv);
+    const __m256i pitch8 = _mm256_set1_epi32(static_cast<int>(pitch));
+    // Channels in memory order (blue first), as the tint lanes of MixFour.
+    const __m256i tint16 = _mm256_set1_epi64x(
+        static_cast<long long>(tint[3] | static_cast<uint64_t>(tint[2]) << 16 |
+                               static_cast<uint64_t>(tint[1]) << 32 | static_cast<uint64_t>(tint[0]) << 48));
+    const auto* t00 = reinterpret_cast<const int*>(base);
+    const auto* t10 = reinterpret_cast<const int*>(base + pitch);
+    int n = 0;
+    for (; n + 8 <= count; n += 8, su8 = _mm256_add_epi32(su8, stepU), sv8 = _mm256_add_epi32(sv8, stepV)) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(sv8, 16), pitch8),
+                                            _mm256_srai_epi32(su8, 16));
+        const __m256i p00 = _mm256_i32gather_epi32(t00, at, 4), p01 = _mm256_i32gather_epi32(t00 + 1, at, 4);
+        const __m256i p10 = _mm256_i32gather_epi32(t10, at, 4), p11 = _mm256_i32gather_epi32(t10 + 1, at, 4);
+        Put(to + n, MixOpaque(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
+    }
+    return n;
+}
+
+// A soft shadow in motion, eight pixels at a time: the nearest texel's alpha (as the four-pixel path), its
+// colour plain, blended onto the target.
+[[gnu::target("avx2")]] int ShadowRun(const uint8_t* alpha, long alphaPitch, int32_t su, int32_t sv,
+                                      int32_t du, int32_t dv, int count, bool tinted, uint32_t tintAlpha,
+                                      uint32_t plain, uint32_t* to, uint32_t fade) {
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(plain));
+    int n = 0;
+    for (; n + 8 <= count; n += 8) {
+        alignas(32) int32_t a8[8];
+        uint32_t any = 0;
+        for (int k = 0; k < 8; ++k, su += du, sv += dv) {
+            uint32_t a = alpha[((sv + HALF) >> 16) * alphaPitch + ((su + HALF) >> 16)];
+            if (tinted) a = MulByte(a, tintAlpha);
+            a8[k] = static_cast<int32_t>(a);
+            any |= a;
+        }
+        if (any == 0) continue;
+        const __m256i px = _mm256_or_si256(
+            colour, _mm256_slli_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(a8)), 24));
+        Put(to + n, px, true, fade);
+    }
+    return n;
+}
+
+}  // namespace eight
+#undef TW_AVX2
+#endif
+
 // One source texel position (16.16, texel centres on whole numbers) mixed from its four neighbours.
 // Inside, the right and lower neighbours exist; at the edges they are held at the last texel.
 template <bool ONE_COLOUR, bool TINTED, bool INSIDE>
@@ -340,10 +501,10 @@ int BlockRun(int32_t p, int32_t d, int offset, int limit) {
 // a block over the step is a constant quotient and remainder, so no block needs a division of its own (one
 // a block was a good part of a turned picture's cost). The step is at most a block a pixel.
 struct BlockAxis {
-    int block = 0;      // along this axis, in the whole texture
-    int step = 0;       // 1, -1, or 0 for none
-    int64_t next = 0;   // pixels from the start to the first in the next block
-    int64_t rest = 0;   // the remainder of the division that gave `next`
+    int block = 0;     // along this axis, in the whole texture
+    int step = 0;      // 1, -1, or 0 for none
+    int64_t next = 0;  // pixels from the start to the first in the next block
+    int64_t rest = 0;  // the remainder of the division that gave `next`
     int64_t d = 1, quotient = 0, remainder = 0;
     BlockAxis(int32_t p, int32_t dp, int offset) {
         block = ((p >> 16) + offset) >> BLOCK_SHIFT;
@@ -405,6 +566,7 @@ struct Store {
     }
     uint32_t* Row(int y) const { return out + static_cast<long>(y) * width; }
     uint32_t* Place(int y) const { return Row(y); }  // where the form's row y begins
+    uint32_t Fade() const { return 0xFF; }
     void Clip(int& from, int& to) const { to = std::max(from, to); }
     void Clear(uint32_t* row, int from, int to) const { std::fill(row + from, row + to, 0u); }
     void Put(uint32_t* row, int x, uint32_t px) const { row[x] = px; }
@@ -424,6 +586,7 @@ struct Blend {
     }
     uint32_t* Row(int y) const { return t.pixels + static_cast<long>(t.y + y) * t.pitch; }
     uint32_t* Place(int y) const { return Row(y) + t.x; }
+    uint32_t Fade() const { return t.alpha; }
     void Clip(int& from, int& to) const {
         from = std::max(from, -t.x);
         to = std::max(from, std::min(to, t.width - t.x));
@@ -561,7 +724,24 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
         const auto insideRun = [&](int a, int b, int32_t suF, int32_t svF, bool opaque) {
             int x = a;
 #if TW_FORM_SSE2
-            if (wideMixing) {
+#if TW_FORM_AVX2
+            if (mixingWidth >= 8) {
+                int done = 0;
+                if constexpr (!ONE_COLOUR) {
+                    if (opaque)
+                        done = eight::OpaqueRun(base, s.pitch, suF, svF, dsuF, dsvF, b - x, TINTED, tint,
+                                                sink.Place(y) + x, Sink::MOVING, sink.Fade());
+                } else if constexpr (Sink::MOVING) {
+                    if (alpha)
+                        done = eight::ShadowRun(alpha, s.alphaPitch, suF, svF, dsuF, dsvF, b - x, TINTED,
+                                                tint[0], plain, sink.Place(y) + x, sink.Fade());
+                }
+                x += done;
+                suF += done * dsuF;
+                svF += done * dsvF;
+            }
+#endif
+            if (mixingWidth >= 4) {
                 // Four at a time, positions stepped in lanes alongside the scalar ones for the addresses.
                 const __m128i step = _mm_set1_epi32(4 * dsuF), stepV = _mm_set1_epi32(4 * dsvF);
                 __m128i su4 = _mm_set_epi32(suF + 3 * dsuF, suF + 2 * dsuF, suF + dsuF, suF);
@@ -708,10 +888,12 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
                 BlockAxis across(suF, dsuF, s.x), down(svF, dsvF, s.y);
                 const int count = x2 - x1;
                 for (int i = 0; i < count;) {
-                    const uint8_t block = s.blocks[static_cast<long>(down.block) * s.blocksPitch + across.block];
+                    const uint8_t block =
+                        s.blocks[static_cast<long>(down.block) * s.blocksPitch + across.block];
                     int end = i;
                     do {
-                        end = static_cast<int>(std::min({across.next, down.next, static_cast<int64_t>(count)}));
+                        end =
+                            static_cast<int>(std::min({across.next, down.next, static_cast<int64_t>(count)}));
                         if (end >= count) break;
                         if (across.next == end) across.Cross();
                         if (down.next == end) down.Cross();
@@ -770,9 +952,9 @@ void RasteriseFormRows(const FormSource& s, const FormShape& f, uint32_t* out, i
     RasteriseInto(s, f, outWidth, outHeight, Store{out, outWidth, std::max(fromRow, 0), toRow});
 }
 
-bool SetWideMixing(bool on) {
-    const bool was = wideMixing;
-    wideMixing = on && TW_FORM_SSE2 != 0;
+int SetMixingWidth(int pixels) {
+    const int was = mixingWidth;
+    mixingWidth = std::min(pixels >= 8 ? 8 : pixels >= 4 ? 4 : 1, WidestMixing());
     return was;
 }
 

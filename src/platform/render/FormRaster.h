@@ -60,8 +60,8 @@ void RasteriseFormRows(const FormSource& source, const FormShape& shape, uint32_
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,
                const FormTarget& target);
-// Whether four pixels are mixed at once where the processor can (SSE2); off, the plain path gives the same
-// pixels. Returns the setting before.
-bool SetWideMixing(bool on);
+// How many pixels are mixed at once: 1 (the plain path), 4 (SSE2) or 8 (AVX2), at most what the processor
+// can; every width gives the same pixels. Returns the setting before.
+int SetMixingWidth(int pixels);
 
 }  // namespace Platform

@@ -209,7 +209,7 @@ TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
     }
 }
 
-TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
+TEST(FormRasterTest, SkippedBlocksAndFourOrEightAtATimeGiveThePlainPixels) {
     // A plank with a clear corner, a clear hole and a band of every strength, and a shadow with a clear
     // margin: all three kinds of block. A region of a larger texture, so that blocks are counted from the
     // texture's edge.
@@ -257,11 +257,11 @@ TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
         ASSERT_EQ(std::count(blocks.begin(), blocks.end(), BLOCK_OPAQUE) != 0, pixels == &plank);
         for (const auto& c : shapes) {
             // Formed, and blended whole, cut at the top left, cut at the bottom right, faded.
-            const auto all = [&](bool useBlocks, bool wide) {
+            const auto all = [&](bool useBlocks, int width) {
                 FormSource used = s;
                 used.blocks = useBlocks ? blocks.data() : nullptr;
                 used.blocksPitch = (TW + 7) / 8;
-                const bool before = SetWideMixing(wide);
+                const int before = SetMixingWidth(width);
                 std::vector<uint32_t> out(static_cast<std::size_t>(c.ow) * c.oh, 0xDEADBEEF);
                 RasteriseForm(used, c.shape, out.data(), c.ow, c.oh);
                 for (const FormTarget at : {FormTarget{nullptr, TARGET, TARGET, TARGET, 0, 0, 255},
@@ -274,17 +274,18 @@ TEST(FormRasterTest, SkippedBlocksAndFourAtATimeGiveThePlainPixels) {
                     BlendForm(used, c.shape, c.ow, c.oh, t);
                     out.insert(out.end(), target.begin(), target.end());
                 }
-                SetWideMixing(before);
+                SetMixingWidth(before);
                 return out;
             };
-            const std::vector<uint32_t> plain = all(false, false);
-            for (const auto& [useBlocks, wide] : {std::pair{true, false}, {false, true}, {true, true}}) {
-                const std::vector<uint32_t> got = all(useBlocks, wide);
+            const std::vector<uint32_t> plain = all(false, 1);
+            for (const auto& [useBlocks, width] :
+                 {std::pair{true, 1}, {false, 4}, {true, 4}, {false, 8}, {true, 8}}) {
+                const std::vector<uint32_t> got = all(useBlocks, width);
                 ASSERT_EQ(got.size(), plain.size());
                 const auto first = std::mismatch(got.begin(), got.end(), plain.begin()).first - got.begin();
                 EXPECT_EQ(first, static_cast<long>(got.size()))
                     << (pixels == &plank ? "plank" : "shadow") << ", " << c.name
-                    << (useBlocks ? ", blocks" : "") << (wide ? ", four at a time" : "")
+                    << (useBlocks ? ", blocks" : "") << ", " << width << " at a time"
                     << ": first differing pixel " << first;
             }
         }
