@@ -400,19 +400,16 @@ TW_AVX2 void Put(uint32_t* to, __m256i px, bool blend, uint32_t fade) {
                                       uint32_t plain, uint32_t* to, uint32_t fade) {
     const __m256i colour = _mm256_set1_epi32(static_cast<int>(plain));
     int n = 0;
-    for (; n + 8 <= count; n += 8) {
-        alignas(32) int32_t a8[8];
-        uint32_t any = 0;
-        for (int k = 0; k < 8; ++k, su += du, sv += dv) {
-            uint32_t a = alpha[((sv + HALF) >> 16) * alphaPitch + ((su + HALF) >> 16)];
-            if (tinted) a = MulByte(a, tintAlpha);
-            a8[k] = static_cast<int32_t>(a);
-            any |= a;
-        }
-        if (any == 0) continue;
-        const __m256i px = _mm256_or_si256(
-            colour, _mm256_slli_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(a8)), 24));
-        Put(to + n, px, true, fade);
+    const auto at = [&](int k) {
+        uint32_t a = alpha[((sv + k * dv + HALF) >> 16) * alphaPitch + ((su + k * du + HALF) >> 16)];
+        if (tinted) a = MulByte(a, tintAlpha);
+        return static_cast<int>(a);
+    };
+    for (; n + 8 <= count; n += 8, su += 8 * du, sv += 8 * dv) {
+        // Set from registers: stored to memory and read back as one, they would wait for each other.
+        const __m256i a8 = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+        if (_mm256_testz_si256(a8, a8)) continue;
+        Put(to + n, _mm256_or_si256(colour, _mm256_slli_epi32(a8, 24)), true, fade);
     }
     return n;
 }
