@@ -133,10 +133,11 @@ private:
         std::vector<uint32_t> pixels;
     } band_;
     std::size_t budget_ = 24u << 20;
-    // A sprite come to rest is blended straight on in the frame anyway, at about what making its picture
-    // costs: bands only pay when many large ones settle at once. Small bands kept a large one drawn straight
-    // on, and a band made besides, for several frames.
-    std::size_t pictureBudget_ = 1000000;
+    // Made instead of blending the sprite straight on, a picture costs little more than that draw: its copy
+    // into a texture and the texture's blit, about a quarter of a turned draw. 400 k pixels of that a frame
+    // add about what one 100 k band did on top of the direct draw, and a large plank settling is pictured in
+    // one frame instead of being drawn straight on, with a band made besides, for several.
+    std::size_t pictureBudget_ = 400000;
     uint64_t picturedFrame_ = 0;  // the frame picturedPixels_ counts for
     std::size_t picturedPixels_ = 0;
     std::size_t bytes_ = 0;
