@@ -1,14 +1,12 @@
 // Planks and their shadows blended straight onto a 1080 x 1920 frame while they fall and turn, as the
 // worst frames of play draw them: the donut plank (its texture a fifth smaller than drawn, tinted), its
-// soft shadow and a plank hole, at angles a falling plank passes through. Argument: pixels mixed at once,
-// 8 (AVX2), 4 (SSE2) or 1 (the plain path, the peer); second argument:
-// only the shadow (0), the plank (1) or the hole (2), or all three (-1). Counter px_per_us: drawn box pixels
-// per microsecond.
+// soft shadow and a plank hole, at angles a falling plank passes through. First argument: pixels mixed at
+// once, 8 (AVX2), 4 (SSE2) or 1 (the plain path, the peer); second: only the shadow (0), the plank (1) or
+// the hole (2), or all three (-1). Counter px_per_us: drawn box pixels per microsecond.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/render/FormRaster.h"
@@ -65,6 +63,12 @@ void BM_FallingPlank(benchmark::State& state) {
     pieces.push_back({Load(PieceArt::PlankShadow(PlankType::Custom_size_Donut, PPU)), 0xFFFFFFFF});
     pieces.push_back({Load(PieceArt::Plank(PlankType::Custom_size_Donut, PPU)), 0x6CC4F2FF});
     pieces.push_back({Load(PieceArt::PlankHole(PPU)), 0x6CC4F2FF});
+    for (const Piece& p : pieces)
+        if (p.art.pixels.empty()) {
+            SetMixingWidth(before);
+            state.SkipWithError("the art could not be rasterised");
+            return;
+        }
     std::vector<uint32_t> frame(static_cast<std::size_t>(WIDTH) * HEIGHT, 0xFFF1DCB0);
     long pixels = 0;
     float angle = 3;
