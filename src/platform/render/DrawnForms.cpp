@@ -301,7 +301,7 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         // Room to turn further without making it again.
         slot->capacityW = std::max(w, slot->capacityW) + 8;
         slot->capacityH = std::max(h, slot->capacityH) + 8;
-        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                                slot->capacityW, slot->capacityH);
         if (!slot->form.texture) {
             slot->capacityW = slot->capacityH = 0;
@@ -345,7 +345,7 @@ bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, 
     std::vector<uint32_t> form;
     if (!ReadDevice(key, device, w, h, angle, form)) return false;
     SDL_Texture* made =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!made) return false;
     if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {
         SDL_DestroyTexture(made);

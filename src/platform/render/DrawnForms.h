@@ -30,7 +30,8 @@ struct FormKeyHash {
 };
 
 // A made form: its texture (from its top-left corner, width x height) is the turned picture's bounding box
-// with the picture centred in it.
+// with the picture centred in it. Made from our own pixels it is a streaming texture, whose pixels the
+// renderer reads to copy it itself.
 struct DrawnForm {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;

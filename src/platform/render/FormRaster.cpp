@@ -938,6 +938,141 @@ void RasteriseInto(const FormSource& s, const FormShape& f, int outWidth, int ou
                : Rasterise<false, false>(s, f, outWidth, outHeight, sink);
 }
 
+// A copied picture's pixels onto the frame with the sums SDL's software blit uses for them, which are not
+// those of a form blended straight on. Unfaded: each channel (s * a >> 8) + (d * (255 - a) >> 8), the source
+// alpha taken times 255; opaque is copied, clear leaves the pixel.
+uint32_t CopyOne(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 0xFF) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t m = shift == 24 ? 0xFF : a;
+        out |= (((s >> shift & 0xFF) * m >> 8) + ((d >> shift & 0xFF) * (a ^ 0xFF) >> 8)) << shift;
+    }
+    return out;
+}
+
+// Faded: the alpha times the fade / 255, colour weighed by it unless opaque, then c + (255 - a) * d / 255.
+uint32_t CopyFaded(uint32_t s, uint32_t d, uint32_t fade) {
+    const uint32_t a = (s >> 24) * fade / 255;
+    uint32_t out = (a + (255 - a) * (d >> 24) / 255) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t c = s >> shift & 0xFF;
+        if (a < 255) c = c * a / 255;
+        out |= (c + (255 - a) * (d >> shift & 0xFF) / 255) << shift;
+    }
+    return out;
+}
+
+#if TW_FORM_SSE2
+// CopyOne on two pixels' channels in 16-bit lanes.
+[[gnu::always_inline]] inline __m128i CopyTwo(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i m = _mm_or_si128(a, _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0));
+    const __m128i inv = _mm_xor_si128(a, _mm_set1_epi16(0xFF));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, m), 8), _mm_srli_epi16(_mm_mullo_epi16(d, inv), 8));
+}
+
+[[gnu::always_inline]] inline __m128i CopyFour(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mixed = _mm_packus_epi16(CopyTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           CopyTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i clear = _mm_cmpeq_epi32(a, zero), whole = _mm_cmpeq_epi32(a, _mm_set1_epi32(0xFF));
+    const __m128i out = _mm_or_si128(_mm_and_si128(whole, s), _mm_andnot_si128(whole, mixed));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+}
+
+// CopyFaded on two pixels' channels in 16-bit lanes, the fade in every lane.
+[[gnu::always_inline]] inline __m128i FadeTwo(__m128i s, __m128i d, __m128i fade) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = Div255(_mm_mullo_epi16(_mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF), fade));
+    // Opaque after the fade needs no case of its own: c * 255 / 255 is c.
+    const __m128i c = _mm_or_si128(_mm_and_si128(alphaLanes, a),
+                                   _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(s, a))));
+    const __m128i inv = _mm_xor_si128(a, _mm_set1_epi16(0xFF));
+    return _mm_add_epi16(c, Div255(_mm_mullo_epi16(d, inv)));
+}
+#endif
+
+#if TW_FORM_AVX2
+[[gnu::target("avx2")]] inline __m256i CopyTwoWide(__m256i s, __m256i d) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m256i m = _mm256_or_si256(a, _mm256_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0));
+    const __m256i inv = _mm256_xor_si256(a, _mm256_set1_epi16(0xFF));
+    return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, m), 8),
+                            _mm256_srli_epi16(_mm256_mullo_epi16(d, inv), 8));
+}
+
+// Unfaded copies eight at a time: as many pixels as there are whole eights in `count`, which is returned.
+[[gnu::target("avx2")]] int CopyRowEight(const uint32_t* from, uint32_t* to, int count) {
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + x));
+        // Clear runs (a turned plank's corners) leave the frame unread and unwritten.
+        if (_mm256_testz_si256(s, alphaMask)) continue;
+        auto* at = reinterpret_cast<__m256i*>(to + x);
+        const __m256i d = _mm256_loadu_si256(at);
+        const __m256i a = _mm256_srli_epi32(s, 24);
+        const __m256i whole = _mm256_cmpeq_epi32(a, byte);
+        if (_mm256_movemask_epi8(whole) == -1) {
+            _mm256_storeu_si256(at, s);
+            continue;
+        }
+        const __m256i mixed =
+            _mm256_packus_epi16(CopyTwoWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                CopyTwoWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        const __m256i out = _mm256_or_si256(_mm256_and_si256(whole, s), _mm256_andnot_si256(whole, mixed));
+        _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(clear, d), _mm256_andnot_si256(clear, out)));
+    }
+    return x;
+}
+#endif
+
+void CopyRow(const uint32_t* from, uint32_t* to, int count) {
+    int x = 0;
+#if TW_FORM_AVX2
+    if (mixingWidth >= 8) x = CopyRowEight(from, to, count);
+#endif
+#if TW_FORM_SSE2
+    if (mixingWidth >= 4) {
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; x + 4 <= count; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), _mm_setzero_si128())) == 0xFFFF)
+                continue;
+            auto* at = reinterpret_cast<__m128i*>(to + x);
+            _mm_storeu_si128(at, CopyFour(s, _mm_loadu_si128(at)));
+        }
+    }
+#endif
+    for (; x < count; ++x)
+        to[x] = CopyOne(from[x], to[x]);
+}
+
+void FadeRow(const uint32_t* from, uint32_t* to, int count, uint32_t fade) {
+    int x = 0;
+#if TW_FORM_SSE2
+    if (mixingWidth >= 4) {
+        const __m128i zero = _mm_setzero_si128(), fades = _mm_set1_epi16(static_cast<short>(fade));
+        for (; x + 4 <= count; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            auto* at = reinterpret_cast<__m128i*>(to + x);
+            const __m128i d = _mm_loadu_si128(at);
+            _mm_storeu_si128(at, _mm_packus_epi16(
+                                     FadeTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), fades),
+                                     FadeTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), fades)));
+        }
+    }
+#endif
+    for (; x < count; ++x)
+        to[x] = CopyFaded(from[x], to[x], fade);
+}
+
 }  // namespace
 
 void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight) {
@@ -959,6 +1094,23 @@ void BlendForm(const FormSource& s, const FormShape& f, int outWidth, int outHei
                const FormTarget& target) {
     if (target.alpha == 0) return;
     RasteriseInto(s, f, outWidth, outHeight, Blend{target});
+}
+
+void CopyPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& t, bool blend) {
+    if (blend && t.alpha == 0) return;
+    const int x0 = std::max(0, -t.x), x1 = std::min(width, t.width - t.x);
+    const int y0 = std::max(0, -t.y), y1 = std::min(height, t.height - t.y);
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* from = pixels + static_cast<long>(y) * pitch + x0;
+        uint32_t* to = t.pixels + static_cast<long>(t.y + y) * t.pitch + t.x + x0;
+        if (blend && t.alpha < 255)
+            FadeRow(from, to, x1 - x0, t.alpha);
+        else if (blend)
+            CopyRow(from, to, x1 - x0);
+        else
+            std::memcpy(to, from, static_cast<std::size_t>(x1 - x0) * 4);
+    }
 }
 
 }  // namespace Platform

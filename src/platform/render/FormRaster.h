@@ -60,6 +60,11 @@ void RasteriseFormRows(const FormSource& source, const FormShape& shape, uint32_
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,
                const FormTarget& target);
+// A made picture (width x height, straight-alpha ARGB8888) copied unscaled onto the target at its x, y and
+// cut to it: blended with SDL's sums for a copied texture and the target's fade, or, not `blend`, put in
+// place as it is (no fade). SDL's own copy takes several times as long.
+void CopyPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& target,
+                 bool blend);
 // How many pixels are mixed at once: 1 (the plain path), 4 (SSE2) or 8 (AVX2), at most what the processor
 // can; every width gives the same pixels. Returns the setting before.
 int SetMixingWidth(int pixels);

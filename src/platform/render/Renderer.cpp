@@ -229,7 +229,47 @@ bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite&
     return ok;
 }
 
+bool Renderer::CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (!BlendsDirectly()) return false;
+    // What is queued lands first, so the form keeps its place in the drawing order.
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Only a streaming texture can be read: one made through the renderer goes the renderer's way.
+    if (SDL_LockTexture(form.texture, nullptr, &pixels, &pitch) != 0) return false;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+        SDL_UnlockTexture(form.texture);
+        return false;
+    }
+    const auto* px = static_cast<const uint32_t*>(pixels);
+    const int stride = pitch / 4;
+    const FormTarget target{
+        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
+    if (alpha < 255 || form.innerW <= 0) {
+        CopyPicture(px, stride, form.width, form.height, target, alpha < 255 || !form.opaque);
+    } else {
+        // The opaque middle is copied; only the rim around it is blended.
+        const auto part = [&](int sx, int sy, int sw, int sh, bool blend) {
+            if (sw <= 0 || sh <= 0) return;
+            FormTarget at = target;
+            at.x += sx;
+            at.y += sy;
+            CopyPicture(px + static_cast<long>(sy) * stride + sx, stride, sw, sh, at, blend);
+        };
+        const int ix = form.innerX, iy = form.innerY, iw = form.innerW, ih = form.innerH;
+        part(ix, iy, iw, ih, false);
+        part(0, 0, form.width, iy, true);
+        part(0, iy + ih, form.width, form.height - iy - ih, true);
+        part(0, iy, ix, ih, true);
+        part(ix + iw, iy, form.width - ix - iw, ih, true);
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    SDL_UnlockTexture(form.texture);
+    return true;
+}
+
 void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (CopyFormAt(form, x, y, alpha)) return;
     if (alpha < 255) {
         // Fading: one picture for every step of the fade, blended at the fade's strength.
         const SDL_Rect src{0, 0, form.width, form.height};

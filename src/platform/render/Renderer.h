@@ -94,6 +94,8 @@ private:
     // The offscreen image is written as it is shown (no target texture, clipping or scaling).
     bool BlendsDirectly() const;
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
+    // The form copied onto the offscreen image with our own blend (false: it must go through SDL).
+    bool CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

@@ -1,5 +1,6 @@
 // The software renderer's drawn forms: the resampler itself, when forms are made, kept and thrown away, and
 // the covered frames that make them ahead.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +289,64 @@ TEST(FormRasterTest, SkippedBlocksAndFourOrEightAtATimeGiveThePlainPixels) {
                     << (useBlocks ? ", blocks" : "") << ", " << width << " at a time"
                     << ": first differing pixel " << first;
             }
+        }
+    }
+}
+
+// A made picture copied onto the frame by us lands as SDL's own copy of it would, to the bit: blended or
+// put in place, faded, cut at every side, at every mixing width.
+TEST(FormRasterTest, CopiedPicturesLandAsSDLCopiesThem) {
+    // Clear, opaque and every strength between, in runs shorter and longer than eight, over an odd width.
+    constexpr int W = 29, H = 11, TARGET = 24;
+    std::vector<uint32_t> picture(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t a = y < 3 ? (x < 9 ? 0 : 255) : y < 6 ? (x * 37 + y * 11) & 0xFF : (x % 3 ? 255 : 0);
+            picture[y * W + x] = a << 24 | static_cast<uint32_t>(x * 9) << 16 | static_cast<uint32_t>(y * 23) << 8 |
+                                 static_cast<uint32_t>(200 - x);
+        }
+    // A frame with colour and alpha changing everywhere.
+    std::vector<uint32_t> backdrop(TARGET * TARGET);
+    for (int i = 0; i < TARGET * TARGET; ++i)
+        backdrop[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i * 2654435761u) | 0x20000000u;
+    const auto sdlCopy = [&](int x, int y, bool blend, uint8_t fade) {
+        std::vector<uint32_t> frame = backdrop;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), TARGET, TARGET, 32, TARGET * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, W, H);
+        SDL_UpdateTexture(texture, nullptr, picture.data(), W * 4);
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture, fade);
+        const SDL_Rect src{0, 0, W, H}, dst{x, y, W, H};
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return frame;
+    };
+    const struct {
+        int x, y;
+        bool blend;
+        uint8_t fade;
+    } cases[] = {{0, 0, true, 255}, {-5, -3, true, 255}, {-W, 4, true, 255}, {3, 17, true, 255},
+                 {-7, 6, false, 255}, {2, 1, false, 255}, {1, -2, true, 128}, {4, 5, true, 1},
+                 {4, 5, true, 0}};
+    for (const auto& c : cases) {
+        const std::vector<uint32_t> expected = sdlCopy(c.x, c.y, c.blend, c.fade);
+        for (int width : {1, 4, 8}) {
+            std::vector<uint32_t> frame = backdrop;
+            const int before = SetMixingWidth(width);
+            CopyPicture(picture.data(), W, W, H, {frame.data(), TARGET, TARGET, TARGET, c.x, c.y, c.fade}, c.blend);
+            SetMixingWidth(before);
+            const auto first = std::mismatch(frame.begin(), frame.end(), expected.begin()).first - frame.begin();
+            EXPECT_EQ(first, static_cast<long>(frame.size()))
+                << "at " << c.x << ", " << c.y << (c.blend ? " blended" : " put") << ", fade " << int(c.fade)
+                << ", " << width << " at a time: first differing pixel " << first << " is " << std::hex
+                << (first < long(frame.size()) ? frame[first] : 0) << " not "
+                << (first < long(frame.size()) ? expected[first] : 0);
         }
     }
 }
