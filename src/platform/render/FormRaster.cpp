@@ -1015,13 +1015,14 @@ uint32_t CopyFaded(uint32_t s, uint32_t d, uint32_t fade) {
         // Clear runs (a turned plank's corners) leave the frame unread and unwritten.
         if (_mm256_testz_si256(s, alphaMask)) continue;
         auto* at = reinterpret_cast<__m256i*>(to + x);
-        const __m256i d = _mm256_loadu_si256(at);
         const __m256i a = _mm256_srli_epi32(s, 24);
         const __m256i whole = _mm256_cmpeq_epi32(a, byte);
+        // Opaque runs (a plank's body) need nothing of the frame.
         if (_mm256_movemask_epi8(whole) == -1) {
             _mm256_storeu_si256(at, s);
             continue;
         }
+        const __m256i d = _mm256_loadu_si256(at);
         const __m256i mixed =
             _mm256_packus_epi16(CopyTwoWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
                                 CopyTwoWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
