@@ -17,8 +17,6 @@ constexpr uint64_t ANIMATION_FRAMES = 8;
 constexpr int SETTLED_FRAMES = 3;
 // Smaller pictures blend fast enough whole; the opaque middle must be most of the picture to pay.
 constexpr int INNER_MIN_SIDE = 96;
-// Pixels of moving pictures made per frame beyond the first one; the rest are drawn directly meanwhile.
-constexpr std::size_t PICTURE_BUDGET = 300000;
 constexpr double PI = 3.14159265358979323846;
 }  // namespace
 
@@ -56,6 +54,7 @@ void DrawnForms::Clear() {
             if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
     moving_.clear();
     activity_.clear();
+    band_ = {};
     bytes_ = 0;
 }
 
@@ -70,6 +69,7 @@ void DrawnForms::Forget(uint64_t serial) {
         }
     }
     activity_.erase(serial);
+    if (band_.key.serial == serial) band_.done = 0;
     if (auto it = moving_.find(serial); it != moving_.end()) {
         for (MovingForm& slot : it->second)
             if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
@@ -181,7 +181,10 @@ bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle
                     activity.alpha[static_cast<std::size_t>(y) * textureW + x] =
                         static_cast<uint8_t>(source.pixels[static_cast<long>(y) * source.pitch + x] >> 24);
         }
+        FindBlocks(source.pixels, source.pitch, textureW, textureH, activity.blocks);
     }
+    source.blocks = activity.blocks.data();
+    source.blocksPitch = (textureW + (1 << BLOCK_SHIFT) - 1) >> BLOCK_SHIFT;
     source.oneColour = activity.oneColour == 1;
     if (!activity.alpha.empty()) {
         source.alpha = activity.alpha.data();
@@ -205,6 +208,31 @@ bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int 
         out.resize(static_cast<std::size_t>(w) * h);
         RasteriseForm(source, shape, out.data(), w, h);
     });
+}
+
+bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle) {
+    if (picturedFrame_ != frame_) picturedPixels_ = 0;
+    picturedFrame_ = frame_;
+    if (!(band_.key == key) || band_.done == 0) {
+        // Another picture under way and still drawn goes on first.
+        if (band_.done > 0 && band_.frame + 1 >= frame_) return false;
+        band_.key = key;
+        band_.done = 0;
+        band_.pixels.resize(static_cast<std::size_t>(w) * h);
+    }
+    if (picturedPixels_ >= pictureBudget_) return false;
+    const int rows =
+        std::clamp(static_cast<int>((pictureBudget_ - picturedPixels_ + w - 1) / w), 1, h - band_.done);
+    const bool ok = WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
+        RasteriseFormRows(source, shape, band_.pixels.data(), w, h, band_.done, band_.done + rows);
+    });
+    if (!ok) return false;
+    band_.done += rows;
+    band_.frame = frame_;
+    picturedPixels_ += static_cast<std::size_t>(rows) * w;
+    if (band_.done < h) return false;
+    band_.done = 0;  // whole: the next picture starts afresh
+    return true;
 }
 
 bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target) {
@@ -262,9 +290,9 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     }
     if (slot->pictured) return &slot->form;
     // Drawn alike on the last two frames too (sliding without turning, or at rest): worth a picture to
-    // copy from, as long as this frame has not made many pictures already (a stage coming in would make
-    // all of them at once). A swing stands still for a frame at its ends; a picture then is wasted.
-    if (direct && (slot->repeats < 2 || (picturedFrame_ == frame_ && picturedPixels_ >= PICTURE_BUDGET))) {
+    // copy from, made a band at a time so that no frame makes much (a stage coming in would make all of
+    // them at once). A swing stands still for a frame at its ends; a picture then is wasted.
+    if (direct && (slot->repeats < 2 || !MakeBand(key, device, w, h, angle))) {
         *direct = true;
         return nullptr;
     }
@@ -273,27 +301,25 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         // Room to turn further without making it again.
         slot->capacityW = std::max(w, slot->capacityW) + 8;
         slot->capacityH = std::max(h, slot->capacityH) + 8;
-        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                                slot->capacityW, slot->capacityH);
         if (!slot->form.texture) {
             slot->capacityW = slot->capacityH = 0;
             return nullptr;
         }
     }
-    if (picturedFrame_ != frame_) picturedPixels_ = 0;
-    picturedFrame_ = frame_;
-    picturedPixels_ += static_cast<std::size_t>(w) * h;
     ++picturedCount_;
-    if (!ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
+    if (!direct && !ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
+    const uint32_t* pixels = direct ? band_.pixels.data() : scratch_.data();
     const SDL_Rect part{0, 0, w, h};
-    if (SDL_UpdateTexture(slot->form.texture, &part, scratch_.data(), w * 4) != 0) return nullptr;
+    if (SDL_UpdateTexture(slot->form.texture, &part, pixels, w * 4) != 0) return nullptr;
     slot->pictured = true;
     slot->form.width = w;
     slot->form.height = h;
     slot->form.angle = angle;
     slot->form.opaque = deviceOpaque && key.turn == 0;
     slot->form.innerW = 0;
-    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot->form, scratch_.data());
+    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot->form, pixels);
     SDL_SetTextureBlendMode(slot->form.texture, slot->form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &slot->form;
 }
@@ -319,7 +345,7 @@ bool DrawnForms::MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, 
     std::vector<uint32_t> form;
     if (!ReadDevice(key, device, w, h, angle, form)) return false;
     SDL_Texture* made =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!made) return false;
     if (SDL_UpdateTexture(made, nullptr, form.data(), w * 4) != 0) {
         SDL_DestroyTexture(made);

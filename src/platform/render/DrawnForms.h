@@ -30,7 +30,8 @@ struct FormKeyHash {
 };
 
 // A made form: its texture (from its top-left corner, width x height) is the turned picture's bounding box
-// with the picture centred in it.
+// with the picture centred in it. Made from our own pixels it is a streaming texture, whose pixels the
+// renderer reads to copy it itself.
 struct DrawnForm {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -70,6 +71,9 @@ public:
     void NextFrame() { ++frame_; }
     // The most bytes the forms may hold; least recently used go first.
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
+    // Pixels of pictures of sprites come to rest made a frame; a larger one is made in bands over several
+    // frames, and what waits is drawn directly meanwhile.
+    void SetPictureBudget(std::size_t pixels) { pictureBudget_ = pixels; }
     // Forms of textures that are gone.
     void Forget(uint64_t serial);
     void Clear();
@@ -86,6 +90,9 @@ private:
     bool WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use);
     bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                     std::vector<uint32_t>& out);
+    // Goes on with the picture of this key a band of rows at a time, within the frame's budget: true once
+    // it is whole in band_.pixels.
+    bool MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle);
     const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool* direct);
     bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
@@ -100,7 +107,8 @@ private:
         uint64_t made = 0, moved = 0;
         int8_t oneColour = -1;  // every texel that is not clear has one colour; -1: not looked at yet
         uint32_t colour = 0;
-        std::vector<uint8_t> alpha;  // of a one-colour texture opaque nowhere (a shadow)
+        std::vector<uint8_t> alpha;   // of a one-colour texture opaque nowhere (a shadow)
+        std::vector<uint8_t> blocks;  // which blocks of texels are clear or opaque (see FindBlocks)
     };
     std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {
@@ -118,7 +126,19 @@ private:
     const DrawnForm* Keep(MovingForm& slot);
     std::unordered_map<uint64_t, std::vector<MovingForm>> moving_;
     std::vector<uint32_t> scratch_;  // the moving pictures' pixels, kept so that they need no allocation
+    // The one picture of a sprite at rest being made a band at a time; drawn directly until it is whole.
+    struct Band {
+        FormKey key;
+        int done = 0;        // rows made
+        uint64_t frame = 0;  // last made on
+        std::vector<uint32_t> pixels;
+    } band_;
     std::size_t budget_ = 24u << 20;
+    // Made instead of blending the sprite straight on, a picture costs little more than that draw: its copy
+    // into a texture and the texture's blit, about a quarter of a turned draw. 400 k pixels of that a frame
+    // add about what one 100 k band did on top of the direct draw, and a large plank settling is pictured in
+    // one frame instead of being drawn straight on, with a band made besides, for several.
+    std::size_t pictureBudget_ = 400000;
     uint64_t picturedFrame_ = 0;  // the frame picturedPixels_ counts for
     std::size_t picturedPixels_ = 0;
     std::size_t bytes_ = 0;

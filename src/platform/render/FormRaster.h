@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace Platform {
 
@@ -17,7 +18,18 @@ struct FormSource {
     // Of a one-colour picture opaque nowhere (a soft shadow), its alpha alone, the whole texture's.
     const uint8_t* alpha = nullptr;
     int alphaPitch = 0;
+    // What each block of the whole texture holds (see FindBlocks): clear ones are passed over, opaque ones
+    // mixed without looking at alpha. None: every block counts as mixed.
+    const uint8_t* blocks = nullptr;
+    int blocksPitch = 0;
 };
+
+constexpr int BLOCK_SHIFT = 3;  // blocks of 8 x 8 texels
+enum : uint8_t { BLOCK_CLEAR = 0, BLOCK_OPAQUE = 1, BLOCK_MIXED = 2 };
+// Per block of texels, whether all are clear, all opaque, or neither. A block reaches one texel into its
+// right and lower neighbours, so the four texels of any sample lie within the block of the first.
+// `out` gets ceil(width / 8) blocks a row.
+void FindBlocks(const uint32_t* pixels, int pitch, int width, int height, std::vector<uint8_t>& out);
 
 // Whether every texel of the region that is not clear has one RGB, and which; `soft`: no texel is opaque.
 bool FindOneColour(const FormSource& source, uint32_t& colour, bool& soft);
@@ -41,9 +53,20 @@ struct FormTarget {
 // Fills out (outWidth x outHeight, straight-alpha ARGB8888, tightly packed) with the picture centred in it.
 void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
                    int outHeight);
+// Only rows fromRow to toRow of it (out still holds the whole form): a large one made a band at a time.
+void RasteriseFormRows(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
+                       int outHeight, int fromRow, int toRow);
 // The same form blended onto the target as SDL blends a copied texture, without making the form: for
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,
                const FormTarget& target);
+// A made picture (width x height, straight-alpha ARGB8888) copied unscaled onto the target at its x, y and
+// cut to it: blended with SDL's sums for a copied texture and the target's fade, or, not `blend`, put in
+// place as it is (no fade). SDL's own copy takes several times as long.
+void CopyPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& target,
+                 bool blend);
+// How many pixels are mixed at once: 1 (the plain path), 4 (SSE2) or 8 (AVX2), at most what the processor
+// can; every width gives the same pixels. Returns the setting before.
+int SetMixingWidth(int pixels);
 
 }  // namespace Platform

@@ -240,7 +240,60 @@ bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite&
     return ok;
 }
 
+bool Renderer::CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (alpha < 255 || form.innerW <= 0)
+        return CopyTexture(form.texture, 0, 0, form.width, form.height, x, y, alpha, alpha < 255 || !form.opaque);
+    // The opaque middle is copied; only the rim around it is blended.
+    const int ix = form.innerX, iy = form.innerY, iw = form.innerW, ih = form.innerH;
+    const struct {
+        int x, y, w, h;
+        bool blend;
+    } parts[] = {{ix, iy, iw, ih, false},
+                 {0, 0, form.width, iy, true},
+                 {0, iy + ih, form.width, form.height - iy - ih, true},
+                 {0, iy, ix, ih, true},
+                 {ix + iw, iy, form.width - ix - iw, ih, true}};
+    // The first part tells whether the texture can be read at all; the rest cannot fail after it.
+    if (!CopyTexture(form.texture, parts[0].x, parts[0].y, parts[0].w, parts[0].h, x + ix, y + iy, 255, false))
+        return false;
+    for (std::size_t i = 1; i < std::size(parts); ++i)
+        if (parts[i].w > 0 && parts[i].h > 0)
+            CopyTexture(form.texture, parts[i].x, parts[i].y, parts[i].w, parts[i].h, x + parts[i].x,
+                        y + parts[i].y, 255, parts[i].blend);
+    return true;
+}
+
+bool Renderer::CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, int x, int y, uint8_t alpha,
+                           bool blend) {
+    if (!BlendsDirectly()) return false;
+    // Only a streaming texture of the frame's layout can be read: anything else goes the renderer's way.
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING || sx < 0 || sy < 0 || w <= 0 || h <= 0 || sx + w > tw ||
+        sy + h > th)
+        return false;
+    // What is queued lands first, so the copy keeps its place in the drawing order.
+    SDL_RenderFlush(renderer_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    const int stride = pitch / 4;
+    const FormTarget target{
+        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
+    CopyPicture(static_cast<const uint32_t*>(pixels) + static_cast<long>(sy) * stride + sx, stride, w, h, target,
+                blend);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
+    if (CopyFormAt(form, x, y, alpha)) return;
     if (alpha < 255) {
         // Fading: one picture for every step of the fade, blended at the fade's strength.
         const SDL_Rect src{0, 0, form.width, form.height};

@@ -68,6 +68,11 @@ public:
     // A fill in screen pixels from the top left, blended as the draw blend mode does; false
     // when it must go through the renderer (a window, a texture target, clipping or scaling).
     bool FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    // Part of a texture (sx, sy, w x h) copied unscaled onto the offscreen image at x, y from the top left,
+    // with the pixels SDL's own copy gives: blended at `alpha`, or put in place (`blend` false, alpha 255).
+    // False when it must go through the renderer (a window, a target, a texture that cannot be read); the
+    // texture's colour and alpha mods are not looked at.
+    bool CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, int x, int y, uint8_t alpha, bool blend);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
 
@@ -94,6 +99,8 @@ private:
     // The offscreen image is written as it is shown (no target texture, clipping or scaling).
     bool BlendsDirectly() const;
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
+    // The form copied onto the offscreen image with our own blend (false: it must go through SDL).
+    bool CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target

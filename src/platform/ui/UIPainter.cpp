@@ -128,7 +128,10 @@ void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Re
     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     // Whole pixels: a copy at its own size takes the renderer's plain blit.
     const SDL_Rect d = ScreenRect(r, m, q);
-    if (d.w > 0 && d.h > 0) SDL_RenderCopy(r.sdlRenderer(), tex, &src, &d);
+    // Untinted at its own size, our copy gives SDL's pixels in a fraction of its time.
+    const bool ours = d.w == src.w && d.h == src.h && c.r == 255 && c.g == 255 && c.b == 255 &&
+                      r.CopyTexture(tex, src.x, src.y, src.w, src.h, d.x, d.y, c.a, !opaque);
+    if (!ours && d.w > 0 && d.h > 0) SDL_RenderCopy(r.sdlRenderer(), tex, &src, &d);
     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);

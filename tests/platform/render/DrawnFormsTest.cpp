@@ -1,5 +1,6 @@
 // The software renderer's drawn forms: the resampler itself, when forms are made, kept and thrown away, and
 // the covered frames that make them ahead.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,13 @@ uint32_t Reference(const std::vector<uint32_t>& src, int sw, int sh, const FormS
     return out;
 }
 
+// A form to make and the size of its box.
+struct ShapeCase {
+    const char* name;
+    FormShape shape;
+    int ow, oh;
+};
+
 TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
     // A plank-like picture: a colour ramp, opaque but for a clear hole and a half-clear patch.
     constexpr int W = 24, H = 12;
@@ -130,11 +138,7 @@ TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
             // A soft shadow: one colour, alpha only.
             shadow[y * W + x] = static_cast<uint32_t>(std::min(x, W - 1 - x) * 20) << 24 | 0x102030;
         }
-    const struct {
-        const char* name;
-        FormShape shape;
-        int ow, oh;
-    } shapes[] = {
+    const ShapeCase shapes[] = {
         {"straight, same size", {W, H}, W, H},
         {"turned", {W, H, 30}, 28, 24},
         {"turned the other way and stretched", {40, 18, -70}, 32, 44},
@@ -161,6 +165,188 @@ TEST(FormRasterTest, FastPathsAgreeWithThePlainResampler) {
                         ASSERT_NEAR(int((g >> shift) & 0xFF), int((want >> shift) & 0xFF), 3)
                             << c.name << " at " << x << "," << y << ", bits " << shift;
                 }
+        }
+    }
+}
+
+TEST(FormRasterTest, BlocksReachIntoTheirNeighbours) {
+    // 16 x 8 texels (two blocks side by side) unless said otherwise; a = alpha of texel (x, y).
+    const struct {
+        const char* name;
+        int w, h;
+        std::function<uint32_t(int, int)> a;
+        std::vector<uint8_t> want;
+    } cases[] = {
+        {"all clear", 16, 8, [](int, int) { return 0u; }, {BLOCK_CLEAR, BLOCK_CLEAR}},
+        {"clear then opaque: the first block reaches the opaque column",
+         16,
+         8,
+         [](int x, int) { return x < 8 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_OPAQUE}},
+        {"one clear texel on the shared column",
+         16,
+         8,
+         [](int x, int y) { return x == 8 && y == 3 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_MIXED}},
+        {"one half-clear texel in the last corner",
+         16,
+         8,
+         [](int x, int y) { return x == 15 && y == 7 ? 128u : 255u; },
+         {BLOCK_OPAQUE, BLOCK_MIXED}},
+        {"a clear last row belongs to the block above too",
+         8,
+         9,
+         [](int, int y) { return y == 8 ? 0u : 255u; },
+         {BLOCK_MIXED, BLOCK_CLEAR}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(c.w) * c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                pixels[static_cast<std::size_t>(y * c.w + x)] = c.a(x, y) << 24 | 0x336699;
+        std::vector<uint8_t> blocks;
+        FindBlocks(pixels.data(), c.w, c.w, c.h, blocks);
+        EXPECT_EQ(blocks, c.want) << c.name;
+    }
+}
+
+TEST(FormRasterTest, SkippedBlocksAndFourOrEightAtATimeGiveThePlainPixels) {
+    // A plank with a clear corner, a clear hole and a band of every strength, and a shadow with a clear
+    // margin: all three kinds of block. A region of a larger texture, so that blocks are counted from the
+    // texture's edge.
+    constexpr int TW = 53, TH = 38, OX = 3, OY = 5, W = 48, H = 32;
+    std::vector<uint32_t> plank(TW * TH, 0xFF0000FF), shadow(TW * TH, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool clear = x + y < 14 || (x >= 22 && x < 40 && y >= 6 && y < 26);
+            const uint32_t a = clear ? 0 : y >= 28 ? static_cast<uint32_t>(0x30 + x * 4) : 0xFF;
+            plank[(y + OY) * TW + x + OX] =
+                a << 24 | static_cast<uint32_t>(x * 5) << 16 | static_cast<uint32_t>(y * 7) << 8 | 0x40;
+            const int edge = std::min({x, W - 1 - x, y, H - 1 - y});
+            shadow[(y + OY) * TW + x + OX] =
+                static_cast<uint32_t>(std::clamp((edge - 9) * 20, 0, 120)) << 24 | 0x102030;
+        }
+    const ShapeCase shapes[] = {
+        {"straight, same size", {W, H}, W, H},
+        {"turned and grown", {60, 40, 30}, 76, 70},
+        {"turned the other way and stretched", {70, 30, -70}, 56, 80},
+        {"a quarter turn", {W, H, 90}, H + 4, W + 4},
+        {"shrunk, mirrored both ways, tinted", {37, 25, 12, true, true, 0xC08040FF}, 44, 36},
+        {"faint tint, turned", {W, H, 135, false, false, 0xFFFFFF60}, 62, 62},
+    };
+    // A target with colour and alpha changing everywhere, smaller than some forms so that they are cut.
+    constexpr int TARGET = 64;
+    std::vector<uint32_t> backdrop(TARGET * TARGET);
+    for (int i = 0; i < TARGET * TARGET; ++i)
+        backdrop[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i * 2654435761u) | 0x40000000u;
+    for (const auto* pixels : {&plank, &shadow}) {
+        FormSource s{pixels->data(), TW, OX, OY, W, H};
+        uint32_t colour = 0;
+        bool soft = false;
+        s.oneColour = FindOneColour(s, colour, soft);
+        s.colour = colour;
+        std::vector<uint8_t> alpha, blocks;
+        if (s.oneColour && soft) {
+            for (uint32_t p : *pixels)
+                alpha.push_back(static_cast<uint8_t>(p >> 24));
+            s.alpha = alpha.data();
+            s.alphaPitch = TW;
+        }
+        FindBlocks(pixels->data(), TW, TW, TH, blocks);
+        ASSERT_NE(std::count(blocks.begin(), blocks.end(), BLOCK_CLEAR), 0);
+        ASSERT_NE(std::count(blocks.begin(), blocks.end(), BLOCK_MIXED), 0);
+        ASSERT_EQ(std::count(blocks.begin(), blocks.end(), BLOCK_OPAQUE) != 0, pixels == &plank);
+        for (const auto& c : shapes) {
+            // Formed, and blended whole, cut at the top left, cut at the bottom right, faded.
+            const auto all = [&](bool useBlocks, int width) {
+                FormSource used = s;
+                used.blocks = useBlocks ? blocks.data() : nullptr;
+                used.blocksPitch = (TW + 7) / 8;
+                const int before = SetMixingWidth(width);
+                std::vector<uint32_t> out(static_cast<std::size_t>(c.ow) * c.oh, 0xDEADBEEF);
+                RasteriseForm(used, c.shape, out.data(), c.ow, c.oh);
+                for (const FormTarget at : {FormTarget{nullptr, TARGET, TARGET, TARGET, 0, 0, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, -9, -5, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, 30, 21, 255},
+                                            FormTarget{nullptr, TARGET, TARGET, TARGET, 2, 1, 170}}) {
+                    std::vector<uint32_t> target = backdrop;
+                    FormTarget t = at;
+                    t.pixels = target.data();
+                    BlendForm(used, c.shape, c.ow, c.oh, t);
+                    out.insert(out.end(), target.begin(), target.end());
+                }
+                SetMixingWidth(before);
+                return out;
+            };
+            const std::vector<uint32_t> plain = all(false, 1);
+            for (const auto& [useBlocks, width] :
+                 {std::pair{true, 1}, {false, 4}, {true, 4}, {false, 8}, {true, 8}}) {
+                const std::vector<uint32_t> got = all(useBlocks, width);
+                ASSERT_EQ(got.size(), plain.size());
+                const auto first = std::mismatch(got.begin(), got.end(), plain.begin()).first - got.begin();
+                EXPECT_EQ(first, static_cast<long>(got.size()))
+                    << (pixels == &plank ? "plank" : "shadow") << ", " << c.name
+                    << (useBlocks ? ", blocks" : "") << ", " << width << " at a time"
+                    << ": first differing pixel " << first;
+            }
+        }
+    }
+}
+
+// A made picture copied onto the frame by us lands as SDL's own copy of it would, to the bit: blended or
+// put in place, faded, cut at every side, at every mixing width.
+TEST(FormRasterTest, CopiedPicturesLandAsSDLCopiesThem) {
+    // Clear, opaque and every strength between, in runs shorter and longer than eight, over an odd width.
+    constexpr int W = 29, H = 11, TARGET = 24;
+    std::vector<uint32_t> picture(W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const uint32_t a = y < 3 ? (x < 9 ? 0 : 255) : y < 6 ? (x * 37 + y * 11) & 0xFF : (x % 3 ? 255 : 0);
+            picture[y * W + x] = a << 24 | static_cast<uint32_t>(x * 9) << 16 | static_cast<uint32_t>(y * 23) << 8 |
+                                 static_cast<uint32_t>(200 - x);
+        }
+    // A frame with colour and alpha changing everywhere.
+    std::vector<uint32_t> backdrop(TARGET * TARGET);
+    for (int i = 0; i < TARGET * TARGET; ++i)
+        backdrop[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i * 2654435761u) | 0x20000000u;
+    const auto sdlCopy = [&](int x, int y, bool blend, uint8_t fade) {
+        std::vector<uint32_t> frame = backdrop;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), TARGET, TARGET, 32, TARGET * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, W, H);
+        SDL_UpdateTexture(texture, nullptr, picture.data(), W * 4);
+        SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureAlphaMod(texture, fade);
+        const SDL_Rect src{0, 0, W, H}, dst{x, y, W, H};
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        return frame;
+    };
+    const struct {
+        int x, y;
+        bool blend;
+        uint8_t fade;
+    } cases[] = {{0, 0, true, 255}, {-5, -3, true, 255}, {-W, 4, true, 255}, {3, 17, true, 255},
+                 {-7, 6, false, 255}, {2, 1, false, 255}, {1, -2, true, 128}, {4, 5, true, 1},
+                 {4, 5, true, 0}};
+    for (const auto& c : cases) {
+        const std::vector<uint32_t> expected = sdlCopy(c.x, c.y, c.blend, c.fade);
+        for (int width : {1, 4, 8}) {
+            std::vector<uint32_t> frame = backdrop;
+            const int before = SetMixingWidth(width);
+            CopyPicture(picture.data(), W, W, H, {frame.data(), TARGET, TARGET, TARGET, c.x, c.y, c.fade}, c.blend);
+            SetMixingWidth(before);
+            const auto first = std::mismatch(frame.begin(), frame.end(), expected.begin()).first - frame.begin();
+            EXPECT_EQ(first, static_cast<long>(frame.size()))
+                << "at " << c.x << ", " << c.y << (c.blend ? " blended" : " put") << ", fade " << int(c.fade)
+                << ", " << width << " at a time: first differing pixel " << first << " is " << std::hex
+                << (first < long(frame.size()) ? frame[first] : 0) << " not "
+                << (first < long(frame.size()) ? expected[first] : 0);
         }
     }
 }
@@ -296,20 +482,22 @@ TEST_F(DrawnFormsTest, PiecesShowingUpAtOnceArePicturedAFewAFrameAndKeptAsBlende
         rgba[i * 4 + 3] = i % 16 < 2 ? 0 : 200;
     }
     auto texture = Texture::FromPixels("big", std::move(rgba), 16, 8);
+    forms().SetPictureBudget(100000);
     constexpr int PIECES = 8;
     for (int i = 0; i < PIECES; ++i) {
         GameObject* go = GameObject::Create("big piece");
         go->transform().SetPosition({static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 0.5f, 0});
         go->transform().SetEulerAngles({0, 0, 10.0f * static_cast<float>(i)});
-        // 0.5 pixels a unit: drawn 320 x 160 pixels, a third of the frame budget for pictures.
-        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, 0.5f));
+        // 0.5 pixels a unit: drawn 320 x 160 pixels, about half the frame's budget for pictures; the last
+        // (drawn on top) at 640 x 320, twice the budget, is made over several frames.
+        go->AddComponent<SpriteRenderer>(Sprite::Create(texture, i == PIECES - 1 ? 0.25f : 0.5f));
     }
     std::vector<uint8_t> first, later;
     app.Step(1.0f / 60);
     ASSERT_TRUE(renderer->ReadPixels(first));
     EXPECT_EQ(forms().made(), 0) << "nothing made in the middle of the frame";
     int most = 0;
-    for (int f = 0; f < 8; ++f) {
+    for (int f = 0; f < 14; ++f) {
         const int before = forms().pictured();
         app.Step(1.0f / 60);
         most = std::max(most, forms().pictured() - before);
