@@ -271,7 +271,11 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     if (!any) return true;
     key.w = x1 - x0;
     key.h = y1 - y0;
-    if (static_cast<std::size_t>(key.w) * key.h > SLICED_PIXELS / 2) return false;
+    // Each cell's pixels follow the one before, rows as wide as the cell.
+    std::size_t offsets[10] = {};
+    for (int i = 0; i < 9; ++i)
+        offsets[i + 1] = offsets[i] + static_cast<std::size_t>(screen[i].w) * screen[i].h;
+    if (offsets[9] > SLICED_PIXELS / 2) return false;
     for (int i = 0; i < 9; ++i)
         if (screen[i].w > 0) key.dst[i] = SDL_Rect{screen[i].x - x0, screen[i].y - y0, screen[i].w, screen[i].h};
     // SDL scales a smooth texture ahead and blends the result as an unscaled copy.
@@ -285,30 +289,30 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
         std::vector<uint32_t> texels;
         const SDL_Rect area{sx0, sy0, sx1 - sx0, sy1 - sy0};
         if (!ReadTexture(r, tex, area, texels)) return false;
-        SlicedPicture made{sprite.texture, std::vector<uint32_t>(static_cast<std::size_t>(key.w) * key.h, 0), 0};
+        SlicedPicture made{sprite.texture, std::vector<uint32_t>(offsets[9], 0), 0};
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), area.w, area.h, 32, area.w * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.pixels.data(), key.w, key.h, 32, key.w * 4,
-                                                             SDL_PIXELFORMAT_ARGB8888);
-        bool ok = from && to;
-        if (ok) {
-            // The scaling of SDL's own copy; the blend comes when the picture is put on the frame.
-            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
-            for (int i = 0; i < 9 && ok; ++i) {
-                if (key.dst[i].w <= 0) continue;
-                SDL_Rect s = key.src[i], d = key.dst[i];
-                s.x -= area.x;
-                s.y -= area.y;
-                if (s.w == d.w && s.h == d.h)
-                    ok = SDL_BlitSurface(from, &s, to, &d) == 0;
-                else if (smooth)
-                    ok = SDL_SoftStretchLinear(from, &s, to, &d) == 0;
-                else
-                    ok = SDL_BlitScaled(from, &s, to, &d) == 0;
-            }
+        bool ok = from != nullptr;
+        if (ok) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        // The scaling of SDL's own copy; the blend comes when the picture is put on the frame.
+        for (int i = 0; i < 9 && ok; ++i) {
+            if (key.dst[i].w <= 0) continue;
+            SDL_Rect src = key.src[i], d{0, 0, key.dst[i].w, key.dst[i].h};
+            src.x -= area.x;
+            src.y -= area.y;
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.pixels.data() + offsets[i], d.w, d.h, 32,
+                                                                 d.w * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (!to)
+                ok = false;
+            else if (src.w == d.w && src.h == d.h)
+                ok = SDL_BlitSurface(from, &src, to, &d) == 0;
+            else if (smooth)
+                ok = SDL_SoftStretchLinear(from, &src, to, &d) == 0;
+            else
+                ok = SDL_BlitScaled(from, &src, to, &d) == 0;
+            SDL_FreeSurface(to);
         }
         SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
         if (!ok) return false;
         cache.MakeRoom(made.pixels.size());
         cache.pixels += made.pixels.size();
@@ -328,7 +332,7 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
         const Renderer::Put how = !blend ? Renderer::Put::Copy
                                   : scaled && inside ? Renderer::Put::BlendScaled
                                                      : Renderer::Put::Blend;
-        r.CopyPixels(px + static_cast<long>(d.y) * key.w + d.x, key.w, d.w, d.h, at.x, at.y, how);
+        r.CopyPixels(px + offsets[i], d.w, d.w, d.h, at.x, at.y, how);
     }
     return true;
 }
@@ -396,17 +400,23 @@ void UIPainter::Sliced(Renderer& r, const Sprite& sprite, const Affine2D& m, Rec
     // The procedural shapes are white inside their corners, with a one pixel clear margin at the edge.
     const bool flat = flatInside_ && upright;
     const float margin = unitsPerPixel;
-    if (upright && !flat && slicedPictures_) {
+    // A flat inside shape keeps its fills: only its corners come from the picture.
+    bool cornersDrawn = false;
+    if (upright && slicedPictures_) {
         Rect cells[9];
         Vector2 uv0s[9], uv1s[9];
         for (int yi = 0; yi < 3; ++yi)
             for (int xi = 0; xi < 3; ++xi) {
                 const int i = yi * 3 + xi;
                 cells[i] = Rect{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+                if (flat && (xi == 1 || yi == 1)) cells[i] = Rect{};
                 uv0s[i] = Vector2{us[xi], vs[yi + 1]};
                 uv1s[i] = Vector2{us[xi + 1], vs[yi]};
             }
-        if (DrawSlicedPicture(r, sprite, tex, m, cells, uv0s, uv1s, c)) return;
+        if (DrawSlicedPicture(r, sprite, tex, m, cells, uv0s, uv1s, c)) {
+            if (!flat) return;
+            cornersDrawn = true;
+        }
     }
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi) {
@@ -414,6 +424,7 @@ void UIPainter::Sliced(Renderer& r, const Sprite& sprite, const Affine2D& m, Rec
             if (cell.width <= 0 || cell.height <= 0) continue;
             const Vector2 uv0{us[xi], vs[yi + 1]}, uv1{us[xi + 1], vs[yi]};
             const bool corner = xi != 1 && yi != 1;
+            if (corner && cornersDrawn) continue;
             if (flat && !corner) {
                 if (xi == 0) {
                     cell.x += margin;

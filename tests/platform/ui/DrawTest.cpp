@@ -245,6 +245,9 @@ TEST_F(DrawTest, KeptNineSlicePicturesGiveSdlsPixelsToTheBit) {
         {"borders wider than it", &mixedSprite, {100, 100}, {9, 7}, Color::White(), 5, 3},
         {"sharp, scaled", &mixedSprite, {100, 100}, {97, 61}, Color::White(), 4, 1.5f, true},
         {"sharp, cut by the edge", &mixedSprite, {195, 10}, {90, 60}, Color::White(), 4, 1.7f, true},
+        // No sprite: a pill, flat inside, its shrunk corners scaled.
+        {"pill", nullptr, {100, 100}, {131, 37}, {0.9f, 0.3f, 0.5f, 1}, 0, 1},
+        {"pill, faded", nullptr, {100, 100}, {57, 23}, {1, 1, 1, 0.6f}, 0, 1},
     };
     auto frame = [&](bool kept) {
         const bool before = UIPainter::SetSlicedPictures(kept);
@@ -262,12 +265,16 @@ TEST_F(DrawTest, KeptNineSlicePicturesGiveSdlsPixelsToTheBit) {
         RectTransform* r = MakeRect(canvas, "Slice", {0, 0}, {0, 0}, c.centre, c.size);
         auto* img = r->gameObject().AddComponent<Image>();
         img->SetColor(c.tint);
-        img->SetSprite(*c.sprite);
-        img->type = Image::Type::Sliced;
-        img->sliceBorder = {c.border, c.border, c.border, c.border};
-        img->slicePixelScale = c.scale;
-        SDL_SetTextureScaleMode(renderer->textures().Get(*c.sprite->texture).texture,
-                                c.sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (c.sprite) {
+            img->SetSprite(*c.sprite);
+            img->type = Image::Type::Sliced;
+            img->sliceBorder = {c.border, c.border, c.border, c.border};
+            img->slicePixelScale = c.scale;
+            SDL_SetTextureScaleMode(renderer->textures().Get(*c.sprite->texture).texture,
+                                    c.sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        } else {
+            img->shape = Image::Shape::Pill;
+        }
         const std::vector<uint8_t> sdl = frame(false), kept = frame(true);
         ASSERT_EQ(sdl.size(), kept.size()) << c.what;
         long differ = 0;
