@@ -110,10 +110,11 @@ void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
 }
 
 void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
-          Vector2 uv1, SDL_Color c) {
+          Vector2 uv1, SDL_Color c, const bool* tintAsked = nullptr) {
     if (q.width <= 0 || q.height <= 0) return;
-    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    if (!white) {
+    // tintAsked: the tinted copy was asked already (tex and c are what came of it), whether c was white.
+    const bool white = tintAsked ? *tintAsked : c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (!white && !tintAsked) {
         const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
                               static_cast<uint32_t>(c.b) << 8 | c.a;
         if (SDL_Texture* tinted = r.textures().Tinted(t, tex, rgba)) {
@@ -236,13 +237,33 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
     const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
                           static_cast<uint32_t>(c.b) << 8 | c.a;
+    bool skip[9] = {};
+    for (int i = 0; i < 9; ++i)
+        skip[i] = cells[i].width <= 0 || cells[i].height <= 0;
+    SDL_Color drawn = c;
     if (!white) {
-        // Asked as often as a cell by cell draw would, so that the same colours get copies.
-        SDL_Texture* tinted = r.textures().Tinted(t, tex, rgba);
-        if (!tinted) tinted = r.textures().Tinted(t, tex, rgba);
-        if (!tinted) return false;
+        // Asked once a cell, as a cell by cell draw does, so that the same colours get copies; a cell whose
+        // ask found none is drawn modulated, as it was.
+        SDL_Texture* tinted = nullptr;
+        for (int i = 0; i < 9; ++i) {
+            if (skip[i]) continue;
+            if (SDL_Texture* got = r.textures().Tinted(t, tex, rgba)) {
+                tinted = got;
+                continue;
+            }
+            Copy(r, tex, t, m, cells[i], uv0s[i], uv1s[i], c, &white);
+            skip[i] = true;
+        }
+        if (!tinted) return true;
         tex = tinted;
+        drawn = SDL_Color{255, 255, 255, 255};
     }
+    // Where the picture cannot be had, the cells left go SDL's way.
+    const auto cellByCell = [&] {
+        for (int i = 0; i < 9; ++i)
+            if (!skip[i]) Copy(r, tex, t, m, cells[i], uv0s[i], uv1s[i], drawn, &white);
+        return true;
+    };
     const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
     SlicedKey key;
     key.serial = t.serial();
@@ -251,7 +272,7 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     bool any = false;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
     for (int i = 0; i < 9; ++i) {
-        if (cells[i].width <= 0 || cells[i].height <= 0) continue;
+        if (skip[i]) continue;
         const SDL_Rect src{static_cast<int>(std::lround(uv0s[i].x * tw)), static_cast<int>(std::lround(uv0s[i].y * th)),
                            static_cast<int>(std::lround((uv1s[i].x - uv0s[i].x) * tw)),
                            static_cast<int>(std::lround((uv1s[i].y - uv0s[i].y) * th))};
@@ -275,12 +296,12 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     std::size_t offsets[10] = {};
     for (int i = 0; i < 9; ++i)
         offsets[i + 1] = offsets[i] + static_cast<std::size_t>(screen[i].w) * screen[i].h;
-    if (offsets[9] > SLICED_PIXELS / 2) return false;
+    if (offsets[9] > SLICED_PIXELS / 2) return cellByCell();
     for (int i = 0; i < 9; ++i)
         if (screen[i].w > 0) key.dst[i] = SDL_Rect{screen[i].x - x0, screen[i].y - y0, screen[i].w, screen[i].h};
     // SDL scales a smooth texture ahead and blends the result as an unscaled copy.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
-    if (SDL_GetTextureScaleMode(tex, &mode) != 0) return false;
+    if (SDL_GetTextureScaleMode(tex, &mode) != 0) return cellByCell();
     const bool smooth = mode != SDL_ScaleModeNearest;
     key.smooth = smooth;
     auto& cache = Sliceds();
@@ -288,7 +309,7 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     if (it == cache.pictures.end()) {
         std::vector<uint32_t> texels;
         const SDL_Rect area{sx0, sy0, sx1 - sx0, sy1 - sy0};
-        if (!ReadTexture(r, tex, area, texels)) return false;
+        if (!ReadTexture(r, tex, area, texels)) return cellByCell();
         SlicedPicture made{sprite.texture, std::vector<uint32_t>(offsets[9], 0), 0};
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), area.w, area.h, 32, area.w * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
@@ -313,7 +334,7 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
             SDL_FreeSurface(to);
         }
         SDL_FreeSurface(from);
-        if (!ok) return false;
+        if (!ok) return cellByCell();
         cache.MakeRoom(made.pixels.size());
         cache.pixels += made.pixels.size();
         it = cache.pictures.emplace(key, std::move(made)).first;
