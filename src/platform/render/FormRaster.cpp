@@ -1114,4 +1114,27 @@ void CopyPicture(const uint32_t* pixels, int pitch, int width, int height, const
     }
 }
 
+void BlendScaledPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& t) {
+    const int x0 = std::max(0, -t.x), x1 = std::min(width, t.width - t.x);
+    const int y0 = std::max(0, -t.y), y1 = std::min(height, t.height - t.y);
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* from = pixels + static_cast<long>(y) * pitch;
+        uint32_t* to = t.pixels + static_cast<long>(t.y + y) * t.pitch + t.x;
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t s = from[x];
+            const uint32_t a = s >> 24;
+            if (a == 255) {
+                to[x] = s;
+                continue;
+            }
+            if (a == 0) continue;
+            const uint32_t d = to[x], k = 255 - a;
+            const uint32_t r = ((s >> 16) & 255) * a / 255 + ((d >> 16) & 255) * k / 255;
+            const uint32_t g = ((s >> 8) & 255) * a / 255 + ((d >> 8) & 255) * k / 255;
+            const uint32_t b = (s & 255) * a / 255 + (d & 255) * k / 255;
+            to[x] = (a + (d >> 24) * k / 255) << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
+
 }  // namespace Platform

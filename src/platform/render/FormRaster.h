@@ -65,6 +65,9 @@ void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, i
 // place as it is (no fade). SDL's own copy takes several times as long.
 void CopyPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& target,
                  bool blend);
+// As CopyPicture blending, with the sums SDL's blit uses when it scales a blended copy (unfaded): the
+// picture is one scaled ahead, so that the frame gets the pixels SDL's scaled copy would give it.
+void BlendScaledPicture(const uint32_t* pixels, int pitch, int width, int height, const FormTarget& target);
 // How many pixels are mixed at once: 1 (the plain path), 4 (SSE2) or 8 (AVX2), at most what the processor
 // can; every width gives the same pixels. Returns the setting before.
 int SetMixingWidth(int pixels);

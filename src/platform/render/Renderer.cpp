@@ -341,6 +341,20 @@ void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
+bool Renderer::CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how) {
+    if (!BlendsDirectly() || w <= 0 || h <= 0) return false;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    const FormTarget target{
+        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, 255};
+    if (how == Put::BlendScaled)
+        BlendScaledPicture(pixels, pitch, w, h, target);
+    else
+        CopyPicture(pixels, pitch, w, h, target, how == Put::Blend);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
+}
+
 bool Renderer::BlendsDirectly() const {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_) ||
         SDL_RenderIsClipEnabled(renderer_))

@@ -73,6 +73,12 @@ public:
     // False when it must go through the renderer (a window, a target, a texture that cannot be read); the
     // texture's colour and alpha mods are not looked at.
     bool CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, int x, int y, uint8_t alpha, bool blend);
+    // Pixels of our own (straight-alpha ARGB8888) onto the offscreen image at x, y, cut to it; false when it
+    // must go through the renderer.
+    enum class Put { Copy, Blend, BlendScaled };
+    // The offscreen image is written as it is shown (no target texture, clipping or scaling).
+    bool BlendsDirectly() const;
+    bool CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
 
@@ -96,8 +102,6 @@ private:
     void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d);
     // A picture that changes every frame, made straight onto the offscreen image.
     bool DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d);
-    // The offscreen image is written as it is shown (no target texture, clipping or scaling).
-    bool BlendsDirectly() const;
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
     // The form copied onto the offscreen image with our own blend (false: it must go through SDL).
     bool CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);

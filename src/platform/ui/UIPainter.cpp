@@ -3,8 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <list>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -105,10 +110,11 @@ void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
 }
 
 void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
-          Vector2 uv1, SDL_Color c) {
+          Vector2 uv1, SDL_Color c, const bool* tintAsked = nullptr) {
     if (q.width <= 0 || q.height <= 0) return;
-    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    if (!white) {
+    // tintAsked: the tinted copy was asked already (tex and c are what came of it), whether c was white.
+    const bool white = tintAsked ? *tintAsked : c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (!white && !tintAsked) {
         const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
                               static_cast<uint32_t>(c.b) << 8 | c.a;
         if (SDL_Texture* tinted = r.textures().Tinted(t, tex, rgba)) {
@@ -144,6 +150,212 @@ SpriteUV UVOf(const Sprite& s) {
     const float w = static_cast<float>(s.texture->width());
     const float h = static_cast<float>(s.texture->height());
     return {{s.rect.x / w, s.rect.y / h}, {(s.rect.x + s.rect.width) / w, (s.rect.y + s.rect.height) / h}};
+}
+
+// A nine-slice drawn upright on the offscreen image is pictured once at its drawn size with SDL's own scaling,
+// then copied each frame: SDL's scaled blit, a pixel at a time, was the UI's largest cost.
+struct SlicedKey {
+    uint64_t serial = 0;
+    uint32_t rgba = 0;
+    int w = 0, h = 0;
+    bool smooth = false;
+    std::array<SDL_Rect, 9> src{}, dst{};  // dst from the picture's top-left; empty cells are zero
+    bool operator<(const SlicedKey& o) const {
+        if (serial != o.serial || rgba != o.rgba || w != o.w || h != o.h || smooth != o.smooth)
+            return std::tie(serial, rgba, w, h, smooth) < std::tie(o.serial, o.rgba, o.w, o.h, o.smooth);
+        const int bySrc = std::memcmp(src.data(), o.src.data(), sizeof(src));
+        return bySrc != 0 ? bySrc < 0 : std::memcmp(dst.data(), o.dst.data(), sizeof(dst)) < 0;
+    }
+};
+struct SlicedPicture {
+    std::weak_ptr<const Texture> source;
+    std::vector<uint32_t> pixels;
+    uint64_t lastUse = 0;
+};
+constexpr std::size_t SLICED_PIXELS = 6u << 20;  // about 24 MB held at most
+struct SlicedPictures {
+    std::map<SlicedKey, SlicedPicture> pictures;
+    std::size_t pixels = 0;
+    uint64_t clock = 0;
+    void Drop(std::map<SlicedKey, SlicedPicture>::iterator it) {
+        pixels -= it->second.pixels.size();
+        pictures.erase(it);
+    }
+    // Pictures of textures gone, then the least recently used, until `room` more pixels fit.
+    void MakeRoom(std::size_t room) {
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            auto next = std::next(it);
+            if (it->second.source.expired()) Drop(it);
+            it = next;
+        }
+        while (!pictures.empty() && pixels + room > SLICED_PIXELS) {
+            auto oldest = pictures.begin();
+            for (auto it = pictures.begin(); it != pictures.end(); ++it)
+                if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            Drop(oldest);
+        }
+    }
+};
+SlicedPictures& Sliceds() {
+    static SlicedPictures p;
+    return p;
+}
+
+// The pixels of a texture's region (straight-alpha ARGB8888, tightly packed), false where they cannot be read.
+bool ReadTexture(Renderer& r, SDL_Texture* tex, const SDL_Rect& area, std::vector<uint32_t>& out) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, &format, &access, &tw, &th) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        area.x < 0 || area.y < 0 || area.x + area.w > tw || area.y + area.h > th)
+        return false;
+    out.assign(static_cast<std::size_t>(area.w) * area.h, 0);
+    if (access == SDL_TEXTUREACCESS_STREAMING) {
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) return false;
+        for (int y = 0; y < area.h; ++y)
+            std::memcpy(&out[static_cast<std::size_t>(y) * area.w],
+                        static_cast<const uint8_t*>(px) + static_cast<long>(area.y + y) * pitch + area.x * 4,
+                        static_cast<std::size_t>(area.w) * 4);
+        SDL_UnlockTexture(tex);
+        return true;
+    }
+    if (access != SDL_TEXTUREACCESS_TARGET) return false;
+    SDL_Renderer* sdl = r.sdlRenderer();
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    if (SDL_SetRenderTarget(sdl, tex) != 0) return false;
+    const bool ok = SDL_RenderReadPixels(sdl, &area, SDL_PIXELFORMAT_ARGB8888, out.data(), area.w * 4) == 0;
+    SDL_SetRenderTarget(sdl, previous);
+    return ok;
+}
+
+// The slice's cells drawn from the kept picture; false when it must be drawn cell by cell.
+bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, const Affine2D& m, const Rect* cells,
+                       const Vector2* uv0s, const Vector2* uv1s, SDL_Color c) {
+    if (!r.BlendsDirectly()) return false;
+    const Texture& t = *sprite.texture;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+                          static_cast<uint32_t>(c.b) << 8 | c.a;
+    bool skip[9] = {};
+    for (int i = 0; i < 9; ++i)
+        skip[i] = cells[i].width <= 0 || cells[i].height <= 0;
+    SDL_Color drawn = c;
+    if (!white) {
+        // Asked once a cell, as a cell by cell draw does, so that the same colours get copies; a cell whose
+        // ask found none is drawn modulated, as it was.
+        SDL_Texture* tinted = nullptr;
+        for (int i = 0; i < 9; ++i) {
+            if (skip[i]) continue;
+            if (SDL_Texture* got = r.textures().Tinted(t, tex, rgba)) {
+                tinted = got;
+                continue;
+            }
+            Copy(r, tex, t, m, cells[i], uv0s[i], uv1s[i], c, &white);
+            skip[i] = true;
+        }
+        if (!tinted) return true;
+        tex = tinted;
+        drawn = SDL_Color{255, 255, 255, 255};
+    }
+    // Where the picture cannot be had, the cells left go SDL's way.
+    const auto cellByCell = [&] {
+        for (int i = 0; i < 9; ++i)
+            if (!skip[i]) Copy(r, tex, t, m, cells[i], uv0s[i], uv1s[i], drawn, &white);
+        return true;
+    };
+    const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());
+    SlicedKey key;
+    key.serial = t.serial();
+    key.rgba = rgba;
+    SDL_Rect screen[9]{};
+    bool any = false;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (skip[i]) continue;
+        const SDL_Rect src{static_cast<int>(std::lround(uv0s[i].x * tw)), static_cast<int>(std::lround(uv0s[i].y * th)),
+                           static_cast<int>(std::lround((uv1s[i].x - uv0s[i].x) * tw)),
+                           static_cast<int>(std::lround((uv1s[i].y - uv0s[i].y) * th))};
+        const SDL_Rect d = ScreenRect(r, m, cells[i]);
+        if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+        key.src[i] = src;
+        screen[i] = d;
+        if (!any) {
+            x0 = d.x, y0 = d.y, x1 = d.x + d.w, y1 = d.y + d.h;
+            sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+            any = true;
+        }
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w), y1 = std::max(y1, d.y + d.h);
+        sx0 = std::min(sx0, src.x), sy0 = std::min(sy0, src.y);
+        sx1 = std::max(sx1, src.x + src.w), sy1 = std::max(sy1, src.y + src.h);
+    }
+    if (!any) return true;
+    key.w = x1 - x0;
+    key.h = y1 - y0;
+    // Each cell's pixels follow the one before, rows as wide as the cell.
+    std::size_t offsets[10] = {};
+    for (int i = 0; i < 9; ++i)
+        offsets[i + 1] = offsets[i] + static_cast<std::size_t>(screen[i].w) * screen[i].h;
+    if (offsets[9] > SLICED_PIXELS / 2) return cellByCell();
+    for (int i = 0; i < 9; ++i)
+        if (screen[i].w > 0) key.dst[i] = SDL_Rect{screen[i].x - x0, screen[i].y - y0, screen[i].w, screen[i].h};
+    // SDL scales a smooth texture ahead and blends the result as an unscaled copy.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(tex, &mode) != 0) return cellByCell();
+    const bool smooth = mode != SDL_ScaleModeNearest;
+    key.smooth = smooth;
+    auto& cache = Sliceds();
+    auto it = cache.pictures.find(key);
+    if (it == cache.pictures.end()) {
+        std::vector<uint32_t> texels;
+        const SDL_Rect area{sx0, sy0, sx1 - sx0, sy1 - sy0};
+        if (!ReadTexture(r, tex, area, texels)) return cellByCell();
+        SlicedPicture made{sprite.texture, std::vector<uint32_t>(offsets[9], 0), 0};
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), area.w, area.h, 32, area.w * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        bool ok = from != nullptr;
+        if (ok) SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+        // The scaling of SDL's own copy; the blend comes when the picture is put on the frame.
+        for (int i = 0; i < 9 && ok; ++i) {
+            if (key.dst[i].w <= 0) continue;
+            SDL_Rect src = key.src[i], d{0, 0, key.dst[i].w, key.dst[i].h};
+            src.x -= area.x;
+            src.y -= area.y;
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.pixels.data() + offsets[i], d.w, d.h, 32,
+                                                                 d.w * 4, SDL_PIXELFORMAT_ARGB8888);
+            if (!to)
+                ok = false;
+            else if (src.w == d.w && src.h == d.h)
+                ok = SDL_BlitSurface(from, &src, to, &d) == 0;
+            else if (smooth)
+                ok = SDL_SoftStretchLinear(from, &src, to, &d) == 0;
+            else
+                ok = SDL_BlitScaled(from, &src, to, &d) == 0;
+            SDL_FreeSurface(to);
+        }
+        SDL_FreeSurface(from);
+        if (!ok) return cellByCell();
+        cache.MakeRoom(made.pixels.size());
+        cache.pixels += made.pixels.size();
+        it = cache.pictures.emplace(key, std::move(made)).first;
+    }
+    it->second.lastUse = ++cache.clock;
+    const bool blend = !(white && r.textures().Get(t).opaque);
+    const uint32_t* px = it->second.pixels.data();
+    for (int i = 0; i < 9; ++i) {
+        const SDL_Rect& d = key.dst[i];
+        if (d.w <= 0) continue;
+        const SDL_Rect& at = screen[i];
+        // SDL scales a sharp blended copy inside the frame with sums of its own; a smooth one, one cut by the
+        // frame's edge, or one at its own size is blended as an unscaled copy.
+        const bool scaled = !key.smooth && (d.w != key.src[i].w || d.h != key.src[i].h);
+        const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= r.width() && at.y + at.h <= r.height();
+        const Renderer::Put how = !blend ? Renderer::Put::Copy
+                                  : scaled && inside ? Renderer::Put::BlendScaled
+                                                     : Renderer::Put::Blend;
+        r.CopyPixels(px + offsets[i], d.w, d.w, d.h, at.x, at.y, how);
+    }
+    return true;
 }
 
 std::map<int, Sprite>& Rounded() {
@@ -209,12 +421,31 @@ void UIPainter::Sliced(Renderer& r, const Sprite& sprite, const Affine2D& m, Rec
     // The procedural shapes are white inside their corners, with a one pixel clear margin at the edge.
     const bool flat = flatInside_ && upright;
     const float margin = unitsPerPixel;
+    // A flat inside shape keeps its fills: only its corners come from the picture.
+    bool cornersDrawn = false;
+    if (upright && slicedPictures_) {
+        Rect cells[9];
+        Vector2 uv0s[9], uv1s[9];
+        for (int yi = 0; yi < 3; ++yi)
+            for (int xi = 0; xi < 3; ++xi) {
+                const int i = yi * 3 + xi;
+                cells[i] = Rect{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
+                if (flat && (xi == 1 || yi == 1)) cells[i] = Rect{};
+                uv0s[i] = Vector2{us[xi], vs[yi + 1]};
+                uv1s[i] = Vector2{us[xi + 1], vs[yi]};
+            }
+        if (DrawSlicedPicture(r, sprite, tex, m, cells, uv0s, uv1s, c)) {
+            if (!flat) return;
+            cornersDrawn = true;
+        }
+    }
     for (int yi = 0; yi < 3; ++yi)
         for (int xi = 0; xi < 3; ++xi) {
             Rect cell{xs[xi], ys[yi], xs[xi + 1] - xs[xi], ys[yi + 1] - ys[yi]};
             if (cell.width <= 0 || cell.height <= 0) continue;
             const Vector2 uv0{us[xi], vs[yi + 1]}, uv1{us[xi + 1], vs[yi]};
             const bool corner = xi != 1 && yi != 1;
+            if (corner && cornersDrawn) continue;
             if (flat && !corner) {
                 if (xi == 0) {
                     cell.x += margin;
@@ -311,6 +542,18 @@ const Sprite& UIPainter::RoundedSprite(int radius) {
 
 void UIPainter::ClearCache() {
     Rounded().clear();
+    Sliceds().pictures.clear();
+    Sliceds().pixels = 0;
+}
+
+bool UIPainter::SetSlicedPictures(bool on) {
+    const bool before = slicedPictures_;
+    slicedPictures_ = on;
+    return before;
+}
+
+std::size_t UIPainter::SlicedPicturePixels() {
+    return Sliceds().pixels;
 }
 
 void UIPainter::SetFlatInside(bool on) {

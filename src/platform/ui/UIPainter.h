@@ -2,6 +2,7 @@
 // Geometry goes through the renderer's SDL backend, so rotated and scaled UI stays one code path.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -32,9 +33,15 @@ struct UIPainter {
     static void ClearCache();
     // The next slices are white inside their corners (the rounded shapes): the middle is filled flat.
     static void SetFlatInside(bool on);
+    // Nine-slices drawn from kept pictures of them where the offscreen image allows (on by default); off,
+    // cell by cell through SDL, for tests to compare. Returns the setting before.
+    static bool SetSlicedPictures(bool on);
+    // Pixels held by the kept nine-slice pictures, for tests.
+    static std::size_t SlicedPicturePixels();
 
 private:
     static inline bool flatInside_ = false;
+    static inline bool slicedPictures_ = true;
 };
 
 }  // namespace Platform

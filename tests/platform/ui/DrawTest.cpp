@@ -1,4 +1,6 @@
 // What the canvases put on the screen: colours, groups, sort order, and the text texture cache.
+#include <SDL.h>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -9,6 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIPainter.h"
 
 namespace UiTesting {
 
@@ -210,6 +213,81 @@ TEST_F(DrawTest, PicturesBlendOnlyWhereTheyHaveToWhetherDrawnAtTheirSizeOrScaled
         GameObject::Destroy(canvas);
         Step();
     }
+}
+
+// A nine-slice drawn from its kept picture gives exactly the pixels of SDL's cell by cell blits: scaled or at
+// its own size, tinted, opaque, cut by the frame's edge, over a background that shows every blend's rounding.
+TEST_F(DrawTest, KeptNineSlicePicturesGiveSdlsPixelsToTheBit) {
+    std::vector<uint8_t> mixed, solid;
+    for (int i = 0; i < 12 * 12; ++i) {
+        const uint8_t alpha = i % 5 == 0 ? 0 : i % 3 == 0 ? 255 : static_cast<uint8_t>(i * 37 % 256);
+        mixed.insert(mixed.end(), {static_cast<uint8_t>(i * 53), static_cast<uint8_t>(i * 29 + 7),
+                                   static_cast<uint8_t>(255 - i * 11), alpha});
+        solid.insert(solid.end(), {static_cast<uint8_t>(i * 19), 200, static_cast<uint8_t>(i * 7), 255});
+    }
+    const Sprite mixedSprite = Sprite::Create(Texture::FromPixels("slice/mixed", mixed, 12, 12));
+    const Sprite solidSprite = Sprite::Create(Texture::FromPixels("slice/solid", solid, 12, 12));
+    struct Case {
+        const char* what;
+        const Sprite* sprite;
+        Vector2 centre, size;
+        Color tint;
+        float border, scale;  // border in sprite pixels, canvas units per sprite pixel
+        bool sharp = false;   // scaled nearest-texel: SDL blends those with sums of its own
+    };
+    const Case cases[] = {
+        {"scaled", &mixedSprite, {100, 100}, {97, 61}, Color::White(), 4, 1},
+        {"borders scaled too", &mixedSprite, {100, 100}, {150, 90}, Color::White(), 4, 2.5f},
+        {"own size", &mixedSprite, {100, 100}, {12, 12}, Color::White(), 4, 1},
+        {"tinted", &mixedSprite, {90, 110}, {120, 70}, {0.4f, 0.9f, 0.7f, 0.8f}, 3, 1.5f},
+        {"opaque", &solidSprite, {100, 100}, {77, 133}, Color::White(), 5, 1},
+        {"cut by the edge", &mixedSprite, {10, 190}, {90, 60}, Color::White(), 4, 1.7f},
+        {"borders wider than it", &mixedSprite, {100, 100}, {9, 7}, Color::White(), 5, 3},
+        {"sharp, scaled", &mixedSprite, {100, 100}, {97, 61}, Color::White(), 4, 1.5f, true},
+        {"sharp, cut by the edge", &mixedSprite, {195, 10}, {90, 60}, Color::White(), 4, 1.7f, true},
+        // No sprite: a pill, flat inside, its shrunk corners scaled.
+        {"pill", nullptr, {100, 100}, {131, 37}, {0.9f, 0.3f, 0.5f, 1}, 0, 1},
+        {"pill, faded", nullptr, {100, 100}, {57, 23}, {1, 1, 1, 0.6f}, 0, 1},
+    };
+    auto frame = [&](bool kept) {
+        const bool before = UIPainter::SetSlicedPictures(kept);
+        std::vector<uint8_t> out;
+        for (int i = 0; i < 3; ++i) {  // a tint gets its copy by the second frame, the picture is reused after
+            renderer->Clear({0.35f, 0.62f, 0.81f, 1});
+            CanvasSystem::Draw(*renderer);
+        }
+        EXPECT_TRUE(renderer->ReadPixels(out));
+        UIPainter::SetSlicedPictures(before);
+        return out;
+    };
+    for (const Case& c : cases) {
+        GameObject* canvas = MakeCanvas("Slices");
+        RectTransform* r = MakeRect(canvas, "Slice", {0, 0}, {0, 0}, c.centre, c.size);
+        auto* img = r->gameObject().AddComponent<Image>();
+        img->SetColor(c.tint);
+        if (c.sprite) {
+            img->SetSprite(*c.sprite);
+            img->type = Image::Type::Sliced;
+            img->sliceBorder = {c.border, c.border, c.border, c.border};
+            img->slicePixelScale = c.scale;
+            SDL_SetTextureScaleMode(renderer->textures().Get(*c.sprite->texture).texture,
+                                    c.sharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        } else {
+            img->shape = Image::Shape::Pill;
+        }
+        const std::vector<uint8_t> sdl = frame(false), kept = frame(true);
+        ASSERT_EQ(sdl.size(), kept.size()) << c.what;
+        long differ = 0;
+        for (std::size_t i = 0; i < sdl.size(); ++i)
+            differ += sdl[i] != kept[i];
+        EXPECT_EQ(differ, 0) << c.what;
+        EXPECT_GT(UIPainter::SlicedPicturePixels(), 0u) << c.what;
+        GameObject::Destroy(canvas);
+        Step();
+    }
+    // The pictures go with the cache.
+    UIPainter::ClearCache();
+    EXPECT_EQ(UIPainter::SlicedPicturePixels(), 0u);
 }
 
 TEST_F(DrawTest, TextRendersOnceUntilItsTextSizeOrColourChanges) {
