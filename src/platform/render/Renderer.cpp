@@ -242,7 +242,8 @@ bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite&
 
 bool Renderer::CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
     if (alpha < 255 || form.innerW <= 0)
-        return CopyTexture(form.texture, 0, 0, form.width, form.height, x, y, alpha, alpha < 255 || !form.opaque);
+        return CopyTexture(form.texture, 0, 0, form.width, form.height, x, y, alpha,
+                           alpha < 255 || !form.opaque);
     // The opaque middle is copied; only the rim around it is blended.
     const int ix = form.innerX, iy = form.innerY, iw = form.innerW, ih = form.innerH;
     const struct {
@@ -254,7 +255,8 @@ bool Renderer::CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
                  {0, iy, ix, ih, true},
                  {ix + iw, iy, form.width - ix - iw, ih, true}};
     // The first part tells whether the texture can be read at all; the rest cannot fail after it.
-    if (!CopyTexture(form.texture, parts[0].x, parts[0].y, parts[0].w, parts[0].h, x + ix, y + iy, 255, false))
+    if (!CopyTexture(form.texture, parts[0].x, parts[0].y, parts[0].w, parts[0].h, x + ix, y + iy, 255,
+                     false))
         return false;
     for (std::size_t i = 1; i < std::size(parts); ++i)
         if (parts[i].w > 0 && parts[i].h > 0)
@@ -273,23 +275,16 @@ bool Renderer::CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, i
         access != SDL_TEXTUREACCESS_STREAMING || sx < 0 || sy < 0 || w <= 0 || h <= 0 || sx + w > tw ||
         sy + h > th)
         return false;
-    // What is queued lands first, so the copy keeps its place in the drawing order.
+    // Queued draws of this texture land before it is locked.
     SDL_RenderFlush(renderer_);
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) {
-        SDL_UnlockTexture(texture);
-        return false;
-    }
     const int stride = pitch / 4;
-    const FormTarget target{
-        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
-    CopyPicture(static_cast<const uint32_t*>(pixels) + static_cast<long>(sy) * stride + sx, stride, w, h, target,
-                blend);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    const bool ok = CopyPixels(static_cast<const uint32_t*>(pixels) + static_cast<long>(sy) * stride + sx,
+                               stride, w, h, x, y, blend ? Put::Blend : Put::Copy, alpha);
     SDL_UnlockTexture(texture);
-    return true;
+    return ok;
 }
 
 void Renderer::DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
@@ -341,12 +336,14 @@ void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-bool Renderer::CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how) {
+bool Renderer::CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how,
+                          uint8_t alpha) {
     if (!BlendsDirectly() || w <= 0 || h <= 0) return false;
+    // What is queued lands first, so the copy keeps its place in the drawing order.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
     const FormTarget target{
-        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, 255};
+        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
     if (how == Put::BlendScaled)
         BlendScaledPicture(pixels, pitch, w, h, target);
     else

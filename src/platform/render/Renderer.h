@@ -72,13 +72,15 @@ public:
     // with the pixels SDL's own copy gives: blended at `alpha`, or put in place (`blend` false, alpha 255).
     // False when it must go through the renderer (a window, a target, a texture that cannot be read); the
     // texture's colour and alpha mods are not looked at.
-    bool CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, int x, int y, uint8_t alpha, bool blend);
-    // Pixels of our own (straight-alpha ARGB8888) onto the offscreen image at x, y, cut to it; false when it
-    // must go through the renderer.
-    enum class Put { Copy, Blend, BlendScaled };
+    bool CopyTexture(SDL_Texture* texture, int sx, int sy, int w, int h, int x, int y, uint8_t alpha,
+                     bool blend);
     // The offscreen image is written as it is shown (no target texture, clipping or scaling).
     bool BlendsDirectly() const;
-    bool CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how);
+    // Pixels of our own (straight-alpha ARGB8888) onto the offscreen image at x, y, cut to it, a blend at
+    // `alpha` (not for BlendScaled); false when it must go through the renderer.
+    enum class Put { Copy, Blend, BlendScaled };
+    bool CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how,
+                    uint8_t alpha = 255);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
 

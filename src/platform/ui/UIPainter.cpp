@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <list>
-#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -109,15 +109,23 @@ void Fill(Renderer& r, const Affine2D& m, Rect q, SDL_Color c) {
     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
+bool IsWhite(SDL_Color c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
+
+// The key of a tint in the texture cache.
+uint32_t PackRgba(SDL_Color c) {
+    return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
+           static_cast<uint32_t>(c.b) << 8 | c.a;
+}
+
 void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Rect q, Vector2 uv0,
           Vector2 uv1, SDL_Color c, const bool* tintAsked = nullptr) {
     if (q.width <= 0 || q.height <= 0) return;
     // tintAsked: the tinted copy was asked already (tex and c are what came of it), whether c was white.
-    const bool white = tintAsked ? *tintAsked : c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    const bool white = tintAsked ? *tintAsked : IsWhite(c);
     if (!white && !tintAsked) {
-        const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
-                              static_cast<uint32_t>(c.b) << 8 | c.a;
-        if (SDL_Texture* tinted = r.textures().Tinted(t, tex, rgba)) {
+        if (SDL_Texture* tinted = r.textures().Tinted(t, tex, PackRgba(c))) {
             tex = tinted;
             c = SDL_Color{255, 255, 255, 255};
         }
@@ -129,7 +137,8 @@ void Copy(Renderer& r, SDL_Texture* tex, const Texture& t, const Affine2D& m, Re
                        static_cast<int>(std::lround((uv1.x - uv0.x) * tw)),
                        static_cast<int>(std::lround((uv1.y - uv0.y) * th))};
     if (src.w <= 0 || src.h <= 0) return;
-    // An opaque picture drawn untinted is a plain copy; blending it costs the software renderer many times more.
+    // An opaque picture drawn untinted is a plain copy; blending it costs the software renderer many times
+    // more.
     const bool opaque = white && r.textures().Get(t).opaque;
     if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     // Whole pixels: a copy at its own size takes the renderer's plain blit.
@@ -152,8 +161,8 @@ SpriteUV UVOf(const Sprite& s) {
     return {{s.rect.x / w, s.rect.y / h}, {(s.rect.x + s.rect.width) / w, (s.rect.y + s.rect.height) / h}};
 }
 
-// A nine-slice drawn upright on the offscreen image is pictured once at its drawn size with SDL's own scaling,
-// then copied each frame: SDL's scaled blit, a pixel at a time, was the UI's largest cost.
+// A nine-slice drawn upright on the offscreen image is pictured once at its drawn size with SDL's own
+// scaling, then copied each frame: SDL's scaled blit, a pixel at a time, was the UI's largest cost.
 struct SlicedKey {
     uint64_t serial = 0;
     uint32_t rgba = 0;
@@ -201,7 +210,8 @@ SlicedPictures& Sliceds() {
     return p;
 }
 
-// The pixels of a texture's region (straight-alpha ARGB8888, tightly packed), false where they cannot be read.
+// The pixels of a texture's region (straight-alpha ARGB8888, tightly packed), false where they cannot be
+// read.
 bool ReadTexture(Renderer& r, SDL_Texture* tex, const SDL_Rect& area, std::vector<uint32_t>& out) {
     Uint32 format = 0;
     int access = 0, tw = 0, th = 0;
@@ -230,13 +240,12 @@ bool ReadTexture(Renderer& r, SDL_Texture* tex, const SDL_Rect& area, std::vecto
 }
 
 // The slice's cells drawn from the kept picture; false when it must be drawn cell by cell.
-bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, const Affine2D& m, const Rect* cells,
-                       const Vector2* uv0s, const Vector2* uv1s, SDL_Color c) {
+bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, const Affine2D& m,
+                       const Rect* cells, const Vector2* uv0s, const Vector2* uv1s, SDL_Color c) {
     if (!r.BlendsDirectly()) return false;
     const Texture& t = *sprite.texture;
-    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    const uint32_t rgba = static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
-                          static_cast<uint32_t>(c.b) << 8 | c.a;
+    const bool white = IsWhite(c);
+    const uint32_t rgba = PackRgba(c);
     bool skip[9] = {};
     for (int i = 0; i < 9; ++i)
         skip[i] = cells[i].width <= 0 || cells[i].height <= 0;
@@ -273,7 +282,8 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
     for (int i = 0; i < 9; ++i) {
         if (skip[i]) continue;
-        const SDL_Rect src{static_cast<int>(std::lround(uv0s[i].x * tw)), static_cast<int>(std::lround(uv0s[i].y * th)),
+        const SDL_Rect src{static_cast<int>(std::lround(uv0s[i].x * tw)),
+                           static_cast<int>(std::lround(uv0s[i].y * th)),
                            static_cast<int>(std::lround((uv1s[i].x - uv0s[i].x) * tw)),
                            static_cast<int>(std::lround((uv1s[i].y - uv0s[i].y) * th))};
         const SDL_Rect d = ScreenRect(r, m, cells[i]);
@@ -285,7 +295,8 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
             sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
             any = true;
         }
-        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w), y1 = std::max(y1, d.y + d.h);
+        x0 = std::min(x0, d.x), y0 = std::min(y0, d.y), x1 = std::max(x1, d.x + d.w),
+        y1 = std::max(y1, d.y + d.h);
         sx0 = std::min(sx0, src.x), sy0 = std::min(sy0, src.y);
         sx1 = std::max(sx1, src.x + src.w), sy1 = std::max(sy1, src.y + src.h);
     }
@@ -298,7 +309,8 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
         offsets[i + 1] = offsets[i] + static_cast<std::size_t>(screen[i].w) * screen[i].h;
     if (offsets[9] > SLICED_PIXELS / 2) return cellByCell();
     for (int i = 0; i < 9; ++i)
-        if (screen[i].w > 0) key.dst[i] = SDL_Rect{screen[i].x - x0, screen[i].y - y0, screen[i].w, screen[i].h};
+        if (screen[i].w > 0)
+            key.dst[i] = SDL_Rect{screen[i].x - x0, screen[i].y - y0, screen[i].w, screen[i].h};
     // SDL scales a smooth texture ahead and blends the result as an unscaled copy.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     if (SDL_GetTextureScaleMode(tex, &mode) != 0) return cellByCell();
@@ -321,8 +333,8 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
             SDL_Rect src = key.src[i], d{0, 0, key.dst[i].w, key.dst[i].h};
             src.x -= area.x;
             src.y -= area.y;
-            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.pixels.data() + offsets[i], d.w, d.h, 32,
-                                                                 d.w * 4, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(made.pixels.data() + offsets[i], d.w, d.h,
+                                                                 32, d.w * 4, SDL_PIXELFORMAT_ARGB8888);
             if (!to)
                 ok = false;
             else if (src.w == d.w && src.h == d.h)
@@ -350,7 +362,7 @@ bool DrawSlicedPicture(Renderer& r, const Sprite& sprite, SDL_Texture* tex, cons
         // frame's edge, or one at its own size is blended as an unscaled copy.
         const bool scaled = !key.smooth && (d.w != key.src[i].w || d.h != key.src[i].h);
         const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= r.width() && at.y + at.h <= r.height();
-        const Renderer::Put how = !blend ? Renderer::Put::Copy
+        const Renderer::Put how = !blend             ? Renderer::Put::Copy
                                   : scaled && inside ? Renderer::Put::BlendScaled
                                                      : Renderer::Put::Blend;
         r.CopyPixels(px + offsets[i], d.w, d.w, d.h, at.x, at.y, how);
