@@ -386,6 +386,21 @@ void ParticleSystem::Draw(Renderer& renderer, const Camera& camera) const {
         idx[4] = base + 2;
         idx[5] = base + 3;
     }
+    // SDL's software geometry walks each triangle's whole box with a division a pixel: a plank's confetti
+    // cost more than the board. The offscreen image takes the quads from our own loop.
+    const std::vector<uint8_t>& rgba = texture->pixels();
+    if (rgba.size() == static_cast<std::size_t>(texture->width()) * texture->height() * 4) {
+        quadScratch_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const float* v0 = &vertexScratch_[i * 16];
+            const uint8_t* c = &colorScratch_[i * 16];
+            quadScratch_[i] = {v0[0],         v0[1],         v0[4] - v0[0], v0[5] - v0[1], v0[12] - v0[0],
+                               v0[13] - v0[1], c[0],          c[1],          c[2],          c[3]};
+        }
+        if (renderer.BlendQuads(rgba.data(), texture->width(), texture->height(), quadScratch_.data(),
+                                static_cast<int>(n)))
+            return;
+    }
     if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     if (tex) SDL_SetTextureColorMod(tex, 255, 255, 255);
     if (tex) SDL_SetTextureAlphaMod(tex, 255);

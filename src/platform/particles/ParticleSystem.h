@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/QuadRaster.h"
 #include "platform/render/SortedDrawable.h"
 #include "platform/util/AnimationCurve.h"
 
@@ -143,6 +144,7 @@ private:
     mutable std::vector<float> vertexScratch_;  // reused by Draw
     mutable std::vector<int> indexScratch_;
     mutable std::vector<uint8_t> colorScratch_;                // RGBA per corner
+    mutable std::vector<BlendQuad> quadScratch_;  // the offscreen image's own drawing
     static inline uint64_t nextSequence_ = uint64_t{1} << 62;  // after sprites at equal order
 };
 

@@ -352,6 +352,17 @@ bool Renderer::CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x
     return true;
 }
 
+bool Renderer::BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* quads, int count) {
+    if (!BlendsDirectly() || !rgba) return false;
+    // What is queued lands first, so the quads keep their place in the drawing order.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    const FormTarget target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
+    Platform::BlendQuads(rgba, width, height, quads, count, target);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return true;
+}
+
 bool Renderer::BlendsDirectly() const {
     if (!surface_ || surface_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(renderer_) ||
         SDL_RenderIsClipEnabled(renderer_))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/QuadRaster.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/TextureCache.h"
 
@@ -81,6 +82,9 @@ public:
     enum class Put { Copy, Blend, BlendScaled };
     bool CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how,
                     uint8_t alpha = 255);
+    // Quads of one texture (its straight-alpha RGBA bytes), each in its own colour, blended onto the offscreen
+    // image; false when they must go through the renderer.
+    bool BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* quads, int count);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
 
