@@ -156,7 +156,8 @@ float DrawnForms::Bounds(const FormKey& key, int& w, int& h) {
 }
 
 template <typename Use>
-bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use) {
+bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use,
+                            const std::vector<uint8_t>* blocks) {
     Uint32 format = 0;
     int access = 0, textureW = 0, textureH = 0;
     if (SDL_QueryTexture(device, &format, &access, &textureW, &textureH) != 0 ||
@@ -182,8 +183,9 @@ bool DrawnForms::WithSource(const FormKey& key, SDL_Texture* device, float angle
                         static_cast<uint8_t>(source.pixels[static_cast<long>(y) * source.pitch + x] >> 24);
         }
         FindBlocks(source.pixels, source.pitch, textureW, textureH, activity.blocks);
+        activity.blocksAcross = (textureW + (1 << BLOCK_SHIFT) - 1) >> BLOCK_SHIFT;
     }
-    source.blocks = activity.blocks.data();
+    source.blocks = blocks ? blocks->data() : activity.blocks.data();
     source.blocksPitch = (textureW + (1 << BLOCK_SHIFT) - 1) >> BLOCK_SHIFT;
     source.oneColour = activity.oneColour == 1;
     if (!activity.alpha.empty()) {
@@ -235,12 +237,117 @@ bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h,
     return true;
 }
 
-bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target) {
+bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target,
+                           const FormKey* cover, int coverX, int coverY) {
     int w = 0, h = 0;
     const float angle = Bounds(key, w, h);
-    return WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
-        BlendForm(source, shape, w, h, target);
-    });
+    const auto it = cover ? activity_.find(key.serial) : activity_.end();
+    const bool masked = it != activity_.end() && !it->second.blocks.empty() &&
+                        MaskCovered(key, it->second, target.x, target.y, *cover, coverX, coverY);
+    return WithSource(
+        key, device, angle,
+        [&](const FormSource& source, const FormShape& shape) { BlendForm(source, shape, w, h, target); },
+        masked ? &covered_ : nullptr);
+}
+
+namespace {
+// Where a form's box pixels and its texture's texels meet: box = centre + turn(texel), each way.
+struct FormMap {
+    double c = 1, s = 0, kx = 1, ky = 1, w = 0, h = 0, ox = 0, oy = 0, srcX = 0, srcY = 0;
+    bool flipX = false, flipY = false;
+    FormMap(const FormKey& key, int boxX, int boxY) {
+        int bw = 0, bh = 0;
+        const double a = DrawnForms::Bounds(key, bw, bh) * PI / 180.0;
+        c = std::cos(a);
+        s = std::sin(a);
+        kx = static_cast<double>(key.srcW) / key.width;
+        ky = static_cast<double>(key.srcH) / key.height;
+        w = key.width;
+        h = key.height;
+        ox = boxX + bw * 0.5;
+        oy = boxY + bh * 0.5;
+        srcX = key.srcX;
+        srcY = key.srcY;
+        flipX = (key.flip & SDL_FLIP_HORIZONTAL) != 0;
+        flipY = (key.flip & SDL_FLIP_VERTICAL) != 0;
+    }
+    // A texel position of the whole texture to the target's pixel position (both continuous).
+    void ToTarget(double tu, double tv, double& x, double& y) const {
+        double u = (tu - srcX + 0.5) / kx, v = (tv - srcY + 0.5) / ky;
+        if (flipX) u = w - u;
+        if (flipY) v = h - v;
+        u -= w * 0.5;
+        v -= h * 0.5;
+        x = ox + u * c + v * s;
+        y = oy - u * s + v * c;
+    }
+    void ToTexel(double x, double y, double& tu, double& tv) const {
+        const double qx = x - ox, qy = y - oy;
+        double u = qx * c - qy * s + w * 0.5, v = qx * s + qy * c + h * 0.5;
+        if (flipX) u = w - u;
+        if (flipY) v = h - v;
+        tu = u * kx - 0.5 + srcX;
+        tv = v * ky - 0.5 + srcY;
+    }
+};
+}  // namespace
+
+bool DrawnForms::MaskCovered(const FormKey& key, const Activity& activity, int x, int y, const FormKey& cover,
+                             int coverX, int coverY) {
+    const auto it = activity_.find(cover.serial);
+    if (it == activity_.end() || it->second.blocks.empty() || it->second.blocksAcross <= 0) return false;
+    Activity& over = it->second;
+    const int across = over.blocksAcross, down = static_cast<int>(over.blocks.size()) / across;
+    if (over.deep.empty()) {
+        // Eroded by a block all round: a texel within a block of one of these is opaque, well inside the
+        // picture, so however the two are rounded the cover's pixel there is whole.
+        over.deep.assign(over.blocks.size(), 0);
+        for (int by = 1; by + 1 < down; ++by)
+            for (int bx = 1; bx + 1 < across; ++bx) {
+                bool all = true;
+                for (int j = -1; j <= 1 && all; ++j)
+                    for (int i = -1; i <= 1 && all; ++i)
+                        all = over.blocks[static_cast<std::size_t>(by + j) * across + bx + i] == BLOCK_OPAQUE;
+                over.deep[static_cast<std::size_t>(by) * across + bx] = all ? 1 : 0;
+            }
+    }
+    const FormMap from(key, x, y), to(cover, coverX, coverY);
+    // The cover's texels must be about this one's size for the erosion to hold.
+    const double scaleX = to.kx / from.kx, scaleY = to.ky / from.ky;
+    if (scaleX > 1.25 || scaleX < 0.8 || scaleY > 1.25 || scaleY < 0.8) return false;
+    const int mine = activity.blocksAcross;
+    covered_ = activity.blocks;
+    bool any = false;
+    constexpr double SIDE = 1 << BLOCK_SHIFT;
+    const int firstX = key.srcX >> BLOCK_SHIFT, lastX = (key.srcX + key.srcW - 1) >> BLOCK_SHIFT;
+    const int firstY = key.srcY >> BLOCK_SHIFT, lastY = (key.srcY + key.srcH - 1) >> BLOCK_SHIFT;
+    for (int by = firstY; by <= lastY; ++by)
+        for (int bx = firstX; bx <= lastX; ++bx) {
+            uint8_t& block = covered_[static_cast<std::size_t>(by) * mine + bx];
+            if (block == BLOCK_CLEAR) continue;
+            // Its corners and centre: every texel of the block lies within half a block of one of them.
+            static constexpr double POINTS[5][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0.5, 0.5}};
+            bool hidden = true;
+            for (const auto& p : POINTS) {
+                double sx = 0, sy = 0, cu = 0, cv = 0;
+                from.ToTarget((bx + p[0]) * SIDE, (by + p[1]) * SIDE, sx, sy);
+                to.ToTexel(sx, sy, cu, cv);
+                const int cx = static_cast<int>(std::floor(cu)) >> BLOCK_SHIFT;
+                const int cy = static_cast<int>(std::floor(cv)) >> BLOCK_SHIFT;
+                // Within the cover's own part of its texture, a block short of its edges.
+                if (cu < cover.srcX + SIDE || cv < cover.srcY + SIDE || cu >= cover.srcX + cover.srcW - SIDE ||
+                    cv >= cover.srcY + cover.srcH - SIDE || cx >= across || cy >= down ||
+                    !over.deep[static_cast<std::size_t>(cy) * across + cx]) {
+                    hidden = false;
+                    break;
+                }
+            }
+            if (hidden) {
+                block = BLOCK_CLEAR;
+                any = true;
+            }
+        }
+    return any;
 }
 
 const DrawnForm* DrawnForms::Keep(MovingForm& slot) {

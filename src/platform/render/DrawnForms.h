@@ -64,7 +64,10 @@ public:
     const DrawnForm* Get(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool ahead = false,
                          bool* direct = nullptr);
     // The form of this key made straight onto the target, its box's top-left corner at the target's x, y.
-    bool BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target);
+    // `cover`: a picture drawn over it later in the frame, whose box's top-left corner lands at coverX,
+    // coverY; what it hides whole is passed over.
+    bool BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target,
+                   const FormKey* cover = nullptr, int coverX = 0, int coverY = 0);
     // The box a form of this key fills and the turn it is made with (degrees).
     static float Bounds(const FormKey& key, int& w, int& h);
     // The next frame begins: forms not used for a while may go when the budget is reached.
@@ -87,7 +90,9 @@ private:
     bool Make(const FormKey& key, SDL_Texture* device, bool deviceOpaque, DrawnForm& out);
     // Runs `use` with the device's pixels and the shape of this key's form (false: not readable).
     template <typename Use>
-    bool WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use);
+    // `blocks`: in place of the texture's own (see MaskCovered).
+    bool WithSource(const FormKey& key, SDL_Texture* device, float angle, Use&& use,
+                    const std::vector<uint8_t>* blocks = nullptr);
     bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                     std::vector<uint32_t>& out);
     // Goes on with the picture of this key a band of rows at a time, within the frame's budget: true once
@@ -109,7 +114,13 @@ private:
         uint32_t colour = 0;
         std::vector<uint8_t> alpha;   // of a one-colour texture opaque nowhere (a shadow)
         std::vector<uint8_t> blocks;  // which blocks of texels are clear or opaque (see FindBlocks)
+        std::vector<uint8_t> deep;    // opaque blocks whose eight neighbours are opaque too
+        int blocksAcross = 0;
     };
+    // The texture's blocks with those that `cover` hides whole marked clear, into covered_.
+    bool MaskCovered(const FormKey& key, const Activity& activity, int x, int y, const FormKey& cover, int coverX,
+                     int coverY);
+    std::vector<uint8_t> covered_;
     std::unordered_map<uint64_t, Activity> activity_;
     struct MovingForm {
         DrawnForm form;  // its texture may be larger than the picture: the picture is its top-left corner

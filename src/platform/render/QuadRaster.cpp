@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/render/FormRaster.h"
 
@@ -66,6 +67,7 @@ void BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* qua
         const double duY = -q.vx * ku, dvY = q.ux * kv;
         const int32_t stepU = static_cast<int32_t>(std::lround(duX * 65536.0));
         const int32_t stepV = static_cast<int32_t>(std::lround(dvX * 65536.0));
+        const uint32_t solid = 0xFF000000u | uint32_t{q.r} << 16 | uint32_t{q.g} << 8 | q.b;
         // As SDL: a pixel is in when its centre is, and takes the texel under its top-left corner.
         const auto halfU = static_cast<int32_t>(std::lround((duX + duY) * 32768.0));
         const auto halfV = static_cast<int32_t>(std::lround((dvX + dvY) * 32768.0));
@@ -87,7 +89,13 @@ void BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* qua
                 const int tx = std::clamp(uF >> 16, 0, width - 1), ty = std::clamp(vF >> 16, 0, height - 1);
                 const uint8_t* texel = rgba + (static_cast<long>(ty) * width + tx) * 4;
                 if (texel[3] == 0) continue;
-                row[x] = Mix(texel, q.r, q.g, q.b, q.a, row[x]);
+                uint32_t white;
+                std::memcpy(&white, texel, 4);
+                // White and opaque under an unfaded colour (most of a particle): the colour itself.
+                if (white == 0xFFFFFFFF && q.a == 255)
+                    row[x] = solid;
+                else
+                    row[x] = Mix(texel, q.r, q.g, q.b, q.a, row[x]);
             }
         }
     }

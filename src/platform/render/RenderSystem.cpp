@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/loop/App.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SortedDrawable.h"
@@ -97,6 +98,16 @@ void RenderSystem::CollectDrawList(const Camera& camera, std::vector<DrawItem>& 
     });
 }
 
+const RenderSystem::DrawItem* RenderSystem::CoverOf(std::size_t index) const {
+    // A sprite drawn later on top hides what it covers whatever came between: the parent's own sprite over
+    // a child drawn below it (a plank over its shadow).
+    const Transform* parent = scratch_[index].renderer->transform().parent();
+    if (!parent) return nullptr;
+    for (std::size_t j = index + 1; j < scratch_.size(); ++j)
+        if (scratch_[j].renderer && &scratch_[j].renderer->transform() == parent) return &scratch_[j];
+    return nullptr;
+}
+
 void RenderSystem::PrepareSprites() {
     const auto now = [] { return std::chrono::steady_clock::now(); };
     const auto until = now() + std::chrono::microseconds(static_cast<int64_t>(PREPARE_BUDGET_MS * 1000));
@@ -125,11 +136,15 @@ void RenderSystem::Draw() {
         if (covers_ > 0) {
             PrepareSprites();
         } else {
-            for (const DrawItem& item : scratch_) {
-                if (item.drawable)
+            for (std::size_t i = 0; i < scratch_.size(); ++i) {
+                const DrawItem& item = scratch_[i];
+                if (item.drawable) {
                     item.drawable->Draw(renderer_, *camera);
-                else
-                    renderer_.DrawSprite(item.renderer->sprite(), item.draw);
+                    continue;
+                }
+                const DrawItem* over = CoverOf(i);
+                renderer_.DrawSprite(item.renderer->sprite(), item.draw, over ? &over->renderer->sprite() : nullptr,
+                                     over ? &over->draw : nullptr);
             }
             spritesDrawn_ = static_cast<int>(scratch_.size());
         }

@@ -93,6 +93,8 @@ public:
     static void CollectDrawList(const Camera& camera, std::vector<DrawItem>& out);
 
 private:
+    // The sprite drawn later that is known to lie over this one's picture, or nullptr.
+    const DrawItem* CoverOf(std::size_t index) const;
     void SyncCameras();
     void PrepareSprites();
     void Draw();

@@ -156,7 +156,8 @@ void Renderer::PrepareSprite(const Sprite& sprite, const SpriteDraw& d) {
     if (device.texture) forms->Get(key, device.texture, device.opaque, true);
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
+void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d, const Sprite* next,
+                          const SpriteDraw* nextDraw) {
     if (!sprite.valid() || d.size.x <= 0 || d.size.y <= 0 || d.tint.a <= 0) return;
     const DeviceTexture device = textures_->Get(*sprite.texture);
     SDL_Texture* tex = device.texture;
@@ -170,7 +171,7 @@ void Renderer::DrawSprite(const Sprite& sprite, const SpriteDraw& d) {
             DrawForm(*form, sprite, d);
             return;
         }
-        if (direct && DrawDirect(key, tex, sprite, d)) return;
+        if (direct && DrawDirect(key, tex, sprite, d, next, nextDraw)) return;
     }
 
     // Copying beats blending by far in software; an opaque texture only needs blending to fade, or when
@@ -219,12 +220,23 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
     DrawFormAt(form, x, y, ToByte(d.tint.a));
 }
 
-bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite,
-                          const SpriteDraw& d) {
+bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d,
+                          const Sprite* next, const SpriteDraw* nextDraw) {
     DrawnForm box;
     box.angle = DrawnForms::Bounds(key, box.width, box.height);
     int x = 0, y = 0;
     FormPlace(box, sprite, d, x, y);
+    // A plank's shadow is mostly under the plank drawn next: unfaded and ready, it hides that part whole.
+    FormKey cover;
+    int coverX = 0, coverY = 0;
+    const bool covered = next && nextDraw && next->valid() && ToByte(nextDraw->tint.a) == 255 &&
+                         nextDraw->size.x > 0 && nextDraw->size.y > 0 && textures_->Get(*next->texture).texture &&
+                         FormKeyFor(*next, *nextDraw, cover);
+    if (covered) {
+        DrawnForm coverBox;
+        coverBox.angle = DrawnForms::Bounds(cover, coverBox.width, coverBox.height);
+        FormPlace(coverBox, *next, *nextDraw, coverX, coverY);
+    }
     // What is queued lands first, so the sprite keeps its place in the drawing order.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
@@ -235,7 +247,7 @@ bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite&
                             x,
                             y,
                             ToByte(d.tint.a)};
-    const bool ok = textures_->forms()->BlendInto(key, device, target);
+    const bool ok = textures_->forms()->BlendInto(key, device, target, covered ? &cover : nullptr, coverX, coverY);
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
     return ok;
 }

@@ -61,7 +61,10 @@ public:
     const std::string& driverName() const { return driver_; }
 
     void Clear(Color color);
-    void DrawSprite(const Sprite& sprite, const SpriteDraw& draw);
+    // `next`: a sprite drawn later this frame over this one (nullptr: none); what its opaque middle will hide
+    // of this one need not be drawn.
+    void DrawSprite(const Sprite& sprite, const SpriteDraw& draw, const Sprite* next = nullptr,
+                    const SpriteDraw* nextDraw = nullptr);
     // Makes what drawing this sprite so will need (its texture, its drawn form) without drawing it.
     void PrepareSprite(const Sprite& sprite, const SpriteDraw& draw);
     // An axis-aligned rectangle from its bottom-left corner.
@@ -107,7 +110,8 @@ private:
     void FormPlace(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d, int& x, int& y) const;
     void DrawForm(const DrawnForm& form, const Sprite& sprite, const SpriteDraw& d);
     // A picture that changes every frame, made straight onto the offscreen image.
-    bool DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d);
+    bool DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d,
+                    const Sprite* next, const SpriteDraw* nextDraw);
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
     // The form copied onto the offscreen image with our own blend (false: it must go through SDL).
     bool CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);

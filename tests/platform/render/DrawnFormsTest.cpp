@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FormRaster.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 
@@ -548,3 +549,55 @@ TEST_F(DrawnFormsTest, ACoveredBoardIsMadeReadyNotDrawn) {
 }
 
 }  // namespace
+
+TEST(DrawnFormsCoverTest, WhatAnOpaqueSpriteDrawnLaterHidesIsPassedOverUnseen) {
+    constexpr int SIZE = 240;
+    auto renderer = Renderer::CreateOffscreen(SIZE, SIZE);
+    ASSERT_TRUE(renderer);
+    // A plank with a hole through its middle and a soft rim, and its larger soft shadow (one colour).
+    constexpr int PW = 120, PH = 80, SW = 140, SH = 100;
+    std::vector<uint8_t> plank(PW * PH * 4), shadow(SW * SH * 4);
+    for (int y = 0; y < PH; ++y)
+        for (int x = 0; x < PW; ++x) {
+            uint8_t* p = &plank[(y * PW + x) * 4];
+            const int rim = std::min({x, y, PW - 1 - x, PH - 1 - y});
+            const bool hole = (x - 60) * (x - 60) + (y - 40) * (y - 40) < 100;
+            p[0] = static_cast<uint8_t>(100 + x), p[1] = static_cast<uint8_t>(60 + y * 3), p[2] = 40;
+            p[3] = hole ? 0 : static_cast<uint8_t>(std::min(255, 85 * (rim + 1)));
+        }
+    for (int y = 0; y < SH; ++y)
+        for (int x = 0; x < SW; ++x) {
+            uint8_t* p = &shadow[(y * SW + x) * 4];
+            const int rim = std::min({x, y, SW - 1 - x, SH - 1 - y});
+            p[0] = p[1] = p[2] = 30;
+            p[3] = static_cast<uint8_t>(std::min(110, rim * 8));
+        }
+    const Sprite plankSprite = Sprite::Create(Texture::FromPixels("cover-plank", plank, PW, PH));
+    const Sprite shadowSprite = Sprite::Create(Texture::FromPixels("cover-shadow", shadow, SW, SH));
+    const auto frame = [&](const SpriteDraw& s, const SpriteDraw& p, bool hinted, bool withPlank) {
+        renderer->Clear({0.2f, 0.4f, 0.6f, 1});
+        renderer->DrawSprite(shadowSprite, s, hinted ? &plankSprite : nullptr, hinted ? &p : nullptr);
+        if (withPlank) renderer->DrawSprite(plankSprite, p);
+        std::vector<uint8_t> rgba;
+        renderer->ReadPixels(rgba);
+        return rgba;
+    };
+    struct Case {
+        float angle;
+        bool flipX;
+        float fade;  // the plank's
+    } cases[] = {{0, false, 1}, {17, false, 1}, {-48.5f, true, 1}, {103, false, 1}, {200, true, 1}, {30, false, 0.7f}};
+    for (const Case& c : cases) {
+        const float a = c.angle * 3.14159265f / 180;
+        // The shadow a fixed step down the screen from the plank, whatever its turn.
+        const SpriteDraw p{{120, 120}, {PW, PH}, c.angle, c.flipX, false, {1, 1, 1, c.fade}};
+        const SpriteDraw s{{124, 113}, {SW, SH}, c.angle, c.flipX, false, {1, 1, 1, 1}};
+        EXPECT_EQ(frame(s, p, true, true), frame(s, p, false, true)) << c.angle;
+        // Drawn alone with the hint, the shadow leaves the plank's solid middle as it was.
+        const std::vector<uint8_t> alone = frame(s, p, true, false), unhinted = frame(s, p, false, false);
+        const int cx = 120 + static_cast<int>(std::lround(35 * std::cos(a))),
+                  cy = SIZE - 1 - (120 + static_cast<int>(std::lround(35 * std::sin(a))));
+        const std::size_t at = (static_cast<std::size_t>(cy) * SIZE + cx) * 4;
+        EXPECT_EQ(alone[at] != unhinted[at], c.fade == 1) << c.angle << ": passed over only under an unfaded plank";
+    }
+}
