@@ -153,12 +153,14 @@ Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
     }
 }
 
-// Every plank shape's picture, one a frame behind the loading screen.
+// Every plank shape's picture behind the loading screen, one after another on a worker: a large shape takes
+// longer than a frame.
 Routine PreparePlankShapes() {
     for (PlankType type : AllPlankTypes()) {
-        co_await Wait::NextFrame();
-        if (!S().skins || !FramesAreDrawn()) co_return;
-        S().skins->PrepareArt(type);
+        do {
+            co_await Wait::NextFrame();
+            if (!S().skins || !FramesAreDrawn()) co_return;
+        } while (!S().skins->PrepareArtAside(type));
     }
 }
 
