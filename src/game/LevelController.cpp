@@ -144,11 +144,14 @@ bool FramesAreDrawn() {
 }
 
 // The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
-// rasterising.
+// rasterising. A shape not made yet is made on a worker first: rasterised here it held its frame up.
 Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
     for (const PlankLevelData& plank : planks) {
-        co_await Wait::NextFrame();
-        if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
+        do {
+            co_await Wait::NextFrame();
+            if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
+        } while (S().loader == S().ownLoader.get() && S().skins &&
+                 !S().skins->PrepareArtAside(plank.plankType));
         S().loader->PrepareArt(plank);
     }
 }
