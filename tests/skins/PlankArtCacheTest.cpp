@@ -102,7 +102,7 @@ TEST(PlankArtCache, ShapesMadeAsideAreKeptOnceAndTakenByWhoeverNeedsThemFirst) {
     cache.PrepareShapes(stage);
     for (PlankType t : {types[0], types[1], types[2]})
         EXPECT_TRUE(cache.PrepareShapeAside(t));
-    EXPECT_EQ(cache.baseBytes() * 2,
-              Rasterised(types[0], SkinFinish::Wood).size() + Rasterised(types[1], SkinFinish::Wood).size() +
-                  Rasterised(types[2], SkinFinish::Wood).size());
+    EXPECT_EQ(cache.baseBytes() * 2, Rasterised(types[0], SkinFinish::Wood).size() +
+                                         Rasterised(types[1], SkinFinish::Wood).size() +
+                                         Rasterised(types[2], SkinFinish::Wood).size());
 }
