@@ -171,8 +171,9 @@ int main(int argc, char** argv) {
         while (!GameLoading::IsFinished() && !app.quitRequested() && WallMs() - start < 30000) {
             const double now = WallMs();
             const float dt = static_cast<float>(std::min(now - last, 100.0) / 1000.0);
+            const auto real = static_cast<float>((now - last) / 1000.0);
             last = now;
-            app.Step(dt);
+            app.Step(dt, real);
             render.RenderFrame();
             worstStartFrame = std::max(worstStartFrame, WallMs() - now);
             next += FRAME_MS;

@@ -144,21 +144,26 @@ bool FramesAreDrawn() {
 }
 
 // The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
-// rasterising.
+// rasterising. A shape not made yet is made on a worker first: rasterised here it held its frame up.
 Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
     for (const PlankLevelData& plank : planks) {
-        co_await Wait::NextFrame();
-        if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
+        do {
+            co_await Wait::NextFrame();
+            if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
+        } while (S().loader == S().ownLoader.get() && S().skins &&
+                 !S().skins->PrepareArtAside(plank.plankType));
         S().loader->PrepareArt(plank);
     }
 }
 
-// Every plank shape's picture, one a frame behind the loading screen.
+// Every plank shape's picture behind the loading screen, one after another on a worker: a large shape takes
+// longer than a frame.
 Routine PreparePlankShapes() {
     for (PlankType type : AllPlankTypes()) {
-        co_await Wait::NextFrame();
-        if (!S().skins || !FramesAreDrawn()) co_return;
-        S().skins->PrepareArt(type);
+        do {
+            co_await Wait::NextFrame();
+            if (!S().skins || !FramesAreDrawn()) co_return;
+        } while (!S().skins->PrepareArtAside(type));
     }
 }
 

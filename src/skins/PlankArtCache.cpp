@@ -1,6 +1,7 @@
 #include "skins/PlankArtCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <future>
@@ -75,43 +76,63 @@ std::size_t PlankArtCache::baseBytes() const {
     return n;
 }
 
+void PlankArtCache::Keep(PlankType type, Made made) {
+    if (!made.base.ok)
+        Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(type), made.error);
+    bases_.insert_or_assign(static_cast<int>(type), std::move(made.base));
+}
+
+std::future<PlankArtCache::Made> PlankArtCache::RasteriseAside(PlankType type) const {
+    return std::async(std::launch::async, [type, ppu = ppu_, finish = finish_] {
+        WorkerThreadScope thread;
+        Made made;
+        made.base = Rasterise(type, ppu, finish, made.error);
+        return made;
+    });
+}
+
 const PlankArtCache::Base& PlankArtCache::BaseOf(PlankType type) {
-    auto [it, fresh] = bases_.try_emplace(static_cast<int>(type));
-    Base& base = it->second;
-    if (!fresh) return base;
-    std::string error;
-    base = Rasterise(type, ppu_, finish_, error);
-    if (!base.ok)
-        Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(type), error);
-    return base;
+    const int key = static_cast<int>(type);
+    if (auto it = bases_.find(key); it != bases_.end()) return it->second;
+    if (auto it = aside_.find(key); it != aside_.end()) {
+        Made made = it->second.get();
+        aside_.erase(it);
+        Keep(type, std::move(made));
+    } else {
+        Made made;
+        made.base = Rasterise(type, ppu_, finish_, made.error);
+        Keep(type, std::move(made));
+    }
+    return bases_.at(key);
+}
+
+bool PlankArtCache::PrepareShapeAside(PlankType type) {
+    const int key = static_cast<int>(type);
+    if (bases_.contains(key)) return true;
+    auto it = aside_.find(key);
+    if (it == aside_.end()) {
+        aside_.emplace(key, RasteriseAside(type));
+        return false;
+    }
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    BaseOf(type);
+    return true;
 }
 
 void PlankArtCache::PrepareShapes(std::span<const PlankType> types) {
-    struct Job {
-        PlankType type;
-        std::string error;
-        std::future<Base> base;
-    };
-    std::vector<Job> jobs;
+    std::vector<PlankType> jobs;
     for (PlankType t : types) {
-        const bool known = bases_.contains(static_cast<int>(t)) ||
-                           std::any_of(jobs.begin(), jobs.end(), [t](const Job& j) { return j.type == t; });
-        if (!known) jobs.push_back(Job{t, {}, {}});
+        const int key = static_cast<int>(t);
+        const bool known = bases_.contains(key) || aside_.contains(key) ||
+                           std::find(jobs.begin(), jobs.end(), t) != jobs.end();
+        if (!known) jobs.push_back(t);
     }
-    // The first is made here, the others beside it.
+    // The first is made here, the others beside it (and beside those already being made aside).
     for (std::size_t i = 1; i < jobs.size(); ++i)
-        jobs[i].base = std::async(std::launch::async, [type = jobs[i].type, ppu = ppu_, finish = finish_,
-                                                       &error = jobs[i].error] {
-            WorkerThreadScope thread;
-            return Rasterise(type, ppu, finish, error);
-        });
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        Job& j = jobs[i];
-        Base base = i == 0 ? Rasterise(j.type, ppu_, finish_, j.error) : j.base.get();
-        if (!base.ok)
-            Log::Error("[Skins]: The art of plank {} could not be rasterised: {}", ToString(j.type), j.error);
-        bases_.emplace(static_cast<int>(j.type), std::move(base));
-    }
+        aside_.emplace(static_cast<int>(jobs[i]), RasteriseAside(jobs[i]));
+    if (!jobs.empty()) BaseOf(jobs.front());
+    for (PlankType t : types)
+        BaseOf(t);
 }
 
 Sprite PlankArtCache::PlankSprite(PlankType type, std::span<const Vector2> holes, Vector2 scale) {

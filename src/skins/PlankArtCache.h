@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,6 +27,7 @@ public:
     Platform::Sprite PlankSprite(PlankType type, std::span<const Platform::Vector2> holes,
                                  Platform::Vector2 scale) override;
     void PrepareShape(PlankType type) override { BaseOf(type); }
+    bool PrepareShapeAside(PlankType type) override;
     // Rasterises the missing ones on worker threads, one each, and returns once all are made.
     void PrepareShapes(std::span<const PlankType> types) override;
 
@@ -45,14 +47,23 @@ private:
         bool grey = false;
         bool ok = false;
     };
+    struct Made {
+        Base base;
+        std::string error;
+    };
     const Base& BaseOf(PlankType type);
     static Base Rasterise(PlankType type, float ppu, SkinFinish finish, std::string& error);
+    std::future<Made> RasteriseAside(PlankType type) const;
+    // Keeps a base made here or on a worker, with the error logged once.
+    void Keep(PlankType type, Made made);
     // The base as RGBA with the holes (pixel centres) punched through.
     static std::vector<uint8_t> Cut(const Base& base, std::span<const Platform::Vector2> holes, float radius);
 
     float ppu_;
     SkinFinish finish_;
     std::unordered_map<int, Base> bases_;
+    // Shapes being made aside, taken by the first that needs them.
+    std::unordered_map<int, std::future<Made>> aside_;
     std::unordered_map<std::string, Platform::Sprite> cut_;
     std::string keyScratch_;
     int cutsMade_ = 0;

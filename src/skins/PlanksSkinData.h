@@ -22,6 +22,12 @@ public:
                                          Platform::Vector2 scale) = 0;
     // Makes the shape's own picture now, so that the first plank of it costs no rasterising.
     virtual void PrepareShape(PlankType /*type*/) {}
+    // The same without holding up the frame: starts the picture where the art allows and says whether it
+    // is made; ask again on later frames until it is.
+    virtual bool PrepareShapeAside(PlankType type) {
+        PrepareShape(type);
+        return true;
+    }
     // The same for several shapes at once (side by side where the art allows).
     virtual void PrepareShapes(std::span<const PlankType> types) {
         for (PlankType t : types)

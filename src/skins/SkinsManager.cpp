@@ -174,8 +174,8 @@ Platform::Color SkinsManager::GetLayerPlankColor(int layerId) const {
     return data_ ? data_->GetLayerColor(layerId) : Platform::Color::White();
 }
 
-void SkinsManager::PrepareArt(PlankType type) const {
-    if (data_ && data_->PlankArt()) data_->PlankArt()->PrepareShape(type);
+bool SkinsManager::PrepareArtAside(PlankType type) const {
+    return !data_ || !data_->PlankArt() || data_->PlankArt()->PrepareShapeAside(type);
 }
 
 void SkinsManager::PrepareArt(std::span<const PlankType> types) const {

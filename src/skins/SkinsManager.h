@@ -43,9 +43,11 @@ public:
     Platform::Color GetLayerPlankColor(int layerId) const override;
     bool PlankSprite(PlankType type, std::span<const Platform::Vector2> holes, Platform::Vector2 scale,
                      Platform::Sprite& out) override;
-    // The loaded skin's picture of a plank shape, made now (see IPlankArt::PrepareShape).
-    void PrepareArt(PlankType type) const;
+    // The loaded skin's pictures of plank shapes, made now (see IPlankArt::PrepareShape).
     void PrepareArt(std::span<const PlankType> types) const;
+    // One shape's picture made on a worker (IPlankArt::PrepareShapeAside); true once it is made, and with
+    // no skin to make it for.
+    bool PrepareArtAside(PlankType type) const;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/render/Renderer.h"
@@ -73,4 +75,34 @@ TEST(PlankArtCache, CutPictureDroppedAfterUploadIsRemadeTheSame) {
     auto kept = Texture::FromPixels("kept", std::vector<uint8_t>(16, 200), 2, 2);
     kept->DropPixels();
     EXPECT_EQ(kept->pixels().size(), 16u);
+}
+
+// A shape made on a worker is the one that is kept: asked again it says so, a plank of it and the shapes
+// made for a stage while it is still being made take that one, rasterised once.
+TEST(PlankArtCache, ShapesMadeAsideAreKeptOnceAndTakenByWhoeverNeedsThemFirst) {
+    const auto& types = AllPlankTypes();
+    ASSERT_GE(types.size(), 3u);
+    PlankArtCache cache(PPU);
+    // Started, then polled until made.
+    EXPECT_FALSE(cache.PrepareShapeAside(types[0]));
+    for (int polls = 0; !cache.PrepareShapeAside(types[0]) && polls < 10000; ++polls)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(cache.PrepareShapeAside(types[0]));
+    const Sprite first = cache.PlankSprite(types[0], {}, {1, 1});
+    ASSERT_TRUE(first.valid());
+    EXPECT_TRUE(first.texture->pixels() == Rasterised(types[0], SkinFinish::Wood));
+
+    // Still being made when a plank needs it, and when a stage's shapes are made beside it.
+    EXPECT_FALSE(cache.PrepareShapeAside(types[1]));
+    EXPECT_FALSE(cache.PrepareShapeAside(types[2]));
+    const Sprite second = cache.PlankSprite(types[1], {}, {1, 1});
+    ASSERT_TRUE(second.valid());
+    EXPECT_TRUE(second.texture->pixels() == Rasterised(types[1], SkinFinish::Wood));
+    const std::vector<PlankType> stage{types[2], types[1], types[2]};
+    cache.PrepareShapes(stage);
+    for (PlankType t : {types[0], types[1], types[2]})
+        EXPECT_TRUE(cache.PrepareShapeAside(t));
+    EXPECT_EQ(cache.baseBytes() * 2, Rasterised(types[0], SkinFinish::Wood).size() +
+                                         Rasterised(types[1], SkinFinish::Wood).size() +
+                                         Rasterised(types[2], SkinFinish::Wood).size());
 }

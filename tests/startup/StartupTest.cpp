@@ -139,6 +139,30 @@ TEST_F(StartupTest, AFastLoadStillShowsTheScreenForTwoSecondsOfRealTimeWithFullP
     EXPECT_EQ(events.back().second, "Done");
 }
 
+// A window caps a long frame's delta; the time the frame really took still counts towards the minimum, so
+// the screen does not stay up past it by what the cap cut off.
+TEST_F(StartupTest, ALongFrameWithItsDeltaCappedCountsItsRealTimeTowardsTheMinimum) {
+    float finishedAt = -1;
+    int framesAfterLongOne = 0;
+    GameLoading::OnLoadingFinished.Add([&] { finishedAt = Platform::Time::realtimeSinceStartup(); });
+    StartGame(Settings());
+    app->Step(DT);
+    app->Step(0.1f, 0.5f);  // half a second spent, a tenth of one stepped
+    EXPECT_FLOAT_EQ(Platform::Time::unscaledTime(), DT + 0.1f);
+    while (!GameLoading::IsFinished() && framesAfterLongOne < 2000) {
+        app->Step(DT);
+        ++framesAfterLongOne;
+    }
+    EXPECT_GE(finishedAt, GameLoading::MINIMUM_LOADING_TIME);
+    EXPECT_LT(finishedAt, GameLoading::MINIMUM_LOADING_TIME + 0.1f);
+    // 1.5 s at 60 Hz and the frames that end the routine, not the 1.9 s the capped delta would leave.
+    EXPECT_LE(framesAfterLongOne, 93);
+    // A real delta below the stepped one counts as the stepped one: the real clock never runs behind.
+    const float before = Platform::Time::realtimeSinceStartup();
+    app->Step(DT, 0);
+    EXPECT_FLOAT_EQ(Platform::Time::realtimeSinceStartup(), before + DT);
+}
+
 TEST_F(StartupTest, WithNoTasksTheSceneLoadStartsOnTheFirstStep) {
     StartGame(Settings());
     app->Step(DT);  // the start-up object's first frame starts the routine, which asks for the scene at once

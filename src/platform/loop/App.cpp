@@ -107,12 +107,13 @@ void App::FlushDestroyed() {
     }
 }
 
-void App::Step(float unscaledDelta) {
+void App::Step(float unscaledDelta, float realDelta) {
     auto& s = Time::s;
     inFrame_ = true;
     if (unscaledDelta < 0) unscaledDelta = 0;
     s.unscaledDeltaTime = unscaledDelta;
     s.unscaledTime += unscaledDelta;
+    s.realtime += std::max(realDelta, unscaledDelta);
     s.deltaTime = std::min(unscaledDelta, s.maximumDeltaTime) * s.timeScale;
     s.time += s.deltaTime;
     ++s.frameCount;

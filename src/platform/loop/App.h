@@ -32,7 +32,9 @@ public:
     uint64_t id() const { return id_; }
 
     // One frame with an exact unscaled delta (seconds). Headless tests and the windowed loop both use it.
-    void Step(float unscaledDelta);
+    // `realDelta` is the time that really passed when the loop capped the delta after a long frame (the
+    // real-time clock keeps it); by default the two are the same.
+    void Step(float unscaledDelta, float realDelta = -1);
     // Convenience: n frames of dt each.
     void StepFrames(int n, float dt = 1.0f / 60.0f);
     void StepSeconds(float seconds, float dt = 1.0f / 60.0f);

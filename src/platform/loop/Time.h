@@ -10,6 +10,7 @@ struct TimeState {
     float unscaledDeltaTime = 0;
     double time = 0;
     double unscaledTime = 0;
+    double realtime = 0;  // unscaled time without the cap on a long frame's delta
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
     float fixedUnscaledDeltaTime = 0.02f;
@@ -28,7 +29,7 @@ public:
     static float unscaledDeltaTime() { return s.inFixed ? s.fixedUnscaledDeltaTime : s.unscaledDeltaTime; }
     static float time() { return s.inFixed ? static_cast<float>(s.fixedTime) : static_cast<float>(s.time); }
     static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
-    static float realtimeSinceStartup() { return static_cast<float>(s.unscaledTime); }
+    static float realtimeSinceStartup() { return static_cast<float>(s.realtime); }
     static float timeScale() { return s.timeScale; }
     static void SetTimeScale(float scale) { s.timeScale = scale < 0 ? 0 : scale; }
 

@@ -125,8 +125,9 @@ int WindowedRunner::Run(const RunOptions& options, bool* ok) {
             resumed_ = false;
         }
         const float dt = static_cast<float>(std::min(t - last, static_cast<double>(maxDelta_)));
+        const auto real = static_cast<float>(t - last);
         last = t;
-        app_.Step(dt);
+        app_.Step(dt, real);
         // A sleep time-out of -1 asks that the screen never dims while the game runs.
         const bool keepAwake = app_.sleepTimeout() == -1;
         if (keepAwake != screenKeptAwake_) {

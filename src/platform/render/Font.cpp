@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,17 @@ struct OpenFont {
 // ones used least lately are closed (opening one again costs a fraction of a millisecond).
 constexpr std::size_t MAX_OPEN = 8;
 
+// Layout measures the same words again and again, across more sizes than stay open: a closed size would
+// have to be opened and its glyphs loaded anew for each. Widths and line heights are kept instead, a few
+// thousand at most.
+constexpr std::size_t MAX_MEASURES = 4096;
+
 struct FontState {
     std::string overridePath;
     std::map<std::pair<std::string, int>, OpenFont> open;
+    std::unordered_map<std::string, int> widths;  // by MeasureKey
+    std::map<std::pair<std::string, int>, int> lineHeights;
+    std::string keyScratch;
     uint64_t uses = 0;
     bool initialised = false;
     bool warned = false;
@@ -84,28 +93,51 @@ std::string Font::ResolvedPath(Weight weight) {
 }
 
 namespace {
-TTF_Font* FontFor(int pixelSize, Font::Weight weight) {
+TTF_Font* FontFor(const std::string& path, int pixelSize) {
     auto& s = S();
     if (!s.initialised) {
         if (TTF_Init() != 0) return nullptr;
         s.initialised = true;
     }
-    const std::string path = Font::ResolvedPath(weight);
     return path.empty() ? nullptr : Open(path, pixelSize);
+}
+
+// The file, the size and the text: what a width depends on.
+void MeasureKey(std::string& key, const std::string& path, int pixelSize, const std::string& utf8) {
+    key.assign(path);
+    key += '\0';
+    key += std::to_string(pixelSize);
+    key += '\0';
+    key += utf8;
 }
 }  // namespace
 
 int Font::MeasureWidth(const std::string& utf8, int pixelSize, Weight weight) {
-    TTF_Font* font = FontFor(pixelSize, weight);
+    if (utf8.empty()) return 0;
+    auto& s = S();
+    const std::string path = ResolvedPath(weight);
+    std::string& key = s.keyScratch;
+    MeasureKey(key, path, pixelSize, utf8);
+    if (auto it = s.widths.find(key); it != s.widths.end()) return it->second;
+    TTF_Font* font = FontFor(path, pixelSize);
     int w = 0;
     int h = 0;
-    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    if (!font || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    if (s.widths.size() >= MAX_MEASURES) s.widths.clear();
+    s.widths.emplace(key, w);
     return w;
 }
 
 int Font::LineHeight(int pixelSize, Weight weight) {
-    TTF_Font* font = FontFor(pixelSize, weight);
-    return font ? TTF_FontLineSkip(font) : 0;
+    auto& s = S();
+    std::pair<std::string, int> key{ResolvedPath(weight), pixelSize};
+    if (auto it = s.lineHeights.find(key); it != s.lineHeights.end()) return it->second;
+    TTF_Font* font = FontFor(key.first, pixelSize);
+    if (!font) return 0;
+    const int skip = TTF_FontLineSkip(font);
+    if (s.lineHeights.size() >= MAX_MEASURES) s.lineHeights.clear();
+    s.lineHeights.emplace(std::move(key), skip);
+    return skip;
 }
 
 std::shared_ptr<Texture> Font::RenderText(const std::string& utf8, int pixelSize, Color color,
@@ -162,6 +194,8 @@ void Font::Shutdown() {
     for (auto& [key, open] : s.open)
         TTF_CloseFont(open.font);
     s.open.clear();
+    s.widths.clear();
+    s.lineHeights.clear();
     if (s.initialised) TTF_Quit();
     s.initialised = false;
 }

@@ -28,3 +28,26 @@ TEST(Font, SizesClosedForOthersMeasureAndDrawTheSameWhenAskedAgain) {
     EXPECT_TRUE(again->pixels() == first->pixels());
     Font::Shutdown();
 }
+
+// Widths are kept once measured: they stay those of the file and weight they were measured with, and a
+// font path set later measures with its own file.
+TEST(Font, KeptWidthsBelongToTheirFileAndWeight) {
+    const std::string bold = Font::ResolvedPath(Font::Weight::Bold);
+    const std::string regular = Font::ResolvedPath(Font::Weight::Regular);
+    if (bold.empty() || regular.empty() || bold == regular) GTEST_SKIP() << "two font files are needed";
+    const std::string text = "Stage 3 of 5";
+    const int boldWidth = Font::MeasureWidth(text, 40, Font::Weight::Bold);
+    const int regularWidth = Font::MeasureWidth(text, 40, Font::Weight::Regular);
+    ASSERT_GT(boldWidth, 0);
+    ASSERT_NE(boldWidth, regularWidth) << "the files must tell apart for this test";
+    Font::SetOverridePath(regular);
+    EXPECT_EQ(Font::MeasureWidth(text, 40, Font::Weight::Bold), regularWidth);
+    Font::SetOverridePath("");
+    EXPECT_EQ(Font::MeasureWidth(text, 40, Font::Weight::Bold), boldWidth);
+    // Measured afresh, from nothing kept.
+    Font::Shutdown();
+    EXPECT_EQ(Font::MeasureWidth(text, 40, Font::Weight::Bold), boldWidth);
+    EXPECT_EQ(Font::MeasureWidth(text, 40, Font::Weight::Regular), regularWidth);
+    EXPECT_EQ(Font::MeasureWidth("", 40), 0);
+    Font::Shutdown();
+}
