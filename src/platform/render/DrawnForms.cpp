@@ -218,9 +218,14 @@ bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h,
     if (!(band_.key == key) || band_.done == 0) {
         // Another picture under way and still drawn goes on first.
         if (band_.done > 0 && band_.frame + 1 >= frame_) return false;
+        // One that would fit a frame of its own but not what this frame has left waits for the next: begun
+        // now, its first band would be made on top of its direct draw, and it would need a second frame anyway.
+        const std::size_t whole = static_cast<std::size_t>(w) * h;
+        if (picturedPixels_ > 0 && whole <= pictureBudget_ && picturedPixels_ + whole > pictureBudget_)
+            return false;
         band_.key = key;
         band_.done = 0;
-        band_.pixels.resize(static_cast<std::size_t>(w) * h);
+        band_.pixels.resize(whole);
     }
     if (picturedPixels_ >= pictureBudget_) return false;
     const int rows =

@@ -322,6 +322,59 @@ TW_AVX2 __m256i MixOpaque(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __
     return _mm256_packus_epi16(low, high);
 }
 
+// Weigh over four pixels.
+TW_AVX2 __m256i Weigh(__m256i c) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(c, 0xFF), 0xFF);
+    const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(c, a), _mm256_set1_epi16(0x80));
+    const __m256i weighed = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+    return _mm256_or_si256(_mm256_and_si256(alphaLanes, c), _mm256_andnot_si256(alphaLanes, weighed));
+}
+
+// Unweigh over four pixels, their reciprocals gathered at once.
+TW_AVX2 __m256i Unweigh(__m256i mixed) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i k4 = _mm256_i64gather_epi32(reinterpret_cast<const int*>(RECIPROCAL.data()),
+                                              _mm256_srli_epi64(mixed, 48), 4);
+    const __m256i k = _mm256_cvtepu32_epi64(k4);
+    // Each pixel's k in all four of its 16-bit lanes: its low half, and its high half.
+    const __m256i kLow = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(k, 0x00), 0x00);
+    const __m256i kHigh = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(k, 0x55), 0x55);
+    const __m256i lo = _mm256_mullo_epi16(mixed, kLow), hi = _mm256_mulhi_epu16(mixed, kLow);
+    const __m256i up = _mm256_mullo_epi16(mixed, kHigh), round = _mm256_set1_epi32(0x8000);
+    const __m256i first = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(lo, hi), _mm256_unpacklo_epi16(zero, up)), round),
+        16);
+    const __m256i second = _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(_mm256_unpackhi_epi16(lo, hi), _mm256_unpackhi_epi16(zero, up)), round),
+        16);
+    const __m256i out = _mm256_min_epi16(_mm256_packs_epi32(first, second), _mm256_set1_epi16(255));
+    return _mm256_or_si256(_mm256_and_si256(alphaLanes, mixed), _mm256_andnot_si256(alphaLanes, out));
+}
+
+TW_AVX2 __m256i MixSoftHalf(__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx, __m256i wy, bool tinted,
+                            __m256i tint) {
+    const __m256i mixed = Unweigh(Lerp16(Lerp16(Weigh(a), Weigh(b), wx), Lerp16(Weigh(c), Weigh(d), wx), wy));
+    return tinted ? Div255(_mm256_add_epi16(_mm256_mullo_epi16(mixed, tint), _mm256_set1_epi16(127))) : mixed;
+}
+
+// MixFour<true>: eight pixels of texels that may be clear or part clear.
+TW_AVX2 __m256i MixSoft(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i su, __m256i sv,
+                        bool tinted, __m256i tint) {
+    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
+    __m256i wxLow, wxHigh, wyLow, wyHigh;
+    Spread(_mm256_and_si256(_mm256_srli_epi32(su, 8), byte), wxLow, wxHigh);
+    Spread(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), wyLow, wyHigh);
+    const __m256i low = MixSoftHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero),
+                                    _mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wxLow,
+                                    wyLow, tinted, tint);
+    const __m256i high = MixSoftHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero),
+                                     _mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wxHigh,
+                                     wyHigh, tinted, tint);
+    return _mm256_packus_epi16(low, high);
+}
+
 TW_AVX2 __m256i MulLow32(__m256i x, __m256i a) {
     return _mm256_add_epi32(_mm256_mullo_epi16(x, a), _mm256_slli_epi32(_mm256_mulhi_epu16(x, a), 16));
 }
@@ -368,9 +421,11 @@ TW_AVX2 void Put(uint32_t* to, __m256i px, bool blend, uint32_t fade) {
 
 // Pixels of opaque texels eight at a time from texel position (su, sv), stepping (du, dv) a pixel, written
 // from `to` on: as many as there are whole eights in `count`, which is returned.
+// `soft`: the texels may be clear or part clear (the rim of a picture), mixed as MixFour<true> where an
+// eight has any such.
 [[gnu::target("avx2")]] int OpaqueRun(const uint32_t* base, long pitch, int32_t su, int32_t sv, int32_t du,
                                       int32_t dv, int count, bool tinted, const uint32_t (&tint)[4],
-                                      uint32_t* to, bool blend, uint32_t fade) {
+                                      uint32_t* to, bool blend, uint32_t fade, bool soft) {
     const __m256i lanes = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     __m256i su8 = _mm256_add_epi32(_mm256_set1_epi32(su), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du)));
     __m256i sv8 = _mm256_add_epi32(_mm256_set1_epi32(sv), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv)));
@@ -388,6 +443,13 @@ TW_AVX2 void Put(uint32_t* to, __m256i px, bool blend, uint32_t fade) {
                                             _mm256_srai_epi32(su8, 16));
         const __m256i p00 = _mm256_i32gather_epi32(t00, at, 4), p01 = _mm256_i32gather_epi32(t00 + 1, at, 4);
         const __m256i p10 = _mm256_i32gather_epi32(t10, at, 4), p11 = _mm256_i32gather_epi32(t10 + 1, at, 4);
+        if (soft) {
+            const __m256i all = _mm256_and_si256(_mm256_and_si256(p00, p01), _mm256_and_si256(p10, p11));
+            if (!_mm256_testc_si256(all, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) {
+                Put(to + n, MixSoft(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
+                continue;
+            }
+        }
         Put(to + n, MixOpaque(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
     }
     return n;
@@ -725,9 +787,8 @@ void Rasterise(const FormSource& s, const FormShape& f, int outWidth, int outHei
             if (mixingWidth >= 8) {
                 int done = 0;
                 if constexpr (!ONE_COLOUR) {
-                    if (opaque)
-                        done = eight::OpaqueRun(base, s.pitch, suF, svF, dsuF, dsvF, b - x, TINTED, tint,
-                                                sink.Place(y) + x, Sink::MOVING, sink.Fade());
+                    done = eight::OpaqueRun(base, s.pitch, suF, svF, dsuF, dsvF, b - x, TINTED, tint,
+                                            sink.Place(y) + x, Sink::MOVING, sink.Fade(), !opaque);
                 } else if constexpr (Sink::MOVING) {
                     if (alpha)
                         done = eight::ShadowRun(alpha, s.alphaPitch, suF, svF, dsuF, dsvF, b - x, TINTED,
