@@ -63,14 +63,24 @@ std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, c
     return out;
 }
 
-// The boards a line passes through, played under one push, kept for the next hints.
+// A move of a line played again: its swings pushed as the line had them, or all the `forced` way.
+bool Replay(BoardSimulation& sim, const MoveTiming& timing, SearchStep step, int forced) {
+    sim.ForcePush(forced);
+    if (forced == 0)
+        sim.ScriptPushes(step.pushSigns, step.pushes);
+    else
+        sim.ScriptPushes(0, 0);
+    return PlayMove(sim, timing, step, true);
+}
+
+// The boards a line passes through, played as it was found, kept for the next hints.
 void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line, const MoveTiming& timing) {
     BoardSimulation sim;
     sim.Restore(settled);
     KeptLine kept;
-    for (SearchStep step : line) {
+    for (const SearchStep& step : line) {
         kept.keys.push_back(sim.Key());
-        if (!PlayMove(sim, timing, step, true)) return;
+        if (!Replay(sim, timing, step, 0)) return;
     }
     kept.line = line;
     LineCache& c = Lines();
@@ -81,27 +91,26 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
 }
 
-// Whether the line still clears the stage when every swinging plank is first pushed the `sign` way: played
-// as found, and where it no longer clears, searched again from the board after its first move (a line
-// found so is kept).
+// Whether the line still clears the stage when the swings its first move sets off are first pushed the
+// `sign` way, the later ones as the line had them: played so, and where it no longer clears, searched
+// again from the board after its first move (a line found so is kept). `firstPushes`: the swings the
+// first move set off; with none, the other sign plays alike.
 bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
-                    const SearchOptions& options, bool searchAgain) {
+                    const SearchOptions& options, bool searchAgain, int* firstPushes = nullptr) {
     BoardSimulation sim;
     sim.Restore(settled);
-    sim.ForcePush(sign);
     bool cleared = true;
-    for (SearchStep step : line) {
-        if (!PlayMove(sim, options.timing, step, true)) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!Replay(sim, options.timing, line[i], i == 0 ? sign : 0)) {
             cleared = false;
             break;
         }
+        if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
     }
     if (cleared && sim.StageComplete()) return true;
     if (!searchAgain) return false;
     sim.Restore(settled);
-    sim.ForcePush(sign);
-    SearchStep first = line.front();
-    if (!PlayMove(sim, options.timing, first, true)) return false;
+    if (!Replay(sim, options.timing, line.front(), sign)) return false;
     if (sim.StageComplete()) return true;
     const BoardSnapshot after = sim.Snapshot();
     const SearchResult found = SearchBoard({&after, 1}, options);
@@ -109,12 +118,37 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
     return found.solved;
 }
 
-// A kept line that holds on this board under either push as it is played.
-std::optional<std::vector<SearchStep>> KeptLineHolding(const BoardSnapshot& settled, const std::vector<int>& key,
-                                                       const SearchOptions& options) {
-    for (const std::vector<SearchStep>& line : CachedLines(settled, key))
-        if (HoldsUnderPush(settled, line, 1, options, false) && HoldsUnderPush(settled, line, -1, options, false))
-            return line;
+// A kept line on this board, its first move's swings pushed the `sign` way, the later ones as the line had
+// them. Where the replay no longer clears (the simulation is chaotic: a board restored to a pose a little
+// off plays on a little apart), the board it went wrong on is searched again, then the board after the
+// first move, each with `seconds`. The line that clears, kept, or none.
+std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
+                                              const SearchOptions& options, double seconds, int* firstPushes) {
+    BoardSimulation sim;
+    sim.Restore(settled);
+    std::vector<BoardSnapshot> before;  // the board before each move but the first
+    std::size_t i = 0;
+    for (; i < line.size(); ++i) {
+        if (i > 0) before.push_back(sim.Snapshot());
+        if (!Replay(sim, options.timing, line[i], i == 0 ? sign : 0)) break;
+        if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
+        if (sim.StageComplete())
+            return std::vector<SearchStep>(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    if (i == 0) return std::nullopt;
+    if (i == line.size()) before.push_back(sim.Snapshot());  // played through with planks left
+    SearchOptions again = options;
+    again.skipFirst.clear();
+    for (const std::size_t from : {i, std::size_t{1}}) {
+        if (seconds <= 0 || (from == 1 && i == 1)) break;
+        again.maxSeconds = seconds;
+        const SearchResult found = SearchBoard({&before[from - 1], 1}, again);
+        if (!found.solved) continue;
+        std::vector<SearchStep> mended(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(from));
+        mended.insert(mended.end(), found.path.begin(), found.path.end());
+        KeepLine(settled, mended, options.timing);
+        return mended;
+    }
     return std::nullopt;
 }
 
@@ -133,7 +167,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     BoardSimulation sim;
     if (!sim.Restore(board) || sim.StageComplete()) return hint;
     // A board still moving is for once it has settled; one at rest is as the player finds it after the wait.
-    if (!sim.IsAtRest()) sim.Settle(0, ToFrames(timing.maxSettle));
+    if (!sim.IsAtRest()) sim.Settle(0, ToFrames(timing.readSettle));
     sim.SleepResting();
     // The move is for the board once a hole is free to take it, as the player waits for a swing to pass.
     if (const int wait = FramesUntilMove(sim.Snapshot(), timing); wait > 0) sim.Step(wait);
@@ -146,39 +180,61 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     // winnable after it under both. The first line found is kept for when no move holds under both.
     std::optional<SearchStep> fallback;
     SearchResult found;
-    if (auto kept = KeptLineHolding(settled, sim.Key(), options)) {
-        found.solved = true;
-        found.path = std::move(*kept);
+    // The lines of the last hints first: a player following them asks on a board one passes through, and
+    // its replay, mended where needed, is far cheaper than a search of the whole board. Half the budget at
+    // most goes to them.
+    std::optional<SearchStep> keptFallback;  // the first move of a kept line that clears under one push
+    bool fromKept = false;
+    for (const std::vector<SearchStep>& line : CachedLines(settled, sim.Key())) {
+        if (left() < budgetSeconds / 2 || (cancel && cancel->load(std::memory_order_relaxed))) break;
+        int pushes = 1;
+        const auto plus = Mended(settled, line, 1, options, left() / 4, &pushes);
+        const auto minus = pushes == 0 ? plus : Mended(settled, line, -1, options, left() / 4, nullptr);
+        if (plus && minus) {
+            found.solved = true;
+            found.path = *plus;
+            fromKept = true;
+            break;
+        }
+        if (!keptFallback && (plus || minus)) keptFallback = line.front();
     }
     while (!found.solved) {
         options.maxSeconds = left();
         found = SearchBoard({&settled, 1}, options);
         hint.statesExplored += found.statesExplored;
         if (!found.solved || found.path.empty()) break;
-        if (!fallback) fallback = found.path.front();
+        if (!fallback) {
+            fallback = found.path.front();
+            // Kept even when no move holds under both pushes: the next hint replays it before searching.
+            KeepLine(settled, found.path, timing);
+        }
         SearchOptions check = options;
         check.skipFirst.clear();
         bool holds = true;
+        int pushes = 1;
         for (int sign : {1, -1}) {
             check.maxSeconds = left();
-            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, true)) {
+            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, true, &pushes)) {
                 holds = false;
                 break;
             }
+            if (pushes == 0) break;
         }
         if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
         options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
         found.solved = false;
     }
     if (found.solved && !found.path.empty()) {
-        KeepLine(settled, found.path, timing);
+        if (!fromKept) KeepLine(settled, found.path, timing);
         hint.kind = Hint::Kind::Move;
         hint.fromHole = found.path.front().from;
         hint.toHole = found.path.front().to;
-    } else if (fallback) {
+    } else if (keptFallback || fallback) {
+        // A line that clears under one push, checked on this very board, before one only found.
+        const SearchStep move = keptFallback ? *keptFallback : *fallback;
         hint.kind = Hint::Kind::Move;
-        hint.fromHole = fallback->from;
-        hint.toHole = fallback->to;
+        hint.fromHole = move.from;
+        hint.toHole = move.to;
     } else if (found.exhausted || found.noMoveAtStart) {
         hint.kind = Hint::Kind::NoWayOut;
     } else if (found.solved) {
