@@ -50,13 +50,22 @@ std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, c
     std::lock_guard lock(c.mutex);
     std::vector<std::vector<SearchStep>> out;
     if (c.holes != settled.baseHoles) return out;
-    // By the screws alone: a plank may come to rest a little apart from where the line had it, and the
-    // line is played again before it is shown.
-    const auto screws = [](const std::vector<int>& k) { return std::vector<int>(k.begin(), std::find(k.begin(), k.end(), -1)); };
-    const std::vector<int> now = screws(key);
+    // By the screws and the planks left, not their poses: a plank may come to rest a little apart from
+    // where the line had it, and the line is played again before it is shown. A line may pass the same
+    // screws and planks twice (a screw moved away and back, the poses apart): the rest from the last time
+    // goes on, else following it would go round the same two boards for ever.
+    const auto pieces = [](const std::vector<int>& k) {
+        const auto split = std::find(k.begin(), k.end(), -1);
+        std::vector<int> out(k.begin(), split);
+        out.push_back(-1);
+        for (auto p = split + (split != k.end() ? 1 : 0); p < k.end(); p += 4)
+            out.push_back(*p);
+        return out;
+    };
+    const std::vector<int> now = pieces(key);
     for (const KeptLine& kept : c.lines)
-        for (std::size_t i = 0; i < kept.keys.size(); ++i)
-            if (screws(kept.keys[i]) == now) {
+        for (std::size_t i = kept.keys.size(); i-- > 0;)
+            if (pieces(kept.keys[i]) == now) {
                 out.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
                 break;
             }
