@@ -37,11 +37,24 @@ struct LineCache {
     std::mutex mutex;
     std::vector<Platform::Vector2> holes;  // the stage's base holes, which tell stages apart
     std::vector<KeptLine> lines;           // the newest first
+    // The boards the last hints answered a move on, without poses: a kept line is not followed back to one.
+    static constexpr std::size_t MAX_ASKED = 32;
+    std::vector<std::vector<int>> asked;
 };
 
 LineCache& Lines() {
     static LineCache cache;
     return cache;
+}
+
+// A board's key without the poses: the screwed holes and the planks left.
+std::vector<int> Pieces(const std::vector<int>& key) {
+    const auto split = std::find(key.begin(), key.end(), -1);
+    std::vector<int> out(key.begin(), split);
+    out.push_back(-1);
+    for (auto p = split + (split != key.end() ? 1 : 0); p < key.end(); p += 4)
+        out.push_back(*p);
+    return out;
 }
 
 // The rest of every kept line that passes through this board, the newest first.
@@ -54,22 +67,69 @@ std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, c
     // where the line had it, and the line is played again before it is shown. A line may pass the same
     // screws and planks twice (a screw moved away and back, the poses apart): the rest from the last time
     // goes on, else following it would go round the same two boards for ever.
-    const auto pieces = [](const std::vector<int>& k) {
-        const auto split = std::find(k.begin(), k.end(), -1);
-        std::vector<int> out(k.begin(), split);
-        out.push_back(-1);
-        for (auto p = split + (split != k.end() ? 1 : 0); p < k.end(); p += 4)
-            out.push_back(*p);
-        return out;
-    };
-    const std::vector<int> now = pieces(key);
+    const std::vector<int> now = Pieces(key);
     for (const KeptLine& kept : c.lines)
         for (std::size_t i = kept.keys.size(); i-- > 0;)
-            if (pieces(kept.keys[i]) == now) {
+            if (Pieces(kept.keys[i]) == now) {
                 out.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
                 break;
             }
     return out;
+}
+
+// The kept line that ends with this rest becomes the newest: the next hint goes on with the line it
+// showed before any other through the same board, else two lines through the same boards could take
+// turns and send the player round them.
+void PromoteLine(const std::vector<SearchStep>& rest) {
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    const auto sameMove = [](const SearchStep& a, const SearchStep& b) { return a.from == b.from && a.to == b.to; };
+    for (auto it = c.lines.begin(); it != c.lines.end(); ++it) {
+        const std::vector<SearchStep>& line = it->line;
+        if (line.size() < rest.size() ||
+            !std::equal(rest.begin(), rest.end(), line.end() - static_cast<std::ptrdiff_t>(rest.size()), sameMove))
+            continue;
+        std::rotate(c.lines.begin(), it, it + 1);
+        return;
+    }
+}
+
+// Whether a hint answered a move on the board this move leads back to, should no plank fall: a line that
+// goes there would take the player round a ring of boards.
+bool LeadsBack(const std::vector<int>& pieces, const SearchStep& move) {
+    const auto split = std::find(pieces.begin(), pieces.end(), -1);
+    std::vector<int> next(pieces.begin(), split);
+    std::erase(next, move.from);
+    next.insert(std::lower_bound(next.begin(), next.end(), move.to), move.to);
+    next.insert(next.end(), split, pieces.end());
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    return std::find(c.asked.begin(), c.asked.end(), next) != c.asked.end();
+}
+
+// The planks left on a board without poses.
+std::size_t PlanksIn(const std::vector<int>& pieces) {
+    return static_cast<std::size_t>(pieces.end() - std::find(pieces.begin(), pieces.end(), -1)) - 1;
+}
+
+// A board with more planks than the last one answered is the stage begun again: the ring is another.
+void ForgetAskedIfBegunAgain(const std::vector<int>& pieces) {
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    if (!c.asked.empty() && PlanksIn(pieces) > PlanksIn(c.asked.back())) c.asked.clear();
+}
+
+void Asked(const BoardSnapshot& settled, const std::vector<int>& pieces) {
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    if (c.holes != settled.baseHoles) {
+        c.lines.clear();
+        c.asked.clear();
+        c.holes = settled.baseHoles;
+    }
+    if (std::find(c.asked.begin(), c.asked.end(), pieces) != c.asked.end()) return;
+    c.asked.push_back(pieces);
+    if (c.asked.size() > LineCache::MAX_ASKED) c.asked.erase(c.asked.begin());
 }
 
 // A move of a line played again: its swings pushed as the line had them, or all the `forced` way.
@@ -94,7 +154,10 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     kept.line = line;
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    if (c.holes != settled.baseHoles) c.lines.clear();
+    if (c.holes != settled.baseHoles) {
+        c.lines.clear();
+        c.asked.clear();
+    }
     c.holes = settled.baseHoles;
     c.lines.insert(c.lines.begin(), std::move(kept));
     if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
@@ -153,7 +216,17 @@ std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, cons
         again.maxSeconds = seconds;
         const SearchResult found = SearchBoard({&before[from - 1], 1}, again);
         if (!found.solved) continue;
-        std::vector<SearchStep> mended(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(from));
+        // The part of the line before the search goes on from its last pass through this board's screws
+        // and planks: a line that comes back to them would be shown round and round.
+        std::size_t first = 0;
+        const std::vector<int> now = Pieces(BoardSimulation::KeyOf(settled));
+        for (std::size_t k = from; k > 0; --k)
+            if (Pieces(BoardSimulation::KeyOf(before[k - 1])) == now) {
+                first = k;
+                break;
+            }
+        std::vector<SearchStep> mended(line.begin() + static_cast<std::ptrdiff_t>(first),
+                                       line.begin() + static_cast<std::ptrdiff_t>(from));
         mended.insert(mended.end(), found.path.begin(), found.path.end());
         KeepLine(settled, mended, options.timing);
         return mended;
@@ -194,8 +267,11 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     // most goes to them.
     std::optional<SearchStep> keptFallback;  // the first move of a kept line that clears under one push
     bool fromKept = false;
+    const std::vector<int> pieces = Pieces(sim.Key());
+    ForgetAskedIfBegunAgain(pieces);
     for (const std::vector<SearchStep>& line : CachedLines(settled, sim.Key())) {
         if (left() < budgetSeconds / 2 || (cancel && cancel->load(std::memory_order_relaxed))) break;
+        if (LeadsBack(pieces, line.front())) continue;
         int pushes = 1;
         const auto plus = Mended(settled, line, 1, options, left() / 4, &pushes);
         const auto minus = pushes == 0 ? plus : Mended(settled, line, -1, options, left() / 4, nullptr);
@@ -234,7 +310,10 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
         found.solved = false;
     }
     if (found.solved && !found.path.empty()) {
-        if (!fromKept) KeepLine(settled, found.path, timing);
+        if (fromKept)
+            PromoteLine(found.path);
+        else
+            KeepLine(settled, found.path, timing);
         hint.kind = Hint::Kind::Move;
         hint.fromHole = found.path.front().from;
         hint.toHole = found.path.front().to;
@@ -251,6 +330,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     } else {
         hint.kind = Hint::Kind::OutOfTime;
     }
+    if (hint.kind == Hint::Kind::Move) Asked(settled, pieces);
     hint.seconds = std::chrono::duration<double>(Clock::now() - began).count();
     return hint;
 }
