@@ -47,6 +47,14 @@ LineCache& Lines() {
     return cache;
 }
 
+// The cache, held, for the stage of these base holes: what it kept of another stage is dropped.
+void ForStage(LineCache& c, const std::vector<Platform::Vector2>& holes) {
+    if (c.holes == holes) return;
+    c.lines.clear();
+    c.asked.clear();
+    c.holes = holes;
+}
+
 // A board's key without the poses: the screwed holes and the planks left.
 std::vector<int> Pieces(const std::vector<int>& key) {
     const auto split = std::find(key.begin(), key.end(), -1);
@@ -122,11 +130,7 @@ void ForgetAskedIfBegunAgain(const std::vector<int>& pieces) {
 void Asked(const BoardSnapshot& settled, const std::vector<int>& pieces) {
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    if (c.holes != settled.baseHoles) {
-        c.lines.clear();
-        c.asked.clear();
-        c.holes = settled.baseHoles;
-    }
+    ForStage(c, settled.baseHoles);
     if (std::find(c.asked.begin(), c.asked.end(), pieces) != c.asked.end()) return;
     c.asked.push_back(pieces);
     if (c.asked.size() > LineCache::MAX_ASKED) c.asked.erase(c.asked.begin());
@@ -154,11 +158,7 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     kept.line = line;
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    if (c.holes != settled.baseHoles) {
-        c.lines.clear();
-        c.asked.clear();
-    }
-    c.holes = settled.baseHoles;
+    ForStage(c, settled.baseHoles);
     c.lines.insert(c.lines.begin(), std::move(kept));
     if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
 }
