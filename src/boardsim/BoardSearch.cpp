@@ -62,17 +62,20 @@ int GapFrames(const MoveTiming& t) {
 // The move on a board already through the gap, then the wait.
 bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.Move(step.from, step.to)) return false;
+    board.ClearPushes();
     if (measure) {
         const int start = board.Frame();
-        const bool rested = board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
+        board.Settle(ToFrames(t.minSettle), ToFrames(t.maxSettle));
         if (!board.StageComplete()) board.Step(ToFrames(t.afterSettle));
         if (t.untilAsleep && !board.StageComplete()) {
-            // A plank that came to rest may move on again by the time the player looks; one that swings
-            // on past the bound is not waited for twice.
-            if (rested && !board.IsAtRest()) board.Settle(0, ToFrames(t.maxSettle));
+            // A plank that came to rest may move on again by the time the player looks, and one that swings
+            // on past the bound is let settle once more, as the next hint does with the board it reads.
+            if (!board.IsAtRest()) board.Settle(0, ToFrames(t.readSettle));
             board.SleepResting();
         }
         step.waitFrames = board.Frame() - start;
+        step.pushes = board.PushesGiven();
+        step.pushSigns = board.PushSigns();
     } else {
         board.Step(step.waitFrames);
     }

@@ -29,6 +29,9 @@ struct MoveTiming {
     // the planks at rest have fallen asleep: a plank asleep on a screw stays where it is when the screw
     // leaves.
     bool untilAsleep = false;
+    // A board still moving when the player reads the hint moves on this long at most before the move
+    // (the next hint's settle, and the search's model of it).
+    float readSettle = 1.0f;
 };
 
 int ToFrames(float seconds);
@@ -36,11 +39,15 @@ int ToFrames(float seconds);
 struct SearchStep {
     int from = 0, to = 0;  // base holes
     int waitFrames = 0;    // frames from the tap on the hole to the next move
+    // The first pushes of the swings the move set off, as the line that found it had them (bit i set:
+    // the i-th was 1): a line played again meets the same swings.
+    uint32_t pushSigns = 0;
+    int pushes = 0;
 };
 
 // One move with the taps' rhythm on a settled board: the tap on the screw, the gap, the tap on the hole,
-// then the wait, measured by settling when `measure` (kept in the step), else the step's own. False when
-// the move was refused.
+// then the wait, measured by settling when `measure` (kept in the step, with the pushes given), else the
+// step's own. False when the move was refused.
 bool PlayMove(BoardSimulation& board, const MoveTiming& timing, SearchStep& step, bool measure);
 
 // The frames to wait on a board before tapping a screw so that, after the gap, a free hole takes it (the

@@ -57,6 +57,8 @@ bool BoardSimulation::Restore(const BoardSnapshot& snapshot) {
     screwBodies_.clear();
     pushes_.clear();
     frame_ = restFrames_ = flightFrames_ = 0;
+    scriptSigns_ = pushSigns_ = 0;
+    scriptLeft_ = pushesGiven_ = 0;
     if (!snapshot.Valid()) {
         world_.reset();
         return false;
@@ -311,9 +313,18 @@ void BoardSimulation::Step(int frames) {
                 continue;
             }
             if (onBoard_[static_cast<std::size_t>(push.plank)] && Occupied(push.plank) == 1) {
-                const float sign = forcedPush_ != 0             ? static_cast<float>(forcedPush_)
-                                   : (SplitMix(rng_) & 1) == 0 ? 1.0f
-                                                               : -1.0f;
+                float sign = 0;
+                if (scriptLeft_ > 0) {
+                    sign = (scriptSigns_ & 1u) != 0 ? 1.0f : -1.0f;
+                    scriptSigns_ >>= 1;
+                    --scriptLeft_;
+                } else {
+                    sign = forcedPush_ != 0             ? static_cast<float>(forcedPush_)
+                           : (SplitMix(rng_) & 1) == 0 ? 1.0f
+                                                       : -1.0f;
+                }
+                if (pushesGiven_ < 32 && sign > 0) pushSigns_ |= 1u << pushesGiven_;
+                ++pushesGiven_;
                 world_->AddTorque(planks_[static_cast<std::size_t>(push.plank)].body, PlankBehavior::SWING_TORQUE * sign);
             }
             pushes_.erase(pushes_.begin() + static_cast<std::ptrdiff_t>(i));

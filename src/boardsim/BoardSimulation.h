@@ -3,6 +3,7 @@
 // several may run at once, one per thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -32,6 +33,16 @@ public:
     void Reseed(uint64_t seed);
     // Every first push this way (1 or -1) instead of the generator's; 0 gives it back to the generator.
     void ForcePush(int sign) { forcedPush_ = sign; }
+    // The next pushes take these signs (bit i set: the i-th is 1), before the forced sign or the generator.
+    void ScriptPushes(uint32_t signs, int count) {
+        scriptSigns_ = signs;
+        scriptLeft_ = count;
+    }
+    // The pushes given since the restore or `ClearPushes`, in order (bit i set: the i-th was 1), the first
+    // 32 of them.
+    uint32_t PushSigns() const { return pushSigns_; }
+    int PushesGiven() const { return std::min(pushesGiven_, 32); }
+    void ClearPushes() { pushSigns_ = 0, pushesGiven_ = 0; }
 
     void Step(int frames = 1);
     // Steps until every plank is at rest or gone and no screw flies, at least `minFrames` and at most
@@ -100,6 +111,8 @@ private:
     std::vector<Push> pushes_;
     uint64_t rng_ = 1;
     int forcedPush_ = 0;
+    uint32_t scriptSigns_ = 0, pushSigns_ = 0;
+    int scriptLeft_ = 0, pushesGiven_ = 0;
     int frame_ = 0;
     int restFrames_ = 0;
     int flightFrames_ = 0;

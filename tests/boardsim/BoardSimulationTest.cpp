@@ -1,7 +1,8 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
 // the live board, several simulations at once on threads giving what one gives alone, a swing that covers
-// every free hole for a moment, and the wait for the planks at rest to fall asleep.
+// every free hole for a moment, the wait for the planks at rest to fall asleep, and a line played again
+// with the pushes it was found with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -198,4 +199,38 @@ TEST(BoardSimulationTest, AMoveForAPlayerWhoReadsTheHintWaitsForThePlanksAtRestT
         }
     }
     EXPECT_GT(moved, 0);
+}
+
+TEST(BoardSimulationTest, ALineFoundPlaysAgainInOneWorldWithThePushesItWasFoundWith) {
+    // The search reaches each board by a restore and one move, each under a generator of its own; the hint
+    // plays a kept line again from the start in one world, where only the pushes it recorded give the same
+    // swings, whatever that world's generator says.
+    MoveTiming t;
+    t.untilAsleep = true;
+    for (const StageCase& c : {StageCase{33, 0}, StageCase{60, 1}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " stage " << c.stage);
+        BoardSim live;
+        const BoardSnapshot start = SettledStart(live, ShippedStage(c.level, c.stage));
+        SearchOptions o;
+        o.maxSeconds = 20;
+        o.timing = t;
+        const SearchResult found = SearchBoard({&start, 1}, o);
+        ASSERT_TRUE(found.solved);
+        int pushes = 0;
+        for (const SearchStep& s : found.path)
+            pushes += s.pushes;
+        EXPECT_GT(pushes, 0);
+        for (uint64_t seed : {7u, 8u}) {
+            BoardSimulation sim(seed);
+            ASSERT_TRUE(sim.Restore(start));
+            for (const SearchStep& s : found.path) {
+                SearchStep again = s;
+                sim.ScriptPushes(s.pushSigns, s.pushes);
+                ASSERT_TRUE(PlayMove(sim, t, again, true)) << s.from << " -> " << s.to;
+                EXPECT_EQ(again.pushes, s.pushes);
+                EXPECT_EQ(again.pushSigns, s.pushSigns);
+            }
+            EXPECT_TRUE(sim.StageComplete());
+        }
+    }
 }

@@ -80,6 +80,10 @@ int Hints(const LevelDatabase& db, const HintOptions& options) {
                 f.withWayOut, f.noWayOut, f.outOfTime, f.wrongNoWayOut, f.unproven);
     std::printf("  following the hints cleared the stage in %d of %d runs (%d seeds)\n", f.cleared, f.runs,
                 options.seeds);
+    // Not cleared, and not known to be clearable: apart from the runs that failed where a way out is known.
+    std::printf("  cleared %d of %d runs from boards where a way out was found; %d runs (none cleared) from boards "
+                "where a way out was neither found nor ruled out\n",
+                f.cleared, f.runs - f.undecidedRuns, f.undecidedRuns);
     for (const std::string& failure : f.failures)
         std::fprintf(stderr, "FAIL %s\n", failure.c_str());
     if (!options.timesFile.empty()) {

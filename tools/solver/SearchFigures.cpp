@@ -155,7 +155,10 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                 if (first.kind != Hint::Kind::NoWayOut) f.failures.push_back(Name(b) + ": no way out, but the hint ran out of time");
                 continue;
             }
-            f.unproven += exists == Exists::Unknown;
+            if (exists == Exists::Unknown) {
+                ++f.unproven;
+                f.undecidedRuns += options.seeds;
+            }
             const std::string why = first.kind == Hint::Kind::NoWayOut   ? "the hint says no way out, but a line clears"
                                     : first.kind == Hint::Kind::OutOfTime ? "no hint within the budget"
                                                                           : "no hint";
@@ -186,7 +189,7 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
                 }
                 // The hint is for the board once it has come to rest, as it has by the time a player
                 // reads it, and the planks at rest have fallen asleep.
-                if (!live.IsAtRest()) live.Settle(0, ToFrames(t.maxSettle));
+                if (!live.IsAtRest()) live.Settle(0, ToFrames(t.readSettle));
                 live.SleepResting();
                 // A swinging plank may cover the hole a while; the player taps once it is clear.
                 if (const int wait = FramesUntilMove(CaptureBoard(*live.Loader()), t, h.toHole); wait > 0)

@@ -48,6 +48,7 @@ struct HintFigures {
     int withWayOut = 0, noWayOut = 0, outOfTime = 0, wrongNoWayOut = 0;
     int unproven = 0;           // of those out of time or said wrongly: neither a way out found nor ruled out
     int runs = 0, cleared = 0;  // following hints under each seed from every board not proven without a way out
+    int undecidedRuns = 0;      // of the runs, those from a board neither proven with a way out nor without
     std::vector<double> firstHintSeconds;             // the first hint on each board
     std::vector<double> hintSeconds;                  // every hint asked
     std::vector<std::string> failures;                // the runs that did not clear, named
