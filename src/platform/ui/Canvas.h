@@ -21,6 +21,8 @@ public:
     bool overrideSorting() const { return overrideSorting_; }
     void SetOverrideSorting(bool on);
     bool pixelPerfect = false;
+    // Drawn under a screen cover even while disabled, so that its first showing finds its pictures made.
+    bool drawAheadWhenCovered = false;
 
     bool isRootCanvas() const;
     // Canvas units to screen pixels (screen space: the scaler's factor; world space: camera pixels per unit

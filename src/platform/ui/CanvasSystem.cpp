@@ -43,6 +43,7 @@ struct CanvasLayout {
         bool inLayout = true;  // placed by its parent's layout group
         float alpha = 1;
         bool visible = true;
+        bool drawAhead = false;  // drawn under a cover though hidden
         bool raycastable = false;
         bool interactable = true;
         bool blocks = true;
@@ -244,6 +245,7 @@ struct CanvasLayout {
             if (n.parent < 0) {
                 n.alpha = 1;
                 n.visible = n.canvas && n.canvas->enabled();
+                n.drawAhead = n.canvas && n.canvas->drawAheadWhenCovered;
                 n.interactable = true;
                 n.blocks = true;
                 n.raycastable = false;
@@ -260,6 +262,7 @@ struct CanvasLayout {
                 n.canvasScale = p.canvasScale;
                 n.alpha = p.alpha;
                 n.visible = p.visible && (!n.canvas || n.canvas->enabled());
+                n.drawAhead = p.drawAhead || (n.canvas && n.canvas->drawAheadWhenCovered);
                 n.interactable = p.interactable;
                 n.blocks = p.blocks;
                 n.raycastable = p.raycastable;
@@ -440,7 +443,8 @@ void CanvasSystem::Draw(Renderer& renderer) {
         const int end = s.nodes[b.root].end;
         for (int i = b.root; i < end && !stopped; ++i) {
             const L::Node& n = s.nodes[i];
-            if (L::IsBatchRoot(n, i, b.root) || !n.visible || n.alpha <= 0) {
+            const bool shown = n.visible && n.alpha > 0;
+            if (L::IsBatchRoot(n, i, b.root) || (!shown && !(covered && n.drawAhead))) {
                 i = n.end - 1;
                 continue;
             }

@@ -50,7 +50,8 @@ Sprite HouseIcon() {
 UIComplete* UICompleteBuilder::Build(GameObject& uiRoot) {
     GameObject* pageObject = GameObject::Create("Complete Page", &uiRoot.transform());
     pageObject->AddComponent<RectTransform>()->Stretch();
-    pageObject->AddComponent<Canvas>();
+    // Its first showing would otherwise make the backdrop, title, buttons and texts all in one frame.
+    pageObject->AddComponent<Canvas>()->drawAheadWhenCovered = true;
     pageObject->AddComponent<GraphicRaycaster>();
     auto* page = pageObject->AddComponent<UIComplete>();
 

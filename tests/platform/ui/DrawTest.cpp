@@ -115,6 +115,34 @@ TEST_F(DrawTest, UnderAScreenCoverEachGraphicIsDrawnInTurnWithinABudget) {
     }
 }
 
+// A hidden page marked to be drawn ahead is drawn under the loading screen's cover only, so its first
+// showing finds its pictures made; nothing else hidden is drawn, and nothing of it shows uncovered.
+TEST_F(DrawTest, AHiddenCanvasMarkedAheadIsDrawnUnderTheCoverOnly) {
+    // Pages are canvases nested in the screen's root canvas.
+    GameObject* root = MakeCanvas();
+    GameObject* ahead = &MakeRect(root, "Ahead", {0, 0}, {1, 1}, {}, {})->gameObject();
+    GameObject* plain = &MakeRect(root, "Plain", {0, 0}, {1, 1}, {}, {})->gameObject();
+    ahead->AddComponent<Canvas>();
+    plain->AddComponent<Canvas>();
+    ahead->GetComponent<Canvas>()->drawAheadWhenCovered = true;
+    auto* a =
+        MakeRect(ahead, "A", {0, 0}, {0, 0}, {100, 100}, {10, 10})->gameObject().AddComponent<SlowGraphic>();
+    auto* p =
+        MakeRect(plain, "P", {0, 0}, {0, 0}, {100, 100}, {10, 10})->gameObject().AddComponent<SlowGraphic>();
+    ahead->GetComponent<Canvas>()->SetEnabled(false);
+    plain->GetComponent<Canvas>()->SetEnabled(false);
+    CanvasSystem::Draw(*renderer);
+    EXPECT_EQ(a->draws, 0) << "hidden and uncovered";
+    system->PushScreenCover();
+    for (int frame = 0; frame < 3; ++frame) CanvasSystem::Draw(*renderer);
+    system->PopScreenCover();
+    EXPECT_GT(a->draws, 0);
+    EXPECT_EQ(p->draws, 0) << "hidden and not marked";
+    const int before = a->draws;
+    CanvasSystem::Draw(*renderer);
+    EXPECT_EQ(a->draws, before);
+}
+
 TEST_F(DrawTest, RoundedShapesLeaveTheirCornersClear) {
     GameObject* canvas = MakeCanvas();
     Image* pill = Square(canvas, {100, 100}, 100, {0, 1, 0, 1});
