@@ -306,22 +306,6 @@ TW_AVX2 __m256i MixHalf(__m256i a, __m256i b, __m256i c, __m256i d, __m256i wx, 
     return tinted ? Div255(_mm256_add_epi16(_mm256_mullo_epi16(mixed, tint), _mm256_set1_epi16(127))) : mixed;
 }
 
-// MixFour<false>: eight pixels of opaque texels.
-TW_AVX2 __m256i MixOpaque(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i su, __m256i sv,
-                          bool tinted, __m256i tint) {
-    const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
-    __m256i wxLow, wxHigh, wyLow, wyHigh;
-    Spread(_mm256_and_si256(_mm256_srli_epi32(su, 8), byte), wxLow, wxHigh);
-    Spread(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), wyLow, wyHigh);
-    const __m256i low =
-        MixHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero),
-                _mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wxLow, wyLow, tinted, tint);
-    const __m256i high = MixHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero),
-                                 _mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wxHigh,
-                                 wyHigh, tinted, tint);
-    return _mm256_packus_epi16(low, high);
-}
-
 // Weigh over four pixels.
 TW_AVX2 __m256i Weigh(__m256i c) {
     const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
@@ -359,20 +343,24 @@ TW_AVX2 __m256i MixSoftHalf(__m256i a, __m256i b, __m256i c, __m256i d, __m256i 
     return tinted ? Div255(_mm256_add_epi16(_mm256_mullo_epi16(mixed, tint), _mm256_set1_epi16(127))) : mixed;
 }
 
-// MixFour<true>: eight pixels of texels that may be clear or part clear.
-TW_AVX2 __m256i MixSoft(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i su, __m256i sv,
-                        bool tinted, __m256i tint) {
+// Eight pixels, as MixFour: opaque texels mix as they are, part-clear ones weighed by their alpha first.
+template <bool soft>
+TW_AVX2 __m256i MixEight(__m256i p00, __m256i p01, __m256i p10, __m256i p11, __m256i su, __m256i sv,
+                         bool tinted, __m256i tint) {
     const __m256i zero = _mm256_setzero_si256(), byte = _mm256_set1_epi32(0xFF);
     __m256i wxLow, wxHigh, wyLow, wyHigh;
     Spread(_mm256_and_si256(_mm256_srli_epi32(su, 8), byte), wxLow, wxHigh);
     Spread(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), wyLow, wyHigh);
-    const __m256i low = MixSoftHalf(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p01, zero),
-                                    _mm256_unpacklo_epi8(p10, zero), _mm256_unpacklo_epi8(p11, zero), wxLow,
-                                    wyLow, tinted, tint);
-    const __m256i high = MixSoftHalf(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p01, zero),
-                                     _mm256_unpackhi_epi8(p10, zero), _mm256_unpackhi_epi8(p11, zero), wxHigh,
-                                     wyHigh, tinted, tint);
-    return _mm256_packus_epi16(low, high);
+    const __m256i l00 = _mm256_unpacklo_epi8(p00, zero), l01 = _mm256_unpacklo_epi8(p01, zero),
+                  l10 = _mm256_unpacklo_epi8(p10, zero), l11 = _mm256_unpacklo_epi8(p11, zero);
+    const __m256i h00 = _mm256_unpackhi_epi8(p00, zero), h01 = _mm256_unpackhi_epi8(p01, zero),
+                  h10 = _mm256_unpackhi_epi8(p10, zero), h11 = _mm256_unpackhi_epi8(p11, zero);
+    if constexpr (soft)
+        return _mm256_packus_epi16(MixSoftHalf(l00, l01, l10, l11, wxLow, wyLow, tinted, tint),
+                                   MixSoftHalf(h00, h01, h10, h11, wxHigh, wyHigh, tinted, tint));
+    else
+        return _mm256_packus_epi16(MixHalf(l00, l01, l10, l11, wxLow, wyLow, tinted, tint),
+                                   MixHalf(h00, h01, h10, h11, wxHigh, wyHigh, tinted, tint));
 }
 
 TW_AVX2 __m256i MulLow32(__m256i x, __m256i a) {
@@ -446,11 +434,11 @@ TW_AVX2 void Put(uint32_t* to, __m256i px, bool blend, uint32_t fade) {
         if (soft) {
             const __m256i all = _mm256_and_si256(_mm256_and_si256(p00, p01), _mm256_and_si256(p10, p11));
             if (!_mm256_testc_si256(all, _mm256_set1_epi32(static_cast<int>(0xFF000000u)))) {
-                Put(to + n, MixSoft(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
+                Put(to + n, MixEight<true>(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
                 continue;
             }
         }
-        Put(to + n, MixOpaque(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
+        Put(to + n, MixEight<false>(p00, p01, p10, p11, su8, sv8, tinted, tint16), blend, fade);
     }
     return n;
 }
