@@ -29,7 +29,7 @@ namespace {
 // Beside the line shown, the lines found for the other push of a swing are kept, as the game's push may
 // take the board onto one of them.
 struct KeptLine {
-    std::vector<std::vector<int>> keys;  // the board before each move of `line`
+    std::vector<std::vector<int>> pieces;  // the board before each move of `line`, without poses (`Pieces`)
     std::vector<SearchStep> line;
 };
 struct LineCache {
@@ -66,7 +66,7 @@ std::vector<int> Pieces(const std::vector<int>& key) {
 }
 
 // The rest of every kept line that passes through this board, the newest first.
-std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, const std::vector<int>& key) {
+std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, const std::vector<int>& now) {
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
     std::vector<std::vector<SearchStep>> out;
@@ -75,10 +75,9 @@ std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, c
     // where the line had it, and the line is played again before it is shown. A line may pass the same
     // screws and planks twice (a screw moved away and back, the poses apart): the rest from the last time
     // goes on, else following it would go round the same two boards for ever.
-    const std::vector<int> now = Pieces(key);
     for (const KeptLine& kept : c.lines)
-        for (std::size_t i = kept.keys.size(); i-- > 0;)
-            if (Pieces(kept.keys[i]) == now) {
+        for (std::size_t i = kept.pieces.size(); i-- > 0;)
+            if (kept.pieces[i] == now) {
                 out.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
                 break;
             }
@@ -152,7 +151,7 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     sim.Restore(settled);
     KeptLine kept;
     for (const SearchStep& step : line) {
-        kept.keys.push_back(sim.Key());
+        kept.pieces.push_back(Pieces(sim.Key()));
         if (!Replay(sim, timing, step, 0)) return;
     }
     kept.line = line;
@@ -269,7 +268,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     bool fromKept = false;
     const std::vector<int> pieces = Pieces(sim.Key());
     ForgetAskedIfBegunAgain(pieces);
-    for (const std::vector<SearchStep>& line : CachedLines(settled, sim.Key())) {
+    for (const std::vector<SearchStep>& line : CachedLines(settled, pieces)) {
         if (left() < budgetSeconds / 2 || (cancel && cancel->load(std::memory_order_relaxed))) break;
         if (LeadsBack(pieces, line.front())) continue;
         int pushes = 1;

@@ -220,6 +220,17 @@ void Renderer::DrawForm(const DrawnForm& form, const Sprite& sprite, const Sprit
     DrawFormAt(form, x, y, ToByte(d.tint.a));
 }
 
+template <typename Draw>
+bool Renderer::OnFrame(int x, int y, uint8_t alpha, Draw&& draw) {
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+    const FormTarget target{
+        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
+    const bool ok = draw(target);
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    return ok;
+}
+
 bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d,
                           const Sprite* next, const SpriteDraw* nextDraw) {
     DrawnForm box;
@@ -230,26 +241,16 @@ bool Renderer::DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite&
     FormKey cover;
     int coverX = 0, coverY = 0;
     const bool covered = next && nextDraw && next->valid() && ToByte(nextDraw->tint.a) == 255 &&
-                         nextDraw->size.x > 0 && nextDraw->size.y > 0 && textures_->Get(*next->texture).texture &&
-                         FormKeyFor(*next, *nextDraw, cover);
+                         nextDraw->size.x > 0 && nextDraw->size.y > 0 &&
+                         textures_->Get(*next->texture).texture && FormKeyFor(*next, *nextDraw, cover);
     if (covered) {
         DrawnForm coverBox;
         coverBox.angle = DrawnForms::Bounds(cover, coverBox.width, coverBox.height);
         FormPlace(coverBox, *next, *nextDraw, coverX, coverY);
     }
-    // What is queued lands first, so the sprite keeps its place in the drawing order.
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-    const FormTarget target{static_cast<uint32_t*>(surface_->pixels),
-                            surface_->pitch / 4,
-                            surface_->w,
-                            surface_->h,
-                            x,
-                            y,
-                            ToByte(d.tint.a)};
-    const bool ok = textures_->forms()->BlendInto(key, device, target, covered ? &cover : nullptr, coverX, coverY);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    return ok;
+    return OnFrame(x, y, ToByte(d.tint.a), [&](const FormTarget& target) {
+        return textures_->forms()->BlendInto(key, device, target, covered ? &cover : nullptr, coverX, coverY);
+    });
 }
 
 bool Renderer::CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha) {
@@ -351,28 +352,21 @@ void Renderer::FillRect(Vector2 bottomLeft, Vector2 size, Color c) {
 bool Renderer::CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how,
                           uint8_t alpha) {
     if (!BlendsDirectly() || w <= 0 || h <= 0) return false;
-    // What is queued lands first, so the copy keeps its place in the drawing order.
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-    const FormTarget target{
-        static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h, x, y, alpha};
-    if (how == Put::BlendScaled)
-        BlendScaledPicture(pixels, pitch, w, h, target);
-    else
-        CopyPicture(pixels, pitch, w, h, target, how == Put::Blend);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    return true;
+    return OnFrame(x, y, alpha, [&](const FormTarget& target) {
+        if (how == Put::BlendScaled)
+            BlendScaledPicture(pixels, pitch, w, h, target);
+        else
+            CopyPicture(pixels, pitch, w, h, target, how == Put::Blend);
+        return true;
+    });
 }
 
 bool Renderer::BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* quads, int count) {
     if (!BlendsDirectly() || !rgba) return false;
-    // What is queued lands first, so the quads keep their place in the drawing order.
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-    const FormTarget target{static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4, surface_->w, surface_->h};
-    Platform::BlendQuads(rgba, width, height, quads, count, target);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    return true;
+    return OnFrame(0, 0, 255, [&](const FormTarget& target) {
+        Platform::BlendQuads(rgba, width, height, quads, count, target);
+        return true;
+    });
 }
 
 bool Renderer::BlendsDirectly() const {
@@ -393,38 +387,36 @@ bool Renderer::FillBlended(int x, int y, int w, int h, uint8_t r, uint8_t g, uin
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + w, surface_->w), y1 = std::min(y + h, surface_->h);
     if (x0 >= x1 || y0 >= y1) return true;
-    // What is queued lands first, so the fill keeps its place in the drawing order.
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
-    // The same sums as SDL's own blend, so pictures stay the same to the bit; bytes in memory order B G R A.
-    const unsigned inv = 255u - a;
-    const unsigned add[4] = {b * a / 255u, g * a / 255u, r * a / 255u, a};
-    const int bytes = (x1 - x0) * 4;
-    // Four pixels at a time in 16-bit lanes (the compiler's vectors); v / 255 is exact below 65535.
-    using Lanes = uint16_t __attribute__((vector_size(32)));
-    using Bytes = uint8_t __attribute__((vector_size(16)));
-    Lanes addLanes{};
-    for (int k = 0; k < 16; ++k)
-        addLanes[k] = static_cast<uint16_t>(add[k % 4]);
-    const auto invLanes = static_cast<uint16_t>(inv);
-    for (int row = y0; row < y1; ++row) {
-        uint8_t* p = static_cast<uint8_t*>(surface_->pixels) +
-                     static_cast<std::ptrdiff_t>(row) * surface_->pitch + static_cast<std::ptrdiff_t>(x0) * 4;
-        int i = 0;
-        for (; i + 16 <= bytes; i += 16) {
-            Bytes in;
-            std::memcpy(&in, p + i, sizeof in);
-            const Lanes v = __builtin_convertvector(in, Lanes) * invLanes;
-            const Lanes out = ((v + 1 + (v >> 8)) >> 8) + addLanes;
-            const Bytes packed = __builtin_convertvector(out, Bytes);
-            std::memcpy(p + i, &packed, sizeof packed);
+    return OnFrame(0, 0, 255, [&](const FormTarget& target) {
+        // SDL's own sums, so pictures stay the same to the bit; bytes in memory order B G R A.
+        const unsigned inv = 255u - a;
+        const unsigned add[4] = {b * a / 255u, g * a / 255u, r * a / 255u, a};
+        const int bytes = (x1 - x0) * 4;
+        // Four pixels at a time in 16-bit lanes (the compiler's vectors); v / 255 is exact below 65535.
+        using Lanes = uint16_t __attribute__((vector_size(32)));
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        Lanes addLanes{};
+        for (int k = 0; k < 16; ++k)
+            addLanes[k] = static_cast<uint16_t>(add[k % 4]);
+        const auto invLanes = static_cast<uint16_t>(inv);
+        for (int row = y0; row < y1; ++row) {
+            auto* p = reinterpret_cast<uint8_t*>(target.pixels +
+                                                 static_cast<std::ptrdiff_t>(row) * target.pitch + x0);
+            int i = 0;
+            for (; i + 16 <= bytes; i += 16) {
+                Bytes in;
+                std::memcpy(&in, p + i, sizeof in);
+                const Lanes v = __builtin_convertvector(in, Lanes) * invLanes;
+                const Lanes out = ((v + 1 + (v >> 8)) >> 8) + addLanes;
+                const Bytes packed = __builtin_convertvector(out, Bytes);
+                std::memcpy(p + i, &packed, sizeof packed);
+            }
+            for (; i < bytes; i += 4)
+                for (int k = 0; k < 4; ++k)
+                    p[i + k] = static_cast<uint8_t>(p[i + k] * inv / 255u + add[k]);
         }
-        for (; i < bytes; i += 4)
-            for (int k = 0; k < 4; ++k)
-                p[i + k] = static_cast<uint8_t>(p[i + k] * inv / 255u + add[k]);
-    }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    return true;
+        return true;
+    });
 }
 
 void Renderer::Present() {

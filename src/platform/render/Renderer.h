@@ -85,8 +85,8 @@ public:
     enum class Put { Copy, Blend, BlendScaled };
     bool CopyPixels(const uint32_t* pixels, int pitch, int w, int h, int x, int y, Put how,
                     uint8_t alpha = 255);
-    // Quads of one texture (its straight-alpha RGBA bytes), each in its own colour, blended onto the offscreen
-    // image; false when they must go through the renderer.
+    // Quads of one texture (its straight-alpha RGBA bytes), each in its own colour, blended onto the
+    // offscreen image; false when they must go through the renderer.
     bool BlendQuads(const uint8_t* rgba, int width, int height, const BlendQuad* quads, int count);
     // Shows the frame (windows only; offscreen images keep it as it is).
     void Present();
@@ -113,6 +113,10 @@ private:
     bool DrawDirect(const FormKey& key, SDL_Texture* device, const Sprite& sprite, const SpriteDraw& d,
                     const Sprite* next, const SpriteDraw* nextDraw);
     void DrawFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
+    // Runs `draw` on the locked offscreen image, given a target of it at x, y with a fade, once what is
+    // queued has landed so the drawing keeps its place in the order; false when the image cannot be locked.
+    template <typename Draw>
+    bool OnFrame(int x, int y, uint8_t alpha, Draw&& draw);
     // The form copied onto the offscreen image with our own blend (false: it must go through SDL).
     bool CopyFormAt(const DrawnForm& form, int x, int y, uint8_t alpha);
 
