@@ -145,7 +145,7 @@ bool HintController::CanPress() const {
     if (!loader || !loader->StageLoaded() || loader->IsPhysicsSuspended() || !LevelController::Stage())
         return false;
     if (RaycastController::IsPressBlocked() || TutorialController::Showing()) return false;
-    if (page->stageCompletePopup && page->stageCompletePopup->gameObject().activeInHierarchy()) return false;
+    if (page->stageCompletePopup && page->stageCompletePopup->IsShown()) return false;
     return true;
 }
 

@@ -209,6 +209,45 @@ TEST_F(GamePageTest, TheCoverHidesTheBoardFromFullCoverToTheFadeOut) {
     EXPECT_FALSE(render.covered());
 }
 
+// At rest the cover neither shows nor takes presses, yet the loading screen's cover draws it ahead, the
+// game page hidden behind the menu: the frame the first stage ends then makes none of its pictures.
+TEST_F(GamePageTest, TheStageCoverIsDrawnAheadUnderTheLoadingScreen) {
+    auto renderer = Renderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(renderer);
+    RenderSystem render(*renderer);
+    StageCompletePopup* cover = page->stageCompletePopup;
+    Text* title = cover->gameObject().FindChild("Title")->GetComponent<Text>();
+    const auto made = [&] {
+        return std::make_pair(renderer->textures().size(), renderer->textures().forms()->made());
+    };
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            render.RenderFrame();
+        }
+    };
+    // The rest of the page made as it shows.
+    UIController::ShowPage(page);
+    frames(3);
+    EXPECT_FALSE(cover->IsShown());
+    EXPECT_EQ(title->renderCount(), 0) << "not drawn at rest";
+    const CanvasSystem::Hit hit = CanvasSystem::Raycast({540, 960});
+    EXPECT_TRUE(!hit.graphic || &hit.graphic->gameObject() != &cover->gameObject()) << "presses pass";
+    UIController::DisablePage(page);
+
+    render.PushScreenCover();
+    frames(10);
+    render.PopScreenCover();
+    EXPECT_EQ(title->renderCount(), 1);
+    const auto before = made();
+    UIController::ShowPage(page);
+    page->ShowStageComplete([] {});
+    frames(5);
+    EXPECT_TRUE(cover->IsShown());
+    EXPECT_EQ(title->renderCount(), 1);
+    EXPECT_EQ(made(), before) << "no new picture";
+}
+
 TEST_F(GamePageTest, WithTheTimerOffThePageNeitherShowsNorHidesTheCountdown) {
     GameObject& countdown = page->gameplayTimer->gameObject();
     ASSERT_FALSE(countdown.activeSelf());

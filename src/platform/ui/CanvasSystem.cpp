@@ -43,7 +43,8 @@ struct CanvasLayout {
         bool inLayout = true;  // placed by its parent's layout group
         float alpha = 1;
         bool visible = true;
-        bool drawAhead = false;  // drawn under a cover though hidden
+        bool drawAhead = false;    // drawn under a cover though hidden
+        bool aheadInside = false;  // a node of its subtree is drawn ahead
         bool raycastable = false;
         bool interactable = true;
         bool blocks = true;
@@ -300,6 +301,10 @@ struct CanvasLayout {
                 n.clipped = true;
             }
         }
+        for (int i = static_cast<int>(s.nodes.size()) - 1; i > 0; --i) {
+            const Node& n = s.nodes[i];
+            if (n.parent >= 0 && (n.drawAhead || n.aheadInside)) s.nodes[n.parent].aheadInside = true;
+        }
     }
 
     static bool WorldCanvasMoved(const State& s) {
@@ -444,8 +449,13 @@ void CanvasSystem::Draw(Renderer& renderer) {
         for (int i = b.root; i < end && !stopped; ++i) {
             const L::Node& n = s.nodes[i];
             const bool shown = n.visible && n.alpha > 0;
-            if (L::IsBatchRoot(n, i, b.root) || (!shown && !(covered && n.drawAhead))) {
+            if (L::IsBatchRoot(n, i, b.root)) {
                 i = n.end - 1;
+                continue;
+            }
+            if (!shown && !(covered && n.drawAhead)) {
+                // A part drawn ahead may lie in a hidden page.
+                if (!(covered && n.aheadInside)) i = n.end - 1;
                 continue;
             }
             if (!n.graphic || !n.graphic->enabled() || n.rect->rect_.width == 0 || n.rect->rect_.height == 0)

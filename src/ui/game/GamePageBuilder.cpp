@@ -235,6 +235,11 @@ void BuildDevPanel(GameObject& area, UIGame& page) {
 
 void BuildStageCover(GameObject& pageObject, UIGame& page) {
     RectTransform* cover = Fill(pageObject, "Stage Complete");
+    // Hidden by its canvas until the first stage ends, so that it is drawn ahead under the loading screen:
+    // its star and title would otherwise be made in the frame the last plank leaves.
+    auto* canvas = cover->gameObject().AddComponent<Canvas>();
+    canvas->drawAheadWhenCovered = true;
+    canvas->SetEnabled(false);
     Image* back = Shape(cover, Color::FromHex(0xFFF1DC), Image::Shape::Rectangle, 0, false);
     back->raycastTarget = true;  // nothing on the page reacts while the board changes beneath
     Image::AddIcon(*RectTransform::Create(&cover->gameObject(), "Star", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130},
@@ -244,10 +249,10 @@ void BuildStageCover(GameObject& pageObject, UIGame& page) {
                                 {900, 140}),
           "Stage clear!", 96, ORANGE_DARK);
     auto* popup = cover->gameObject().AddComponent<StageCompletePopup>();
+    popup->canvas = canvas;
+    // Opaque at rest, or a draw ahead would make nothing; Show starts the fade from clear.
     popup->canvasGroup = cover->gameObject().AddComponent<CanvasGroup>();
-    popup->canvasGroup->SetAlpha(0);
     page.stageCompletePopup = popup;
-    cover->gameObject().SetActive(false);
 }
 
 }  // namespace

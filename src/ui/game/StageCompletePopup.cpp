@@ -5,6 +5,7 @@
 #include "framework/tween/UITweenCases.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace Tallowick {
@@ -19,6 +20,7 @@ void StageCompletePopup::Show(std::function<void()> onMaxFade) {
     onMaxFade_ = std::move(onMaxFade);
     playing_ = true;
     gameObject().SetActive(true);
+    if (canvas) canvas->SetEnabled(true);
     if (!canvasGroup) {
         OnMaxFade();
         OnFadeDone();
@@ -43,6 +45,10 @@ void StageCompletePopup::Show(std::function<void()> onMaxFade) {
                                     if (self) self->OnFadeDone();
                                 });
                     });
+}
+
+bool StageCompletePopup::IsShown() const {
+    return gameObject().activeInHierarchy() && (!canvas || canvas->enabled());
 }
 
 void StageCompletePopup::OnMaxFade() {

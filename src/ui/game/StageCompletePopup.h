@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 
 namespace Platform {
+class Canvas;
 class CanvasGroup;
 }
 
@@ -23,6 +24,8 @@ public:
     static constexpr float UNCOVER_AT = 1e-4f;
 
     Platform::CanvasGroup* canvasGroup = nullptr;
+    // Keeps the cover hidden until its first showing while it is drawn ahead; nullptr: none.
+    Platform::Canvas* canvas = nullptr;
 
     // Activates the cover and starts its fade; onMaxFade runs once the screen is fully covered.
     void Show(std::function<void()> onMaxFade);
@@ -31,6 +34,8 @@ public:
     void OnFadeDone();
 
     bool IsPlaying() const { return playing_; }
+    // Up on the screen: shown and not put away.
+    bool IsShown() const;
 
 protected:
     void OnDisable() override;

@@ -116,7 +116,8 @@ TEST_F(DrawTest, UnderAScreenCoverEachGraphicIsDrawnInTurnWithinABudget) {
 }
 
 // A hidden page marked to be drawn ahead is drawn under the loading screen's cover only, so its first
-// showing finds its pictures made; nothing else hidden is drawn, and nothing of it shows uncovered.
+// showing finds its pictures made; nothing else hidden is drawn, and nothing of it shows uncovered. A part
+// marked so inside an unmarked hidden page (the cover between stages in the game page) is drawn too.
 TEST_F(DrawTest, AHiddenCanvasMarkedAheadIsDrawnUnderTheCoverOnly) {
     // Pages are canvases nested in the screen's root canvas.
     GameObject* root = MakeCanvas();
@@ -129,18 +130,24 @@ TEST_F(DrawTest, AHiddenCanvasMarkedAheadIsDrawnUnderTheCoverOnly) {
         MakeRect(ahead, "A", {0, 0}, {0, 0}, {100, 100}, {10, 10})->gameObject().AddComponent<SlowGraphic>();
     auto* p =
         MakeRect(plain, "P", {0, 0}, {0, 0}, {100, 100}, {10, 10})->gameObject().AddComponent<SlowGraphic>();
+    GameObject* part = &MakeRect(plain, "Part", {0, 0}, {1, 1}, {}, {})->gameObject();
+    part->AddComponent<Canvas>()->drawAheadWhenCovered = true;
+    auto* q =
+        MakeRect(part, "Q", {0, 0}, {0, 0}, {100, 100}, {10, 10})->gameObject().AddComponent<SlowGraphic>();
     ahead->GetComponent<Canvas>()->SetEnabled(false);
     plain->GetComponent<Canvas>()->SetEnabled(false);
+    part->GetComponent<Canvas>()->SetEnabled(false);
     CanvasSystem::Draw(*renderer);
-    EXPECT_EQ(a->draws, 0) << "hidden and uncovered";
+    EXPECT_EQ(a->draws + q->draws, 0) << "hidden and uncovered";
     system->PushScreenCover();
     for (int frame = 0; frame < 3; ++frame) CanvasSystem::Draw(*renderer);
     system->PopScreenCover();
     EXPECT_GT(a->draws, 0);
+    EXPECT_GT(q->draws, 0) << "marked inside a hidden page";
     EXPECT_EQ(p->draws, 0) << "hidden and not marked";
-    const int before = a->draws;
+    const int before = a->draws + q->draws;
     CanvasSystem::Draw(*renderer);
-    EXPECT_EQ(a->draws, before);
+    EXPECT_EQ(a->draws + q->draws, before);
 }
 
 TEST_F(DrawTest, RoundedShapesLeaveTheirCornersClear) {
