@@ -21,6 +21,7 @@
 #include "platform/loop/App.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/util/Random.h"
 #include "powerups/PUController.h"
 #include "startup/Bootstrap.h"
 #include "startup/GameLoading.h"
@@ -45,6 +46,9 @@ protected:
         Platform::Storage::SetPersistentDataPath((dir_ / "data").string());
         oldRoot_ = ContentPaths::Root();
         PUController::Reset();
+        // A freed plank's first swing takes a random side, and how long it swings decides when the board
+        // is still: without a seed, a test would see whatever earlier tests in the process left drawn.
+        Platform::Random::InitState(7);
     }
     void TearDown() override {
         Stop();

@@ -138,7 +138,10 @@ TEST_F(HintTest, TheFirstHintOfALevelIsFreeAndALaterOneIsChargedOnceWhenItShows)
     EXPECT_FALSE(hint_->IsShowing());
     EXPECT_FALSE(hint_->pointer->gameObject().activeInHierarchy());
     search_->answer = MoveOf(3, 1);
-    ASSERT_EQ(Press("game/hint", 20), "");
+    // The freed plank's first swing may go either way, and the search waits for it to rest.
+    ASSERT_EQ(Press("game/hint"), "");
+    for (int i = 0; i < 240 && !hint_->IsShowing(); ++i)
+        StepFrames(1);
     EXPECT_EQ(events["hint-shown 1.00 0.00 1.00 2.00"], 1);
     StepSeconds(1);
     ASSERT_EQ(Press("game/hint"), "");
