@@ -400,6 +400,15 @@ IHintSearch& BoardHintSearch::Shared() {
 
 void BoardHintSearch::Shutdown() {
     SharedSearch().reset();
+    ForgetKeptLines();
+}
+
+void BoardHintSearch::ForgetKeptLines() {
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    c.lines.clear();
+    c.asked.clear();
+    c.holes.clear();
 }
 
 }  // namespace Tallowick

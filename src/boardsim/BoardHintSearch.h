@@ -30,9 +30,12 @@ public:
     static Hint Find(const BoardSnapshot& board, double budgetSeconds, const std::atomic<bool>* cancel = nullptr,
                      const MoveTiming& timing = {});
 
-    // The game's one instance; Shutdown ends its workers (the service registry's teardown).
+    // The game's one instance; Shutdown ends its workers and forgets the lines kept from its hints (the
+    // service registry's teardown).
     static IHintSearch& Shared();
     static void Shutdown();
+    // The lines of the last hints, kept for every search in the process, are dropped.
+    static void ForgetKeptLines();
 
 private:
     struct Job;

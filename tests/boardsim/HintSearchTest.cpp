@@ -53,6 +53,8 @@ std::optional<Hint> AwaitAnswer(IHintSearch& search, double seconds) {
 }  // namespace
 
 TEST(HintSearchTest, AnswersAMoveNoWayOutOutOfTimeOrFailed) {
+    // A line kept from an earlier test's hint on the same stage would answer without a search.
+    BoardHintSearch::ForgetKeptLines();
     BoardSim live;
     const Hint move = BoardHintSearch::Find(Built(live, OneMoveStage()), 5);
     EXPECT_EQ(move.kind, Hint::Kind::Move);
