@@ -388,6 +388,35 @@ const DrawnForm* DrawnForms::Keep(MovingForm& slot) {
     return &it->second;
 }
 
+bool DrawnForms::TextureFor(MovingForm& slot, int w, int h) {
+    if (slot.form.texture && slot.capacityW >= w && slot.capacityH >= h) return true;
+    // Room to turn further without making it again.
+    const int needW = std::max(w, slot.capacityW) + 8, needH = std::max(h, slot.capacityH) + 8;
+    const auto area = [](const MovingForm& s) { return static_cast<long>(s.capacityW) * s.capacityH; };
+    MovingForm* donor = nullptr;
+    for (auto& [serial, slots] : moving_)
+        for (MovingForm& other : slots)
+            if (&other != &slot && other.form.texture && other.frame < frame_ && other.capacityW >= w &&
+                other.capacityH >= h && area(other) <= 2L * needW * needH && (!donor || area(other) < area(*donor)))
+                donor = &other;
+    if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    if (donor) {
+        slot.form.texture = donor->form.texture;
+        slot.capacityW = donor->capacityW;
+        slot.capacityH = donor->capacityH;
+        donor->form = {};
+        donor->capacityW = donor->capacityH = 0;
+        donor->pictured = false;
+        return true;
+    }
+    slot.capacityW = needW;
+    slot.capacityH = needH;
+    slot.form.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, needW, needH);
+    if (!slot.form.texture) slot.capacityW = slot.capacityH = 0;
+    return slot.form.texture != nullptr;
+}
+
 // A moving sprite gets one picture per pose slot, made again on each draw in place: no texture made or
 // kept per frame. Drawn directly, it needs no texture at all.
 const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque,
@@ -429,18 +458,7 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
         *direct = true;
         return nullptr;
     }
-    if (!slot->form.texture || slot->capacityW < w || slot->capacityH < h) {
-        if (slot->form.texture) SDL_DestroyTexture(slot->form.texture);
-        // Room to turn further without making it again.
-        slot->capacityW = std::max(w, slot->capacityW) + 8;
-        slot->capacityH = std::max(h, slot->capacityH) + 8;
-        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                               slot->capacityW, slot->capacityH);
-        if (!slot->form.texture) {
-            slot->capacityW = slot->capacityH = 0;
-            return nullptr;
-        }
-    }
+    if (!TextureFor(*slot, w, h)) return nullptr;
     slot->form.width = w;
     slot->form.height = h;
     slot->form.innerW = 0;
