@@ -396,7 +396,7 @@ bool DrawnForms::TextureFor(MovingForm& slot, int w, int h) {
     MovingForm* donor = nullptr;
     for (auto& [serial, slots] : moving_)
         for (MovingForm& other : slots)
-            if (&other != &slot && other.form.texture && other.frame < frame_ && other.capacityW >= w &&
+            if (&other != &slot && other.form.texture && other.frame + 1 < frame_ && other.capacityW >= w &&
                 other.capacityH >= h && area(other) <= 2L * needW * needH && (!donor || area(other) < area(*donor)))
                 donor = &other;
     if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);

@@ -139,9 +139,9 @@ private:
     // The picture of this key made whole straight into the slot's texture, counted as a band: no buffer
     // of its own to fill and copy.
     bool MakeInSlot(const FormKey& key, SDL_Texture* device, int w, int h, float angle, MovingForm& slot);
-    // A texture of at least w x h in the slot: one that another slot holds for a pose not drawn this frame
-    // is taken over before a new one is made, whose pages, touched for the first time, cost about as much
-    // as a large picture made into it.
+    // A texture of at least w x h in the slot: one that another slot holds for a pose left (drawn neither
+    // this frame nor the last, when it would be kept now) is taken over before a new one is made, whose
+    // pages, touched for the first time, cost about as much as a large picture made into it.
     bool TextureFor(MovingForm& slot, int w, int h);
     // The slot's picture becomes a kept form; the slot makes a texture of its own when next needed.
     const DrawnForm* Keep(MovingForm& slot);
