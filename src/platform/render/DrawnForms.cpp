@@ -212,24 +212,25 @@ bool DrawnForms::ReadDevice(const FormKey& key, SDL_Texture* device, int w, int 
     });
 }
 
-bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle) {
+int DrawnForms::BandRows(const FormKey& key, int w, int h) {
     if (picturedFrame_ != frame_) picturedPixels_ = 0;
     picturedFrame_ = frame_;
     if (!(band_.key == key) || band_.done == 0) {
         // Another picture under way and still drawn goes on first.
-        if (band_.done > 0 && band_.frame + 1 >= frame_) return false;
+        if (band_.done > 0 && band_.frame + 1 >= frame_) return 0;
         // One that would fit a frame of its own but not what this frame has left waits for the next: begun
         // now, its first band would be made on top of its direct draw, and it would need a second frame anyway.
         const std::size_t whole = static_cast<std::size_t>(w) * h;
-        if (picturedPixels_ > 0 && whole <= pictureBudget_ && picturedPixels_ + whole > pictureBudget_)
-            return false;
+        if (picturedPixels_ > 0 && whole <= pictureBudget_ && picturedPixels_ + whole > pictureBudget_) return 0;
         band_.key = key;
         band_.done = 0;
-        band_.pixels.resize(whole);
     }
-    if (picturedPixels_ >= pictureBudget_) return false;
-    const int rows =
-        std::clamp(static_cast<int>((pictureBudget_ - picturedPixels_ + w - 1) / w), 1, h - band_.done);
+    if (picturedPixels_ >= pictureBudget_) return 0;
+    return std::clamp(static_cast<int>((pictureBudget_ - picturedPixels_ + w - 1) / w), 1, h - band_.done);
+}
+
+bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle, int rows) {
+    if (band_.done == 0) band_.pixels.resize(static_cast<std::size_t>(w) * h);
     const bool ok = WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
         RasteriseFormRows(source, shape, band_.pixels.data(), w, h, band_.done, band_.done + rows);
     });
@@ -240,6 +241,23 @@ bool DrawnForms::MakeBand(const FormKey& key, SDL_Texture* device, int w, int h,
     if (band_.done < h) return false;
     band_.done = 0;  // whole: the next picture starts afresh
     return true;
+}
+
+bool DrawnForms::MakeInSlot(const FormKey& key, SDL_Texture* device, int w, int h, float angle, MovingForm& slot) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(slot.form.texture, nullptr, &pixels, &pitch) != 0) return false;
+    auto* out = static_cast<uint32_t*>(pixels);
+    const bool ok = WithSource(key, device, angle, [&](const FormSource& source, const FormShape& shape) {
+        RasteriseFormRows(source, shape, out, w, h, 0, h, pitch / 4);
+    });
+    if (ok) {
+        band_.frame = frame_;
+        picturedPixels_ += static_cast<std::size_t>(w) * h;
+        if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot.form, out, pitch / 4);
+    }
+    SDL_UnlockTexture(slot.form.texture);
+    return ok;
 }
 
 bool DrawnForms::BlendInto(const FormKey& key, SDL_Texture* device, const FormTarget& target,
@@ -370,6 +388,35 @@ const DrawnForm* DrawnForms::Keep(MovingForm& slot) {
     return &it->second;
 }
 
+bool DrawnForms::TextureFor(MovingForm& slot, int w, int h) {
+    if (slot.form.texture && slot.capacityW >= w && slot.capacityH >= h) return true;
+    // Room to turn further without making it again.
+    const int needW = std::max(w, slot.capacityW) + 8, needH = std::max(h, slot.capacityH) + 8;
+    const auto area = [](const MovingForm& s) { return static_cast<long>(s.capacityW) * s.capacityH; };
+    MovingForm* donor = nullptr;
+    for (auto& [serial, slots] : moving_)
+        for (MovingForm& other : slots)
+            if (&other != &slot && other.form.texture && other.frame + 1 < frame_ && other.capacityW >= w &&
+                other.capacityH >= h && area(other) <= 2L * needW * needH && (!donor || area(other) < area(*donor)))
+                donor = &other;
+    if (slot.form.texture) SDL_DestroyTexture(slot.form.texture);
+    if (donor) {
+        slot.form.texture = donor->form.texture;
+        slot.capacityW = donor->capacityW;
+        slot.capacityH = donor->capacityH;
+        donor->form = {};
+        donor->capacityW = donor->capacityH = 0;
+        donor->pictured = false;
+        return true;
+    }
+    slot.capacityW = needW;
+    slot.capacityH = needH;
+    slot.form.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, needW, needH);
+    if (!slot.form.texture) slot.capacityW = slot.capacityH = 0;
+    return slot.form.texture != nullptr;
+}
+
 // A moving sprite gets one picture per pose slot, made again on each draw in place: no texture made or
 // kept per frame. Drawn directly, it needs no texture at all.
 const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque,
@@ -404,34 +451,33 @@ const DrawnForm* DrawnForms::Moving(const FormKey& key, SDL_Texture* device, boo
     // Drawn alike on the last two frames too (sliding without turning, or at rest): worth a picture to
     // copy from, made a band at a time so that no frame makes much (a stage coming in would make all of
     // them at once). A swing stands still for a frame at its ends; a picture then is wasted.
-    if (direct && (slot->repeats < 2 || !MakeBand(key, device, w, h, angle))) {
+    const int rows = direct && slot->repeats >= 2 ? BandRows(key, w, h) : 0;
+    // One made whole in this frame goes straight into the slot's texture.
+    const bool inSlot = rows == h && band_.done == 0;
+    if (direct && (rows == 0 || (!inSlot && !MakeBand(key, device, w, h, angle, rows)))) {
         *direct = true;
         return nullptr;
     }
-    if (!slot->form.texture || slot->capacityW < w || slot->capacityH < h) {
-        if (slot->form.texture) SDL_DestroyTexture(slot->form.texture);
-        // Room to turn further without making it again.
-        slot->capacityW = std::max(w, slot->capacityW) + 8;
-        slot->capacityH = std::max(h, slot->capacityH) + 8;
-        slot->form.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                               slot->capacityW, slot->capacityH);
-        if (!slot->form.texture) {
-            slot->capacityW = slot->capacityH = 0;
-            return nullptr;
-        }
-    }
-    ++picturedCount_;
-    if (!direct && !ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
-    const uint32_t* pixels = direct ? band_.pixels.data() : scratch_.data();
-    const SDL_Rect part{0, 0, w, h};
-    if (SDL_UpdateTexture(slot->form.texture, &part, pixels, w * 4) != 0) return nullptr;
-    slot->pictured = true;
+    if (!TextureFor(*slot, w, h)) return nullptr;
     slot->form.width = w;
     slot->form.height = h;
+    slot->form.innerW = 0;
+    if (inSlot) {
+        if (!MakeInSlot(key, device, w, h, angle, *slot)) {
+            *direct = true;
+            return nullptr;
+        }
+    } else {
+        if (!direct && !ReadDevice(key, device, w, h, angle, scratch_)) return nullptr;
+        const uint32_t* pixels = direct ? band_.pixels.data() : scratch_.data();
+        const SDL_Rect part{0, 0, w, h};
+        if (SDL_UpdateTexture(slot->form.texture, &part, pixels, w * 4) != 0) return nullptr;
+        if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot->form, pixels);
+    }
+    ++picturedCount_;
+    slot->pictured = true;
     slot->form.angle = angle;
     slot->form.opaque = deviceOpaque && key.turn == 0;
-    slot->form.innerW = 0;
-    if (key.turn == 0 && w >= INNER_MIN_SIDE && h >= INNER_MIN_SIDE) FindInner(slot->form, pixels);
     SDL_SetTextureBlendMode(slot->form.texture, slot->form.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return &slot->form;
 }
@@ -511,9 +557,10 @@ bool DrawnForms::MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w
 
 // The opaque rectangle around the centre: each row's opaque run through the middle column, narrowed to what
 // every row shares.
-void DrawnForms::FindInner(DrawnForm& form, const uint32_t* px) {
+void DrawnForms::FindInner(DrawnForm& form, const uint32_t* px, int pitch) {
     const int w = form.width, h = form.height;
-    const auto opaque = [&](int x, int y) { return (px[static_cast<std::size_t>(y) * w + x] >> 24) == 0xFF; };
+    const std::size_t stride = static_cast<std::size_t>(pitch > 0 ? pitch : w);
+    const auto opaque = [&](int x, int y) { return (px[static_cast<std::size_t>(y) * stride + x] >> 24) == 0xFF; };
     const int cx = w / 2, cy = h / 2;
     if (!opaque(cx, cy)) return;
     int top = cy, bottom = cy;

@@ -95,13 +95,16 @@ private:
                     const std::vector<uint8_t>* blocks = nullptr);
     bool ReadDevice(const FormKey& key, SDL_Texture* device, int w, int h, float angle,
                     std::vector<uint32_t>& out);
-    // Goes on with the picture of this key a band of rows at a time, within the frame's budget: true once
-    // it is whole in band_.pixels.
-    bool MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle);
+    // How many rows of this key's picture this frame may make, within its budget (0: none now); a picture
+    // begun is band_'s.
+    int BandRows(const FormKey& key, int w, int h);
+    // Goes on with band_'s picture by that many rows: true once it is whole in band_.pixels.
+    bool MakeBand(const FormKey& key, SDL_Texture* device, int w, int h, float angle, int rows);
     const DrawnForm* Moving(const FormKey& key, SDL_Texture* device, bool deviceOpaque, bool* direct);
     bool MakeFromPixels(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
     bool MakeWithRenderer(const FormKey& key, SDL_Texture* device, int w, int h, float angle, DrawnForm& out);
-    static void FindInner(DrawnForm& form, const uint32_t* pixels);
+    // `pitch`: pixels from one row to the next (0: the form's width).
+    static void FindInner(DrawnForm& form, const uint32_t* pixels, int pitch = 0);
     void Evict(std::size_t needed);
 
     SDL_Renderer* renderer_;
@@ -133,6 +136,13 @@ private:
     // Per texture, a few poses: sprites sharing a texture (the holes of one plank) keep their own.
     static constexpr std::size_t MOVING_SLOTS = 8;
     MovingForm* FindMoving(const FormKey& key);
+    // The picture of this key made whole straight into the slot's texture, counted as a band: no buffer
+    // of its own to fill and copy.
+    bool MakeInSlot(const FormKey& key, SDL_Texture* device, int w, int h, float angle, MovingForm& slot);
+    // A texture of at least w x h in the slot: one that another slot holds for a pose left (drawn neither
+    // this frame nor the last, when it would be kept now) is taken over before a new one is made, whose
+    // pages, touched for the first time, cost about as much as a large picture made into it.
+    bool TextureFor(MovingForm& slot, int w, int h);
     // The slot's picture becomes a kept form; the slot makes a texture of its own when next needed.
     const DrawnForm* Keep(MovingForm& slot);
     std::unordered_map<uint64_t, std::vector<MovingForm>> moving_;

@@ -605,13 +605,13 @@ void Warm(const FormSource& s, const uint8_t* alpha) {
 struct Store {
     static constexpr bool MOVING = false;
     uint32_t* out;
-    int width;
+    int pitch;  // pixels from one row to the next
     int fromRow = 0, toRow = 1 << 30;
     int Rows(int& first, int height) const {
         first = fromRow;
         return std::min(height, toRow);
     }
-    uint32_t* Row(int y) const { return out + static_cast<long>(y) * width; }
+    uint32_t* Row(int y) const { return out + static_cast<long>(y) * pitch; }
     uint32_t* Place(int y) const { return Row(y); }  // where the form's row y begins
     uint32_t Fade() const { return 0xFF; }
     void Clip(int& from, int& to) const { to = std::max(from, to); }
@@ -1130,8 +1130,9 @@ void RasteriseForm(const FormSource& s, const FormShape& f, uint32_t* out, int o
 }
 
 void RasteriseFormRows(const FormSource& s, const FormShape& f, uint32_t* out, int outWidth, int outHeight,
-                       int fromRow, int toRow) {
-    RasteriseInto(s, f, outWidth, outHeight, Store{out, outWidth, std::max(fromRow, 0), toRow});
+                       int fromRow, int toRow, int outPitch) {
+    RasteriseInto(s, f, outWidth, outHeight,
+                  Store{out, outPitch > 0 ? outPitch : outWidth, std::max(fromRow, 0), toRow});
 }
 
 int SetMixingWidth(int pixels) {

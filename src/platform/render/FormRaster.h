@@ -54,8 +54,9 @@ struct FormTarget {
 void RasteriseForm(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
                    int outHeight);
 // Only rows fromRow to toRow of it (out still holds the whole form): a large one made a band at a time.
+// `outPitch` (in pixels, 0: outWidth): rows of out further apart, as in a locked texture.
 void RasteriseFormRows(const FormSource& source, const FormShape& shape, uint32_t* out, int outWidth,
-                       int outHeight, int fromRow, int toRow);
+                       int outHeight, int fromRow, int toRow, int outPitch = 0);
 // The same form blended onto the target as SDL blends a copied texture, without making the form: for
 // pictures that change every frame.
 void BlendForm(const FormSource& source, const FormShape& shape, int outWidth, int outHeight,

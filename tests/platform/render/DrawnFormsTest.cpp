@@ -516,6 +516,43 @@ TEST_F(DrawnFormsTest, PiecesShowingUpAtOnceArePicturedAFewAFrameAndKeptAsBlende
     EXPECT_LE(worst, 3) << "kept pictures look as the pieces blended straight on";
 }
 
+// A slow settle: each pose held just long enough to be pictured, then left. The next pose's picture is made
+// in the texture the last one's slot held, and that pose, come back to, is drawn as itself again.
+TEST_F(DrawnFormsTest, APoseLeftGivesUpItsTextureAndComesBackAsItself) {
+    std::vector<uint8_t> rgba(16 * 8 * 4);
+    for (int i = 0; i < 16 * 8; ++i) {
+        rgba[i * 4 + 0] = static_cast<uint8_t>((i % 16) * 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>((i / 16) * 30);
+        rgba[i * 4 + 2] = 200;
+        rgba[i * 4 + 3] = i % 16 < 2 ? 0 : 255;
+    }
+    auto texture = Texture::FromPixels("striped", std::move(rgba), 16, 8);
+    GameObject* go = GameObject::Create("piece");
+    go->AddComponent<SpriteRenderer>(Sprite::Create(texture, 4));  // 32 x 16 pixels
+    const auto hold = [&](float angle, int frames) {
+        go->transform().SetEulerAngles({0, 0, angle});
+        std::vector<uint8_t> pixels;
+        for (int f = 0; f < frames; ++f)
+            app.Step(1.0f / 60);
+        EXPECT_TRUE(renderer->ReadPixels(pixels));
+        return pixels;
+    };
+    const auto worst = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    hold(10, 4);
+    const int pictured = forms().pictured(), made = forms().made();
+    const std::vector<uint8_t> first = hold(30, 3);
+    const std::vector<uint8_t> second = hold(37, 3);
+    EXPECT_EQ(forms().pictured(), pictured + 2) << "each pose pictured once it stood still";
+    EXPECT_EQ(forms().made(), made) << "and neither kept";
+    ASSERT_GT(worst(first, second), 100) << "the two poses look apart";
+    EXPECT_LE(worst(hold(30, 1), first), 2) << "the first pose drawn straight on again, not from the other's picture";
+}
+
 TEST_F(DrawnFormsTest, FormsOfDroppedTexturesGoAndTheBudgetHolds) {
     forms().SetBudget(64 * 1024);
     std::vector<GameObject*> pieces;
