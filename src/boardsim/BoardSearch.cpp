@@ -22,6 +22,14 @@ struct Node {
     // By base hole, true under every line: a screw that moves alone, a bare hole (empty when none). A
     // move of the one to the other is made on the snapshots, without stepping.
     std::vector<bool> alone, bare;
+    // By base hole, under every line: a screw that pins nothing (empty when none). Moved to a bare hole
+    // while planks move, it changes nothing when no plank comes near either hole over the wait: the
+    // board after it is the board after a wait without a move, `still`, worked out once for them all.
+    std::vector<bool> pinsNothing;
+    bool stillDone = false;
+    std::vector<bool> approached;  // by base hole, on any line, over that wait
+    std::vector<BoardSnapshot> still;
+    int stillWait = 0;
     // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
     std::vector<BoardSnapshot> boards;
 };
@@ -38,6 +46,10 @@ uint64_t ChildSeed(uint64_t seed, int parent, int from, int to) {
     }
     return h;
 }
+
+// How near a plank may pass a hole over the wait of a move that stirs nothing for a screw moved into or
+// out of it to count as changing nothing: the screw's own size, with room for a frame's travel.
+constexpr float QUIET_REACH_ROOM = 0.25f;
 
 // The wait a move that stirs nothing measures: the screw's flight, the frames at rest, a little air.
 int QuietWait(const MoveTiming& t, const BoardLayout& layout) {
@@ -62,6 +74,13 @@ int GapFrames(const MoveTiming& t) {
 // The move on a board already through the gap, then the wait.
 bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.Move(step.from, step.to)) return false;
+    WaitAfterMove(board, t, step, measure);
+    return true;
+}
+
+}  // namespace
+
+void WaitAfterMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     board.ClearPushes();
     if (measure) {
         const int start = board.Frame();
@@ -79,10 +98,7 @@ bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, 
     } else {
         board.Step(step.waitFrames);
     }
-    return true;
 }
-
-}  // namespace
 
 bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.HoleHasScrew(step.from) || board.HoleHasScrew(step.to)) return false;
@@ -169,8 +185,9 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             if (!any) out.clear();
         };
         everyLine(n.alone, [](const BoardSimulation& b, int h) { return b.ScrewMovesAlone(h); });
-        if (!n.alone.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
-        if (n.bare.empty()) n.alone.clear();
+        everyLine(n.pinsNothing, [](const BoardSimulation& b, int h) { return b.ScrewPinsNothing(h); });
+        if (!n.pinsNothing.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
+        if (n.bare.empty()) n.alone.clear(), n.pinsNothing.clear();
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
                 return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();
@@ -215,10 +232,47 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         bool ok = true;
         cleared = true;
         int planksLeft = 0;
-        const Node& source = nodes[static_cast<std::size_t>(p.parent)];
-        const bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
-                           source.bare[static_cast<std::size_t>(p.to)];
-        if (alone) {
+        Node& source = nodes[static_cast<std::size_t>(p.parent)];
+        bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
+                     source.bare[static_cast<std::size_t>(p.to)];
+        if (!alone && !source.pinsNothing.empty() && source.pinsNothing[static_cast<std::size_t>(p.from)] &&
+            source.bare[static_cast<std::size_t>(p.to)]) {
+            if (!source.stillDone) {
+                source.stillDone = true;
+                SearchStep wait;
+                source.approached.assign(source.bare.size(), false);
+                for (std::size_t i = 0; i < lines; ++i) {
+                    BoardSimulation& board = boards[i];
+                    board.Restore(source.boards[i]);
+                    board.Reseed(ChildSeed(options.seeds[i], p.parent, -1, -1));
+                    board.WatchHoles(source.boards[i].layout->screwRadius + QUIET_REACH_ROOM);
+                    board.PassMove();
+                    WaitAfterMove(board, options.timing, wait, i == 0);
+                    for (int h = 0; h < board.HoleCount() && h < static_cast<int>(source.approached.size()); ++h)
+                        if (board.HoleApproached(h)) source.approached[static_cast<std::size_t>(h)] = true;
+                    source.still.push_back(board.Snapshot());
+                }
+                source.stillWait = wait.waitFrames;
+            }
+            if (!source.approached[static_cast<std::size_t>(p.from)] && !source.approached[static_cast<std::size_t>(p.to)]) {
+                // The planks move as they would without the move: the board after the wait is that one,
+                // the screw moved.
+                quiet.assign(source.still.begin(), source.still.end());
+                key.clear();
+                cleared = true;
+                for (BoardSnapshot& b : quiet) {
+                    for (ScrewPlace& s : b.screws)
+                        if (s.baseHole == p.from) s.baseHole = p.to;
+                    const std::vector<int> k = BoardSimulation::KeyOf(b);
+                    key.insert(key.end(), k.begin(), k.end());
+                    key.push_back(-2);
+                    planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+                    cleared = cleared && b.planksRemoved >= b.PlankCount();
+                }
+                step.waitFrames = source.stillWait;
+                alone = true;
+            }
+        } else if (alone) {
             // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
             quiet.assign(source.boards.begin(), source.boards.end());
             key.clear();
@@ -244,7 +298,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             planksLeft = std::max(planksLeft, board.PlanksLeft());
         }
         Node& parent = nodes[static_cast<std::size_t>(p.parent)];
-        if (--parent.waiting == 0) parent.boards.clear();
+        if (--parent.waiting == 0) parent.boards.clear(), parent.still.clear();
         if (!ok || !seen.insert(key).second) continue;
         Node child;
         child.parent = p.parent;

@@ -1,8 +1,8 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
 // the live board, several simulations at once on threads giving what one gives alone, a swing that covers
-// every free hole for a moment, the wait for the planks at rest to fall asleep, and a line played again
-// with the pushes it was found with.
+// every free hole for a moment, a screw moved clear of a swing as a wait without a move, the wait for the
+// planks at rest to fall asleep, and a line played again with the pushes it was found with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +172,49 @@ TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear)
     const SearchResult found = SearchBoard({&swinging, 1}, o);
     EXPECT_TRUE(found.solved);
     EXPECT_GT(found.startWaitFrames, 0);
+}
+
+TEST(BoardSimulationTest, AScrewMovedClearOfASwingGivesTheBoardOfAWaitWithoutAMove) {
+    // The search makes such a move on the board a wait without a move leaves; it must be the board the
+    // move itself leaves. Level 23, stage 3: after these moves a plank swings on one screw.
+    for (const MoveTiming t : {MoveTiming{}, MoveTiming{.untilAsleep = true}}) {
+        BoardSim live;
+        BoardSimulation sim;
+        ASSERT_TRUE(sim.Restore(SettledStart(live, ShippedStage(23, 2))));
+        for (auto [from, to] : {std::pair{5, 0}, {2, 1}}) {
+            SearchStep step{from, to, 0};
+            ASSERT_TRUE(PlayMove(sim, t, step, true)) << from << " -> " << to;
+        }
+        ASSERT_FALSE(sim.IsAtRest());
+        const BoardSnapshot swinging = sim.Snapshot();
+        BoardSimulation still;
+        ASSERT_TRUE(still.Restore(swinging));
+        still.WatchHoles(swinging.layout->screwRadius + 0.25f);
+        still.PassMove();
+        SearchStep wait;
+        WaitAfterMove(still, t, wait, true);
+        int clear = 0, near = 0;
+        for (auto [from, to] : sim.CandidateMoves()) {
+            if (!sim.ScrewPinsNothing(from) || !sim.HoleIsBare(to)) continue;
+            if (still.HoleApproached(from) || still.HoleApproached(to)) {
+                ++near;
+                continue;
+            }
+            ++clear;
+            BoardSimulation moved;
+            ASSERT_TRUE(moved.Restore(swinging));
+            ASSERT_TRUE(moved.Move(from, to));
+            SearchStep step{from, to, 0};
+            WaitAfterMove(moved, t, step, true);
+            EXPECT_EQ(step.waitFrames, wait.waitFrames);
+            BoardSnapshot expected = still.Snapshot();
+            for (ScrewPlace& s : expected.screws)
+                if (s.baseHole == from) s.baseHole = to;
+            EXPECT_EQ(moved.Key(), BoardSimulation::KeyOf(expected)) << from << " -> " << to;
+        }
+        EXPECT_GT(clear, 0);
+        EXPECT_GT(near, 0);
+    }
 }
 
 TEST(BoardSimulationTest, AMoveForAPlayerWhoReadsTheHintWaitsForThePlanksAtRestToSleep) {

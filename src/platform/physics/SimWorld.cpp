@@ -305,10 +305,16 @@ bool SimWorld::OverlapsCircle(int i, Vector2 center, float radius) const {
     if (!body) return false;
     const b2Vec2 c = PhysicsInternal::ToB2(center);
     radius = std::max(0.0f, radius);
+    const float near = impl_->bodies[static_cast<std::size_t>(i)].reach + radius + 4 * b2_polygonRadius;
+    if (b2DistanceSquared(body->GetPosition(), c) > near * near) return false;
     const b2AABB reach{c - b2Vec2(radius, radius), c + b2Vec2(radius, radius)};
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         if (MayTouch(f, reach) && CircleOverlaps(f, c, radius)) return true;
     return false;
+}
+
+float SimWorld::Reach(int i) const {
+    return impl_->At(i) ? impl_->bodies[static_cast<std::size_t>(i)].reach : 0.0f;
 }
 
 bool SimWorld::OverlapsBox(int i, Vector2 min, Vector2 max) const {
