@@ -13,6 +13,16 @@ namespace Tallowick {
 
 namespace {
 
+// A screw's move to a bare hole, watched: where it went, the boards after the wait, the holes a plank came
+// near meanwhile. Usable for the screw's other bare holes when no swing was pushed.
+struct Lift {
+    enum State { NONE, WATCHED, USABLE, UNUSABLE } state = NONE;
+    int to = -1;
+    int waitFrames = 0;
+    std::vector<bool> approached;
+    std::vector<BoardSnapshot> boards, gap;  // after the wait, and on through the gap
+};
+
 struct Node {
     int parent = -1;
     SearchStep step;
@@ -28,8 +38,10 @@ struct Node {
     std::vector<bool> pinsNothing;
     bool stillDone = false;
     std::vector<bool> approached;  // by base hole, on any line, over that wait
-    std::vector<BoardSnapshot> still;
+    std::vector<BoardSnapshot> still, stillGap;  // after the wait, and on through the gap
     int stillWait = 0;
+    // By base hole, for a screw that pins planks: its first move to a bare hole, watched (`Lift`).
+    std::vector<Lift> lifts;
     // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
     std::vector<BoardSnapshot> boards;
 };
@@ -149,7 +161,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     std::vector<int> key;
-    std::vector<BoardSnapshot> quiet;  // the boards after a move made on snapshots
+    std::vector<BoardSnapshot> quiet, quietGap;  // the boards after a move made on snapshots, and through the gap
     const auto addKey = [&](const BoardSimulation& board, bool first) {
         if (first) key.clear();
         const std::vector<int> k = board.Key();
@@ -158,10 +170,15 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     };
     // A new board goes on through the gap before the tap on a hole once: every move from it starts
     // there, and the move test reads the board as the tap finds it.
-    const auto expand = [&](int index) {
+    // `throughGap`: the boards are through it already. False, and nothing expanded, when the stage
+    // cleared meanwhile on every line: a plank still falling at the end of the wait reached the catcher.
+    const auto expand = [&](int index, bool throughGap) {
         Node& n = nodes[static_cast<std::size_t>(index)];
-        for (BoardSimulation& board : boards)
-            board.Step(GapFrames(options.timing));
+        if (!throughGap)
+            for (BoardSimulation& board : boards)
+                board.Step(GapFrames(options.timing));
+        if (std::all_of(boards.begin(), boards.end(), [](const BoardSimulation& b) { return b.StageComplete(); }))
+            return false;
         // The moves are read on the last line's board; one another line refuses fails when it is tried.
         auto moves = boards.back().CandidateMoves();
         // None now while a plank swings: the player waits for a hole to clear, and so does the line.
@@ -186,7 +203,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         };
         everyLine(n.alone, [](const BoardSimulation& b, int h) { return b.ScrewMovesAlone(h); });
         everyLine(n.pinsNothing, [](const BoardSimulation& b, int h) { return b.ScrewPinsNothing(h); });
-        if (!n.pinsNothing.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
+        everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
         if (n.bare.empty()) n.alone.clear(), n.pinsNothing.clear();
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
@@ -197,6 +214,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             frontier.push({index, from, to, n.planksLeft, n.depth, seq++});
         n.waiting = static_cast<int>(moves.size());
         if (n.waiting == 0) n.boards.clear();
+        return true;
     };
 
     Node root;
@@ -210,7 +228,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     nodes.push_back(std::move(root));
     seen.insert(key);
     int solvedAt = cleared ? 0 : -1;
-    if (solvedAt < 0) expand(0);
+    if (solvedAt < 0 && !expand(0, false)) solvedAt = 0;
     result.noMoveAtStart = solvedAt < 0 && frontier.empty();
 
     double nextProgress = options.progressEvery;
@@ -233,10 +251,35 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         cleared = true;
         int planksLeft = 0;
         Node& source = nodes[static_cast<std::size_t>(p.parent)];
-        bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
-                     source.bare[static_cast<std::size_t>(p.to)];
-        if (!alone && !source.pinsNothing.empty() && source.pinsNothing[static_cast<std::size_t>(p.from)] &&
-            source.bare[static_cast<std::size_t>(p.to)]) {
+        const bool bare = !source.bare.empty() && source.bare[static_cast<std::size_t>(p.to)];
+        // The boards of another move with the screw in `at` moved to this move's hole instead: this move
+        // made on snapshots, without stepping.
+        bool onSnapshots = false;
+        quietGap.clear();
+        const auto moveOn = [&](const std::vector<BoardSnapshot>& from, const std::vector<BoardSnapshot>& gap, int at) {
+            quietGap.assign(gap.begin(), gap.end());
+            for (BoardSnapshot& b : quietGap)
+                for (ScrewPlace& s : b.screws)
+                    if (s.baseHole == at) s.baseHole = p.to;
+            quiet.assign(from.begin(), from.end());
+            key.clear();
+            for (BoardSnapshot& b : quiet) {
+                for (ScrewPlace& s : b.screws)
+                    if (s.baseHole == at) s.baseHole = p.to;
+                const std::vector<int> k = BoardSimulation::KeyOf(b);
+                key.insert(key.end(), k.begin(), k.end());
+                key.push_back(-2);
+                planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+                cleared = cleared && b.planksRemoved >= b.PlankCount();
+            }
+            onSnapshots = true;
+        };
+        const float reach = source.boards.front().layout->screwRadius + QUIET_REACH_ROOM;
+        if (bare && !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)]) {
+            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
+            moveOn(source.boards, {}, p.from);
+            step.waitFrames = QuietWait(options.timing, *quiet.front().layout);
+        } else if (bare && !source.pinsNothing.empty() && source.pinsNothing[static_cast<std::size_t>(p.from)]) {
             if (!source.stillDone) {
                 source.stillDone = true;
                 SearchStep wait;
@@ -245,60 +288,75 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
                     BoardSimulation& board = boards[i];
                     board.Restore(source.boards[i]);
                     board.Reseed(ChildSeed(options.seeds[i], p.parent, -1, -1));
-                    board.WatchHoles(source.boards[i].layout->screwRadius + QUIET_REACH_ROOM);
+                    board.WatchHoles(reach);
                     board.PassMove();
                     WaitAfterMove(board, options.timing, wait, i == 0);
+                    source.still.push_back(board.Snapshot());
+                    board.Step(GapFrames(options.timing));
+                    source.stillGap.push_back(board.Snapshot());
                     for (int h = 0; h < board.HoleCount() && h < static_cast<int>(source.approached.size()); ++h)
                         if (board.HoleApproached(h)) source.approached[static_cast<std::size_t>(h)] = true;
-                    source.still.push_back(board.Snapshot());
                 }
                 source.stillWait = wait.waitFrames;
             }
             if (!source.approached[static_cast<std::size_t>(p.from)] && !source.approached[static_cast<std::size_t>(p.to)]) {
                 // The planks move as they would without the move: the board after the wait is that one,
                 // the screw moved.
-                quiet.assign(source.still.begin(), source.still.end());
-                key.clear();
-                cleared = true;
-                for (BoardSnapshot& b : quiet) {
-                    for (ScrewPlace& s : b.screws)
-                        if (s.baseHole == p.from) s.baseHole = p.to;
-                    const std::vector<int> k = BoardSimulation::KeyOf(b);
-                    key.insert(key.end(), k.begin(), k.end());
-                    key.push_back(-2);
-                    planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
-                    cleared = cleared && b.planksRemoved >= b.PlankCount();
-                }
+                moveOn(source.still, source.stillGap, p.from);
                 step.waitFrames = source.stillWait;
-                alone = true;
             }
-        } else if (alone) {
-            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
-            quiet.assign(source.boards.begin(), source.boards.end());
-            key.clear();
-            for (BoardSnapshot& b : quiet) {
-                for (ScrewPlace& s : b.screws)
-                    if (s.baseHole == p.from) s.baseHole = p.to;
-                const std::vector<int> k = BoardSimulation::KeyOf(b);
-                key.insert(key.end(), k.begin(), k.end());
-                key.push_back(-2);
-                planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+        } else if (bare) {
+            // The planks the screw lets go move the same whichever bare hole it goes to, so long as none
+            // comes near that hole and no swing is pushed (a push's way is drawn for each move): the first
+            // such move is watched, the others are made on its boards.
+            if (source.lifts.empty()) source.lifts.resize(source.bare.size());
+            Lift& lift = source.lifts[static_cast<std::size_t>(p.from)];
+            if (lift.state == Lift::USABLE && !lift.approached[static_cast<std::size_t>(p.to)]) {
+                moveOn(lift.boards, lift.gap, lift.to);
+                step.waitFrames = lift.waitFrames;
+            } else if (lift.state == Lift::NONE) {
+                lift.state = Lift::WATCHED;
+                lift.to = p.to;
             }
-            cleared = false;
-            step.waitFrames = QuietWait(options.timing, *quiet.front().layout);
         }
-        for (std::size_t i = 0; i < lines && ok && !alone; ++i) {
+        const bool watch = !onSnapshots && !source.lifts.empty() &&
+                           source.lifts[static_cast<std::size_t>(p.from)].state == Lift::WATCHED &&
+                           source.lifts[static_cast<std::size_t>(p.from)].to == p.to;
+        bool pushed = false;
+        std::vector<bool> approached;
+        for (std::size_t i = 0; i < lines && ok && !onSnapshots; ++i) {
             BoardSimulation& board = boards[i];
             board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
+            if (watch) board.WatchHoles(reach);
             ok = MoveAndWait(board, options.timing, step, i == 0);
             if (!ok) break;
             addKey(board, i == 0);
             cleared = cleared && board.StageComplete();
             planksLeft = std::max(planksLeft, board.PlanksLeft());
+            if (watch) {
+                Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
+                pushed = pushed || board.PushesGiven() > 0;
+                lift.boards.push_back(board.Snapshot());
+                // On through the gap, as the child is read there.
+                board.Step(GapFrames(options.timing));
+                lift.gap.push_back(board.Snapshot());
+                approached.resize(static_cast<std::size_t>(board.HoleCount()), false);
+                for (int h = 0; h < board.HoleCount(); ++h)
+                    if (board.HoleApproached(h)) approached[static_cast<std::size_t>(h)] = true;
+            }
+        }
+        if (watch) {
+            Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
+            const bool usable = ok && !pushed && approached.size() == nodes[static_cast<std::size_t>(p.parent)].bare.size() &&
+                                !approached[static_cast<std::size_t>(p.to)];
+            lift.state = usable ? Lift::USABLE : Lift::UNUSABLE;
+            lift.waitFrames = step.waitFrames;
+            lift.approached = std::move(approached);
+            if (!usable) lift.boards.clear(), lift.gap.clear();
         }
         Node& parent = nodes[static_cast<std::size_t>(p.parent)];
-        if (--parent.waiting == 0) parent.boards.clear(), parent.still.clear();
+        if (--parent.waiting == 0) parent.boards.clear(), parent.still.clear(), parent.stillGap.clear(), parent.lifts.clear();
         if (!ok || !seen.insert(key).second) continue;
         Node child;
         child.parent = p.parent;
@@ -311,10 +369,13 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             solvedAt = index;
             break;
         }
-        if (alone)
+        if (onSnapshots)
             for (std::size_t i = 0; i < lines; ++i)
-                boards[i].Restore(quiet[i]);
-        expand(index);
+                boards[i].Restore(quietGap.empty() ? quiet[i] : quietGap[i]);
+        if (!expand(index, watch || !quietGap.empty())) {
+            solvedAt = index;
+            break;
+        }
     }
 
     result.statesExplored = static_cast<int>(nodes.size());
