@@ -13,6 +13,16 @@ namespace Tallowick {
 
 namespace {
 
+// A screw's move to a bare hole, watched: where it went, the boards after the wait, the holes a plank came
+// near meanwhile. Usable for the screw's other bare holes when no swing was pushed.
+struct Lift {
+    enum State { NONE, WATCHED, USABLE, UNUSABLE } state = NONE;
+    int to = -1;
+    int waitFrames = 0;
+    std::vector<bool> approached;
+    std::vector<BoardSnapshot> boards, gap;  // after the wait, and on through the gap
+};
+
 struct Node {
     int parent = -1;
     SearchStep step;
@@ -22,6 +32,16 @@ struct Node {
     // By base hole, true under every line: a screw that moves alone, a bare hole (empty when none). A
     // move of the one to the other is made on the snapshots, without stepping.
     std::vector<bool> alone, bare;
+    // By base hole, under every line: a screw that pins nothing (empty when none). Moved to a bare hole
+    // while planks move, it changes nothing when no plank comes near either hole over the wait: the
+    // board after it is the board after a wait without a move, `still`, worked out once for them all.
+    std::vector<bool> pinsNothing;
+    bool stillDone = false;
+    std::vector<bool> approached;  // by base hole, on any line, over that wait
+    std::vector<BoardSnapshot> still, stillGap;  // after the wait, and on through the gap
+    int stillWait = 0;
+    // By base hole, for a screw that pins planks: its first move to a bare hole, watched (`Lift`).
+    std::vector<Lift> lifts;
     // One per seed, through the gap before the tap on a hole; dropped once every move is tried.
     std::vector<BoardSnapshot> boards;
 };
@@ -38,6 +58,10 @@ uint64_t ChildSeed(uint64_t seed, int parent, int from, int to) {
     }
     return h;
 }
+
+// How near a plank may pass a hole over the wait of a move that stirs nothing for a screw moved into or
+// out of it to count as changing nothing: the screw's own size, with room for a frame's travel.
+constexpr float QUIET_REACH_ROOM = 0.25f;
 
 // The wait a move that stirs nothing measures: the screw's flight, the frames at rest, a little air.
 int QuietWait(const MoveTiming& t, const BoardLayout& layout) {
@@ -62,6 +86,13 @@ int GapFrames(const MoveTiming& t) {
 // The move on a board already through the gap, then the wait.
 bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.Move(step.from, step.to)) return false;
+    WaitAfterMove(board, t, step, measure);
+    return true;
+}
+
+}  // namespace
+
+void WaitAfterMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     board.ClearPushes();
     if (measure) {
         const int start = board.Frame();
@@ -79,10 +110,7 @@ bool MoveAndWait(BoardSimulation& board, const MoveTiming& t, SearchStep& step, 
     } else {
         board.Step(step.waitFrames);
     }
-    return true;
 }
-
-}  // namespace
 
 bool PlayMove(BoardSimulation& board, const MoveTiming& t, SearchStep& step, bool measure) {
     if (!board.HoleHasScrew(step.from) || board.HoleHasScrew(step.to)) return false;
@@ -133,7 +161,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     const auto cancelled = [&] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
 
     std::vector<int> key;
-    std::vector<BoardSnapshot> quiet;  // the boards after a move made on snapshots
+    std::vector<BoardSnapshot> quiet, quietGap;  // the boards after a move made on snapshots, and through the gap
     const auto addKey = [&](const BoardSimulation& board, bool first) {
         if (first) key.clear();
         const std::vector<int> k = board.Key();
@@ -142,10 +170,15 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     };
     // A new board goes on through the gap before the tap on a hole once: every move from it starts
     // there, and the move test reads the board as the tap finds it.
-    const auto expand = [&](int index) {
+    // `throughGap`: the boards are through it already. False, and nothing expanded, when the stage
+    // cleared meanwhile on every line: a plank still falling at the end of the wait reached the catcher.
+    const auto expand = [&](int index, bool throughGap) {
         Node& n = nodes[static_cast<std::size_t>(index)];
-        for (BoardSimulation& board : boards)
-            board.Step(GapFrames(options.timing));
+        if (!throughGap)
+            for (BoardSimulation& board : boards)
+                board.Step(GapFrames(options.timing));
+        if (std::all_of(boards.begin(), boards.end(), [](const BoardSimulation& b) { return b.StageComplete(); }))
+            return false;
         // The moves are read on the last line's board; one another line refuses fails when it is tried.
         auto moves = boards.back().CandidateMoves();
         // None now while a plank swings: the player waits for a hole to clear, and so does the line.
@@ -169,8 +202,9 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             if (!any) out.clear();
         };
         everyLine(n.alone, [](const BoardSimulation& b, int h) { return b.ScrewMovesAlone(h); });
-        if (!n.alone.empty()) everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
-        if (n.bare.empty()) n.alone.clear();
+        everyLine(n.pinsNothing, [](const BoardSimulation& b, int h) { return b.ScrewPinsNothing(h); });
+        everyLine(n.bare, [](const BoardSimulation& b, int h) { return b.HoleIsBare(h); });
+        if (n.bare.empty()) n.alone.clear(), n.pinsNothing.clear();
         if (index == 0 && !options.skipFirst.empty())
             std::erase_if(moves, [&](const std::pair<int, int>& m) {
                 return std::find(options.skipFirst.begin(), options.skipFirst.end(), m) != options.skipFirst.end();
@@ -180,6 +214,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             frontier.push({index, from, to, n.planksLeft, n.depth, seq++});
         n.waiting = static_cast<int>(moves.size());
         if (n.waiting == 0) n.boards.clear();
+        return true;
     };
 
     Node root;
@@ -193,7 +228,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
     nodes.push_back(std::move(root));
     seen.insert(key);
     int solvedAt = cleared ? 0 : -1;
-    if (solvedAt < 0) expand(0);
+    if (solvedAt < 0 && !expand(0, false)) solvedAt = 0;
     result.noMoveAtStart = solvedAt < 0 && frontier.empty();
 
     double nextProgress = options.progressEvery;
@@ -215,36 +250,113 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         bool ok = true;
         cleared = true;
         int planksLeft = 0;
-        const Node& source = nodes[static_cast<std::size_t>(p.parent)];
-        const bool alone = !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)] &&
-                           source.bare[static_cast<std::size_t>(p.to)];
-        if (alone) {
-            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
-            quiet.assign(source.boards.begin(), source.boards.end());
+        Node& source = nodes[static_cast<std::size_t>(p.parent)];
+        const bool bare = !source.bare.empty() && source.bare[static_cast<std::size_t>(p.to)];
+        // The boards of another move with the screw in `at` moved to this move's hole instead: this move
+        // made on snapshots, without stepping.
+        bool onSnapshots = false;
+        quietGap.clear();
+        const auto moveOn = [&](const std::vector<BoardSnapshot>& from, const std::vector<BoardSnapshot>& gap, int at) {
+            quietGap.assign(gap.begin(), gap.end());
+            for (BoardSnapshot& b : quietGap)
+                for (ScrewPlace& s : b.screws)
+                    if (s.baseHole == at) s.baseHole = p.to;
+            quiet.assign(from.begin(), from.end());
             key.clear();
             for (BoardSnapshot& b : quiet) {
                 for (ScrewPlace& s : b.screws)
-                    if (s.baseHole == p.from) s.baseHole = p.to;
+                    if (s.baseHole == at) s.baseHole = p.to;
                 const std::vector<int> k = BoardSimulation::KeyOf(b);
                 key.insert(key.end(), k.begin(), k.end());
                 key.push_back(-2);
                 planksLeft = std::max(planksLeft, static_cast<int>(b.planks.size()));
+                cleared = cleared && b.planksRemoved >= b.PlankCount();
             }
-            cleared = false;
+            onSnapshots = true;
+        };
+        const float reach = source.boards.front().layout->screwRadius + QUIET_REACH_ROOM;
+        if (bare && !source.alone.empty() && source.alone[static_cast<std::size_t>(p.from)]) {
+            // Every plank sleeps and stays asleep: the board after the wait is this one, the screw moved.
+            moveOn(source.boards, {}, p.from);
             step.waitFrames = QuietWait(options.timing, *quiet.front().layout);
+        } else if (bare && !source.pinsNothing.empty() && source.pinsNothing[static_cast<std::size_t>(p.from)]) {
+            if (!source.stillDone) {
+                source.stillDone = true;
+                SearchStep wait;
+                source.approached.assign(source.bare.size(), false);
+                for (std::size_t i = 0; i < lines; ++i) {
+                    BoardSimulation& board = boards[i];
+                    board.Restore(source.boards[i]);
+                    board.Reseed(ChildSeed(options.seeds[i], p.parent, -1, -1));
+                    board.WatchHoles(reach);
+                    board.PassMove();
+                    WaitAfterMove(board, options.timing, wait, i == 0);
+                    source.still.push_back(board.Snapshot());
+                    board.Step(GapFrames(options.timing));
+                    source.stillGap.push_back(board.Snapshot());
+                    for (int h = 0; h < board.HoleCount() && h < static_cast<int>(source.approached.size()); ++h)
+                        if (board.HoleApproached(h)) source.approached[static_cast<std::size_t>(h)] = true;
+                }
+                source.stillWait = wait.waitFrames;
+            }
+            if (!source.approached[static_cast<std::size_t>(p.from)] && !source.approached[static_cast<std::size_t>(p.to)]) {
+                // The planks move as they would without the move: the board after the wait is that one,
+                // the screw moved.
+                moveOn(source.still, source.stillGap, p.from);
+                step.waitFrames = source.stillWait;
+            }
+        } else if (bare) {
+            // The planks the screw lets go move the same whichever bare hole it goes to, so long as none
+            // comes near that hole and no swing is pushed (a push's way is drawn for each move): the first
+            // such move is watched, the others are made on its boards.
+            if (source.lifts.empty()) source.lifts.resize(source.bare.size());
+            Lift& lift = source.lifts[static_cast<std::size_t>(p.from)];
+            if (lift.state == Lift::USABLE && !lift.approached[static_cast<std::size_t>(p.to)]) {
+                moveOn(lift.boards, lift.gap, lift.to);
+                step.waitFrames = lift.waitFrames;
+            } else if (lift.state == Lift::NONE) {
+                lift.state = Lift::WATCHED;
+                lift.to = p.to;
+            }
         }
-        for (std::size_t i = 0; i < lines && ok && !alone; ++i) {
+        const bool watch = !onSnapshots && !source.lifts.empty() &&
+                           source.lifts[static_cast<std::size_t>(p.from)].state == Lift::WATCHED &&
+                           source.lifts[static_cast<std::size_t>(p.from)].to == p.to;
+        bool pushed = false;
+        std::vector<bool> approached;
+        for (std::size_t i = 0; i < lines && ok && !onSnapshots; ++i) {
             BoardSimulation& board = boards[i];
             board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
+            if (watch) board.WatchHoles(reach);
             ok = MoveAndWait(board, options.timing, step, i == 0);
             if (!ok) break;
             addKey(board, i == 0);
             cleared = cleared && board.StageComplete();
             planksLeft = std::max(planksLeft, board.PlanksLeft());
+            if (watch) {
+                Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
+                pushed = pushed || board.PushesGiven() > 0;
+                lift.boards.push_back(board.Snapshot());
+                // On through the gap, as the child is read there.
+                board.Step(GapFrames(options.timing));
+                lift.gap.push_back(board.Snapshot());
+                approached.resize(static_cast<std::size_t>(board.HoleCount()), false);
+                for (int h = 0; h < board.HoleCount(); ++h)
+                    if (board.HoleApproached(h)) approached[static_cast<std::size_t>(h)] = true;
+            }
+        }
+        if (watch) {
+            Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
+            const bool usable = ok && !pushed && approached.size() == nodes[static_cast<std::size_t>(p.parent)].bare.size() &&
+                                !approached[static_cast<std::size_t>(p.to)];
+            lift.state = usable ? Lift::USABLE : Lift::UNUSABLE;
+            lift.waitFrames = step.waitFrames;
+            lift.approached = std::move(approached);
+            if (!usable) lift.boards.clear(), lift.gap.clear();
         }
         Node& parent = nodes[static_cast<std::size_t>(p.parent)];
-        if (--parent.waiting == 0) parent.boards.clear();
+        if (--parent.waiting == 0) parent.boards.clear(), parent.still.clear(), parent.stillGap.clear(), parent.lifts.clear();
         if (!ok || !seen.insert(key).second) continue;
         Node child;
         child.parent = p.parent;
@@ -257,10 +369,13 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             solvedAt = index;
             break;
         }
-        if (alone)
+        if (onSnapshots)
             for (std::size_t i = 0; i < lines; ++i)
-                boards[i].Restore(quiet[i]);
-        expand(index);
+                boards[i].Restore(quietGap.empty() ? quiet[i] : quietGap[i]);
+        if (!expand(index, watch || !quietGap.empty())) {
+            solvedAt = index;
+            break;
+        }
     }
 
     result.statesExplored = static_cast<int>(nodes.size());

@@ -50,6 +50,9 @@ struct SearchStep {
 // step's own. False when the move was refused.
 bool PlayMove(BoardSimulation& board, const MoveTiming& timing, SearchStep& step, bool measure);
 
+// The wait after a move just made (or passed, `BoardSimulation::PassMove`), as `PlayMove` waits.
+void WaitAfterMove(BoardSimulation& board, const MoveTiming& timing, SearchStep& step, bool measure);
+
 // The frames to wait on a board before tapping a screw so that, after the gap, a free hole takes it (the
 // hole `to` when given): 0 when one does now, -1 when none does within `maxWaitForMove` or the board comes
 // to rest first.

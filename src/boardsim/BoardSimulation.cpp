@@ -57,6 +57,8 @@ bool BoardSimulation::Restore(const BoardSnapshot& snapshot) {
     screwBodies_.clear();
     pushes_.clear();
     frame_ = restFrames_ = flightFrames_ = 0;
+    watchReach_ = 0;
+    approached_.clear();
     scriptSigns_ = pushSigns_ = 0;
     scriptLeft_ = pushesGiven_ = 0;
     if (!snapshot.Valid()) {
@@ -331,6 +333,7 @@ void BoardSimulation::Step(int frames) {
         }
         world_->Step(FRAME);
         Catch();
+        if (watchReach_ > 0) MarkApproached(true);
         if (flightFrames_ > 0) --flightFrames_;
         ++frame_;
         restFrames_ = IsAtRest() ? restFrames_ + 1 : 0;
@@ -393,6 +396,37 @@ bool BoardSimulation::ScrewMovesAlone(int hole) const {
 bool BoardSimulation::HoleIsBare(int hole) const {
     std::vector<Hole> holes;
     return FindMove(hole, holes) && holes.size() == 1;
+}
+
+bool BoardSimulation::ScrewPinsNothing(int hole) const {
+    const int s = ScrewIn(hole);
+    return world_ && s >= 0 && snap_.screws[static_cast<std::size_t>(s)].through.empty() && pushes_.empty();
+}
+
+void BoardSimulation::PassMove() {
+    if (!world_) return;
+    flightFrames_ = snap_.layout->screwFlightFrames;
+    restFrames_ = 0;
+}
+
+void BoardSimulation::WatchHoles(float reach) {
+    watchReach_ = world_ ? std::max(0.0f, reach) : 0.0f;
+    approached_.assign(static_cast<std::size_t>(HoleCount()), false);
+    if (watchReach_ > 0) MarkApproached(false);
+}
+
+void BoardSimulation::MarkApproached(bool awakeOnly) {
+    for (std::size_t i = 0; i < planks_.size(); ++i) {
+        if (!onBoard_[i]) continue;
+        const int b = planks_[i].body;
+        if (awakeOnly && !world_->IsAwake(b)) continue;
+        // With room for what its fastest point covers in a frame: it is looked at once a frame.
+        const float travel =
+            (world_->Velocity(b).Magnitude() + std::fabs(world_->AngularVelocity(b)) * world_->Reach(b)) * FRAME;
+        for (int h = 0; h < HoleCount(); ++h)
+            if (!approached_[static_cast<std::size_t>(h)] && world_->OverlapsCircle(b, HolePosition(h), watchReach_ + travel))
+                approached_[static_cast<std::size_t>(h)] = true;
+    }
 }
 
 std::vector<int> BoardSimulation::KeyOf(const BoardSnapshot& board) {

@@ -73,6 +73,17 @@ public:
     bool ScrewMovesAlone(int hole) const;
     // A free hole that takes a screw without pinning a plank: none lies there.
     bool HoleIsBare(int hole) const;
+    // Whether the screw in `hole` pins no plank.
+    bool ScrewPinsNothing(int hole) const;
+    // The board waits as after a move that changes no piece: the screw's flight, then the rest.
+    void PassMove();
+    // From now until the next restore, the holes any plank comes within `reach` of: those lying near one
+    // now, then those an awake plank passes on each frame. A screw put into or taken out of a hole no
+    // plank came near changes nothing of how the planks move.
+    void WatchHoles(float reach);
+    bool HoleApproached(int hole) const {
+        return hole >= 0 && hole < static_cast<int>(approached_.size()) && approached_[static_cast<std::size_t>(hole)];
+    }
 
     // What tells two boards apart: screwed holes, then each remaining plank and its quantised pose.
     std::vector<int> Key() const;
@@ -98,6 +109,7 @@ private:
     Platform::Vector2 HoleWorld(int plank, int hole) const;
     int ScrewIn(int baseHole) const;
     void Catch();
+    void MarkApproached(bool awakeOnly);
 
     BoardSnapshot snap_;  // layout, base holes and screws kept current; plank poses live in the world
     std::unique_ptr<Platform::SimWorld> world_;
@@ -116,6 +128,8 @@ private:
     int frame_ = 0;
     int restFrames_ = 0;
     int flightFrames_ = 0;
+    float watchReach_ = 0;  // 0: no holes watched
+    std::vector<bool> approached_;
 };
 
 }  // namespace Tallowick

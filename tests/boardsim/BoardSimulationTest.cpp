@@ -1,8 +1,9 @@
 // The board simulation against the live board it stands for: the same moves accepted on shipped stages,
 // the same outcome of a move, a snapshot that restores to the same board, lines found on it that clear
 // the live board, several simulations at once on threads giving what one gives alone, a swing that covers
-// every free hole for a moment, the wait for the planks at rest to fall asleep, and a line played again
-// with the pushes it was found with.
+// every free hole for a moment, a screw moved clear of a swing as a wait without a move, a screw's moves
+// made on the board of its first, a stage that clears after a line's last wait, the wait for the planks
+// at rest to fall asleep, and a line played again with the pushes it was found with.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -172,6 +173,133 @@ TEST(BoardSimulationTest, ABoardWhoseSwingCoversEveryFreeHoleWaitsForOneToClear)
     const SearchResult found = SearchBoard({&swinging, 1}, o);
     EXPECT_TRUE(found.solved);
     EXPECT_GT(found.startWaitFrames, 0);
+}
+
+TEST(BoardSimulationTest, AScrewMovedClearOfASwingGivesTheBoardOfAWaitWithoutAMove) {
+    // The search makes such a move on the board a wait without a move leaves; it must be the board the
+    // move itself leaves. Level 23, stage 3: after these moves a plank swings on one screw.
+    for (const MoveTiming t : {MoveTiming{}, MoveTiming{.untilAsleep = true}}) {
+        BoardSim live;
+        BoardSimulation sim;
+        ASSERT_TRUE(sim.Restore(SettledStart(live, ShippedStage(23, 2))));
+        for (auto [from, to] : {std::pair{5, 0}, {2, 1}}) {
+            SearchStep step{from, to, 0};
+            ASSERT_TRUE(PlayMove(sim, t, step, true)) << from << " -> " << to;
+        }
+        ASSERT_FALSE(sim.IsAtRest());
+        const BoardSnapshot swinging = sim.Snapshot();
+        BoardSimulation still;
+        ASSERT_TRUE(still.Restore(swinging));
+        still.WatchHoles(swinging.layout->screwRadius + 0.25f);
+        still.PassMove();
+        SearchStep wait;
+        WaitAfterMove(still, t, wait, true);
+        int clear = 0, near = 0;
+        for (auto [from, to] : sim.CandidateMoves()) {
+            if (!sim.ScrewPinsNothing(from) || !sim.HoleIsBare(to)) continue;
+            if (still.HoleApproached(from) || still.HoleApproached(to)) {
+                ++near;
+                continue;
+            }
+            ++clear;
+            BoardSimulation moved;
+            ASSERT_TRUE(moved.Restore(swinging));
+            ASSERT_TRUE(moved.Move(from, to));
+            SearchStep step{from, to, 0};
+            WaitAfterMove(moved, t, step, true);
+            EXPECT_EQ(step.waitFrames, wait.waitFrames);
+            BoardSnapshot expected = still.Snapshot();
+            for (ScrewPlace& s : expected.screws)
+                if (s.baseHole == from) s.baseHole = to;
+            EXPECT_EQ(moved.Key(), BoardSimulation::KeyOf(expected)) << from << " -> " << to;
+        }
+        EXPECT_GT(clear, 0);
+        EXPECT_GT(near, 0);
+    }
+}
+
+TEST(BoardSimulationTest, ScrewsMovedToHolesNoPlankComesNearLeaveTheBoardOneSuchMoveLeaves) {
+    // The search makes a screw's other moves on the board its first move to a bare hole leaves, when no
+    // swing was pushed and no plank came near either hole. Level 39, stage 2: screws that let planks
+    // fall, on the start and after a few moves.
+    MoveTiming t;
+    t.untilAsleep = true;
+    BoardSim live;
+    BoardSimulation sim;
+    ASSERT_TRUE(sim.Restore(SettledStart(live, ShippedStage(39, 1))));
+    int compared = 0;
+    for (auto [from, to] : {std::pair{3, 9}, {5, 0}, {2, 1}, {0, 0}}) {
+        sim.Step(ToFrames(t.selectGap) + 1);
+        const BoardSnapshot board = sim.Snapshot();
+        const auto moves = sim.CandidateMoves();
+        for (int screw = 0; screw < sim.HoleCount(); ++screw) {
+            if (!sim.HoleHasScrew(screw) || sim.ScrewPinsNothing(screw)) continue;
+            std::vector<int> holes;
+            for (auto [f, h] : moves)
+                if (f == screw && sim.HoleIsBare(h)) holes.push_back(h);
+            if (holes.size() < 2) continue;
+            BoardSimulation first;
+            ASSERT_TRUE(first.Restore(board));
+            first.WatchHoles(board.layout->screwRadius + 0.25f);
+            ASSERT_TRUE(first.Move(screw, holes[0]));
+            SearchStep wait;
+            WaitAfterMove(first, t, wait, true);
+            if (first.PushesGiven() > 0 || first.HoleApproached(holes[0])) continue;
+            for (std::size_t k = 1; k < holes.size(); ++k) {
+                if (first.HoleApproached(holes[k])) continue;
+                BoardSimulation other(7);
+                ASSERT_TRUE(other.Restore(board));
+                ASSERT_TRUE(other.Move(screw, holes[k]));
+                SearchStep step;
+                WaitAfterMove(other, t, step, true);
+                BoardSnapshot expected = first.Snapshot();
+                for (ScrewPlace& s : expected.screws)
+                    if (s.baseHole == holes[0]) s.baseHole = holes[k];
+                EXPECT_EQ(step.waitFrames, wait.waitFrames);
+                EXPECT_EQ(other.Key(), BoardSimulation::KeyOf(expected)) << screw << " -> " << holes[k];
+                ++compared;
+            }
+        }
+        if (from == to) break;
+        SearchStep step{from, to, 0};
+        ASSERT_TRUE(sim.Move(from, to)) << from << " -> " << to;
+        WaitAfterMove(sim, t, step, true);
+    }
+    EXPECT_GT(compared, 0);
+}
+
+TEST(BoardSimulationTest, AStageThatClearsAfterTheLastWaitIsFoundCleared) {
+    // Level 39, stage 2, after two moves: the line's last plank is still falling when its move's wait
+    // ends and reaches the catcher before the next tap. That board is the end of the line, not a board
+    // without planks to go on moving screws on.
+    const MoveTiming t;
+    BoardSim live;
+    SettledStart(live, ShippedStage(39, 1));
+    for (auto [from, to] : {std::pair{4, 10}, {7, 8}})
+        ASSERT_TRUE(PlayOnBoard(live, t, from, to));
+    MoveTiming hint = t;
+    hint.untilAsleep = true;
+    BoardSimulation sim;
+    ASSERT_TRUE(sim.Restore(CaptureBoard(*live.Loader())));
+    if (!sim.IsAtRest()) sim.Settle(0, ToFrames(hint.readSettle));
+    sim.SleepResting();
+    const BoardSnapshot start = sim.Snapshot();
+    SearchOptions o;
+    o.maxStates = 1500;
+    o.maxSeconds = 60;
+    o.timing = hint;
+    const SearchResult found = SearchBoard({&start, 1}, o);
+    ASSERT_TRUE(found.solved);
+    ASSERT_FALSE(found.path.empty());
+    BoardSimulation again;
+    ASSERT_TRUE(again.Restore(start));
+    for (std::size_t i = 0; i < found.path.size(); ++i) {
+        EXPECT_FALSE(again.StageComplete()) << "cleared before move " << i;
+        SearchStep s = found.path[i];
+        ASSERT_TRUE(PlayMove(again, hint, s, false));
+    }
+    again.Step(ToFrames(hint.selectGap) + 1);
+    EXPECT_TRUE(again.StageComplete());
 }
 
 TEST(BoardSimulationTest, AMoveForAPlayerWhoReadsTheHintWaitsForThePlanksAtRestToSleep) {

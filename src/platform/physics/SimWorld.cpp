@@ -1,6 +1,7 @@
 // Box2D held by one owner: bodies by number, a contact filter by group and ignored pair, pins to ground.
 #include "platform/physics/SimWorld.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct SimWorld::Impl : public b2ContactFilter {
         int group = 0;
         float mass = 1;
         float torque = 0;
+        float reach = 0;  // how far the shapes reach from the body's origin
     };
 
     b2World world;
@@ -150,8 +152,19 @@ int SimWorld::AddBody(const Body& d, std::span<const ColliderShape> shapes) {
             body->CreateFixture(&fd);
         }
     }
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    float reach = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         f->SetDensity(1);
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            reach = std::max(reach, static_cast<const b2CircleShape*>(shape)->m_p.Length() + shape->m_radius);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int v = 0; v < polygon->m_count; ++v)
+                reach = std::max(reach, polygon->m_vertices[v].Length() + shape->m_radius);
+        }
+    }
+    impl_->bodies.back().reach = reach;
     impl_->ApplyMass(impl_->bodies.back());
     // Set once the mass is placed: each move of the centre of mass while spinning would shift the velocity
     // of the centre, and a body restored mid-swing would not swing on as it was.
@@ -292,15 +305,25 @@ bool SimWorld::OverlapsCircle(int i, Vector2 center, float radius) const {
     if (!body) return false;
     const b2Vec2 c = PhysicsInternal::ToB2(center);
     radius = std::max(0.0f, radius);
+    const float near = impl_->bodies[static_cast<std::size_t>(i)].reach + radius + 4 * b2_polygonRadius;
+    if (b2DistanceSquared(body->GetPosition(), c) > near * near) return false;
     const b2AABB reach{c - b2Vec2(radius, radius), c + b2Vec2(radius, radius)};
     for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
         if (MayTouch(f, reach) && CircleOverlaps(f, c, radius)) return true;
     return false;
 }
 
+float SimWorld::Reach(int i) const {
+    return impl_->At(i) ? impl_->bodies[static_cast<std::size_t>(i)].reach : 0.0f;
+}
+
 bool SimWorld::OverlapsBox(int i, Vector2 min, Vector2 max) const {
     const b2Body* body = impl_->At(i);
     if (!body) return false;
+    // The catcher asks this of every loose body every frame, and nearly all are far from its box.
+    const b2Vec2 at = body->GetPosition();
+    const float near = impl_->bodies[static_cast<std::size_t>(i)].reach + 4 * b2_polygonRadius;
+    if (at.x + near < min.x || at.x - near > max.x || at.y + near < min.y || at.y - near > max.y) return false;
     b2PolygonShape box;
     box.SetAsBox(0.5f * (max.x - min.x), 0.5f * (max.y - min.y),
                  b2Vec2(0.5f * (min.x + max.x), 0.5f * (min.y + max.y)), 0);

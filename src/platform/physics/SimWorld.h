@@ -70,6 +70,8 @@ public:
     bool OverlapsCircle(int body, Vector2 center, float radius) const;
     // Whether any shape of the body reaches into the box.
     bool OverlapsBox(int body, Vector2 min, Vector2 max) const;
+    // How far the body's shapes reach from its origin.
+    float Reach(int body) const;
 
 private:
     struct Impl;
