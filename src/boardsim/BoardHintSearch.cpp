@@ -322,8 +322,14 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
         std::optional<std::vector<SearchStep>> plus, minus;
     };
     std::vector<Tried> tried;
-    for (std::vector<SearchStep>& line : CachedLines(settled, pieces))
-        if (!LeadsBack(pieces, line.front())) tried.emplace_back().line = std::move(line);
+    for (std::vector<SearchStep>& line : CachedLines(settled, pieces)) {
+        // Lines of the same moves play and mend alike from this board: the newest stands for them all.
+        const auto same = [&line](const Tried& t) {
+            return std::equal(t.line.begin(), t.line.end(), line.begin(), line.end(), SameMove);
+        };
+        if (!LeadsBack(pieces, line.front()) && std::none_of(tried.begin(), tried.end(), same))
+            tried.emplace_back().line = std::move(line);
+    }
     const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     const double keptUntil = budgetSeconds * KEPT_SHARE;
     for (const bool mend : {false, true}) {
