@@ -4,7 +4,9 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSimulation.h"
 #include "boardsim/BoardSnapshot.h"
 
@@ -32,7 +34,9 @@ namespace {
 // take the board onto one of them.
 struct KeptLine {
     std::vector<std::vector<int>> pieces;  // the board before each move of `line`, without poses (`Pieces`)
+    std::vector<std::vector<int>> keys;    // the same boards as a search keys them
     std::vector<SearchStep> line;
+    bool clears = false;  // the stage, played so
 };
 struct LineCache {
     static constexpr std::size_t MAX_LINES = 16;
@@ -158,13 +162,17 @@ void PlayLine(BoardSimulation& sim, const std::vector<SearchStep>& line, int sig
               KeptLine& played, std::vector<BoardSnapshot>* before = nullptr, int* firstPushes = nullptr) {
     for (std::size_t i = 0; i < line.size() && !sim.StageComplete(); ++i) {
         if (i > 0 && before) before->push_back(sim.Snapshot());
-        std::vector<int> pieces = Pieces(sim.Key());
+        std::vector<int> key = sim.Key();
+        std::vector<int> pieces = Pieces(key);
+        key.push_back(-2);
         SearchStep step = line[i];
         if (!Replay(sim, timing, step, i == 0 ? sign : 0)) return;
         if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
         played.pieces.push_back(std::move(pieces));
+        played.keys.push_back(std::move(key));
         played.line.push_back(step);
     }
+    played.clears = sim.StageComplete();
 }
 
 // A line kept for the next hints, the newest first; the same moves through the same boards are kept once.
@@ -193,12 +201,65 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
     if (kept.line.size() == line.size() || sim.StageComplete()) Keep(settled.baseHoles, std::move(kept));
 }
 
+// The boards the kept lines that clear pass through, each with the rest of its line: a search that
+// reaches one has a line to the stage's end (the board may lie a little apart, and the line is played
+// again before it is shown). Not this board's screws and planks, nor those of a board a hint answered: a
+// line back to one would take the player round a ring.
+struct KnownBoards {
+    std::unordered_map<std::vector<int>, int, BoardRules::KeyHash> ids;
+    std::vector<std::vector<SearchStep>> rests;
+    std::vector<bool> parted;  // by id: a line through it, played again, did not clear
+};
+
+KnownBoards KnownFor(const BoardSnapshot& settled, const std::vector<int>& now) {
+    KnownBoards known;
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    if (c.holes != settled.baseHoles) return known;
+    for (const KeptLine& kept : c.lines) {
+        if (!kept.clears) continue;
+        for (std::size_t i = 0; i < kept.keys.size(); ++i)
+            if (kept.pieces[i] != now && std::find(c.asked.begin(), c.asked.end(), kept.pieces[i]) == c.asked.end() &&
+                known.ids.emplace(kept.keys[i], static_cast<int>(known.rests.size())).second)
+                known.rests.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
+    }
+    known.parted.assign(known.rests.size(), false);
+    return known;
+}
+
+// A search from `start` that ends on a known board as on a cleared one, its path led on to the end. A
+// known board only looks like the one the search reached: the line is played again, and where it does not
+// clear, the search goes on without that board.
+SearchResult SearchFrom(const BoardSnapshot& start, SearchOptions options, KnownBoards& known) {
+    if (!known.ids.empty())
+        options.known = [&known](const std::vector<int>& key) {
+            const auto it = known.ids.find(key);
+            return it == known.ids.end() || known.parted[static_cast<std::size_t>(it->second)] ? -1 : it->second;
+        };
+    const auto began = std::chrono::steady_clock::now();
+    const double budget = options.maxSeconds;
+    for (;;) {
+        SearchResult found = SearchBoard({&start, 1}, options);
+        if (!found.solved || found.knownAt < 0) return found;
+        const std::vector<SearchStep>& rest = known.rests[static_cast<std::size_t>(found.knownAt)];
+        found.path.insert(found.path.end(), rest.begin(), rest.end());
+        BoardSimulation sim;
+        sim.Restore(start);
+        KeptLine played;
+        PlayLine(sim, found.path, 0, options.timing, played);
+        if (played.clears) return found;
+        known.parted[static_cast<std::size_t>(found.knownAt)] = true;
+        options.maxSeconds = budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (options.maxSeconds <= 0) return SearchResult{};
+    }
+}
+
 // Whether the line still clears the stage when the swings its first move sets off are first pushed the
 // `sign` way, the later ones as the line had them: played so, and where it no longer clears, searched
 // again from the board after its first move (a line found so is kept). `firstPushes`: the swings the
 // first move set off; with none, the other sign plays alike.
 bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
-                    const SearchOptions& options, bool searchAgain, int* firstPushes = nullptr) {
+                    const SearchOptions& options, KnownBoards& known, int* firstPushes) {
     BoardSimulation sim;
     sim.Restore(settled);
     KeptLine played;
@@ -208,13 +269,13 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
         Keep(settled.baseHoles, std::move(played));
         return true;
     }
-    if (!searchAgain || played.line.empty()) return false;
+    if (played.line.empty()) return false;
     sim.Restore(settled);
     SearchStep first = line.front();
     if (!Replay(sim, options.timing, first, sign)) return false;
     if (sim.StageComplete()) return true;
     const BoardSnapshot after = sim.Snapshot();
-    const SearchResult found = SearchBoard({&after, 1}, options);
+    const SearchResult found = SearchFrom(after, options, known);
     if (found.solved && !found.path.empty()) {
         std::vector<SearchStep> whole{first};
         whole.insert(whole.end(), found.path.begin(), found.path.end());
@@ -228,7 +289,8 @@ bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>&
 // off plays on a little apart), the board it went wrong on is searched again, then the board after the
 // first move, each with `seconds`. The line that clears, kept with the boards of this replay, or none.
 std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
-                                              const SearchOptions& options, double seconds, int* firstPushes) {
+                                              const SearchOptions& options, KnownBoards& known, double seconds,
+                                              int* firstPushes) {
     BoardSimulation sim;
     sim.Restore(settled);
     std::vector<BoardSnapshot> before;  // the board before each move but the first
@@ -249,7 +311,7 @@ std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, cons
     for (const std::size_t from : {i, std::size_t{1}}) {
         if (seconds <= 0 || (from == 1 && i == 1)) break;
         again.maxSeconds = seconds;
-        const SearchResult found = SearchBoard({&before[from - 1], 1}, again);
+        const SearchResult found = SearchFrom(before[from - 1], again, known);
         if (!found.solved) continue;
         // The part of the line before the search goes on from its last pass through this board's screws
         // and planks: a line that comes back to them would be shown round and round.
@@ -322,6 +384,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
         std::optional<std::vector<SearchStep>> plus, minus;
     };
     std::vector<Tried> tried;
+    KnownBoards known = KnownFor(settled, pieces);
     for (std::vector<SearchStep>& line : CachedLines(settled, pieces)) {
         // Lines of the same moves play and mend alike from this board: the newest stands for them all.
         const auto same = [&line](const Tried& t) {
@@ -340,11 +403,11 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
             if (mend && signs == 0) continue;  // both cleared, with another first move
             // Mended searches twice at most, so each sign left to mend gets a quarter of what is left.
             const double seconds = mend ? share / (2 * signs) : 0;
-            if (!t.plus) t.plus = Mended(settled, t.line, 1, options, seconds, &t.pushes);
+            if (!t.plus) t.plus = Mended(settled, t.line, 1, options, known, seconds, &t.pushes);
             if (t.pushes == 0)
                 t.minus = t.plus;
             else if (!t.minus)
-                t.minus = Mended(settled, t.line, -1, options, seconds, nullptr);
+                t.minus = Mended(settled, t.line, -1, options, known, seconds, nullptr);
             if (t.plus && t.minus && SameMove(t.plus->front(), t.minus->front())) {
                 found.solved = true;
                 found.path = *t.plus;
@@ -367,7 +430,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
         }
         while (!found.solved) {
             options.maxSeconds = left();
-            found = SearchBoard({&settled, 1}, options);
+            found = SearchFrom(settled, options, known);
             hint.statesExplored += found.statesExplored;
             if (!found.solved || found.path.empty()) break;
             if (!fallback) {
@@ -381,7 +444,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
             int pushes = 1;
             for (int sign : {1, -1}) {
                 check.maxSeconds = left();
-                if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, true, &pushes)) {
+                if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, known, &pushes)) {
                     holds = false;
                     break;
                 }
