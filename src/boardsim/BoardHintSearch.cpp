@@ -401,7 +401,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
             if (cancelled() || share <= 0) break;
             const int signs = (t.plus ? 0 : 1) + (t.pushes > 0 && !t.minus ? 1 : 0);
             if (mend && signs == 0) continue;  // both cleared, with another first move
-            // Mended searches twice at most, so each sign left to mend gets a quarter of what is left.
+            // Mended searches twice at most: the signs left to mend share what is left of the share.
             const double seconds = mend ? share / (2 * signs) : 0;
             if (!t.plus) t.plus = Mended(settled, t.line, 1, options, known, seconds, &t.pushes);
             if (t.pushes == 0)
