@@ -4,7 +4,9 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
+#include "boardsim/BoardRules.h"
 #include "boardsim/BoardSimulation.h"
 #include "boardsim/BoardSnapshot.h"
 
@@ -13,6 +15,8 @@ namespace Tallowick {
 namespace {
 // Far more than a budget of a second reaches; only a bound on the memory a search may take.
 constexpr int MAX_HINT_STATES = 200000;
+// The most of the budget the kept lines take, mending included.
+constexpr double KEPT_SHARE = 0.4;
 }  // namespace
 
 struct BoardHintSearch::Job {
@@ -30,10 +34,12 @@ namespace {
 // take the board onto one of them.
 struct KeptLine {
     std::vector<std::vector<int>> pieces;  // the board before each move of `line`, without poses (`Pieces`)
+    std::vector<std::vector<int>> keys;    // the same boards as a search keys them
     std::vector<SearchStep> line;
+    bool clears = false;  // the stage, played so
 };
 struct LineCache {
-    static constexpr std::size_t MAX_LINES = 8;
+    static constexpr std::size_t MAX_LINES = 16;
     std::mutex mutex;
     std::vector<Platform::Vector2> holes;  // the stage's base holes, which tell stages apart
     std::vector<KeptLine> lines;           // the newest first
@@ -65,6 +71,10 @@ std::vector<int> Pieces(const std::vector<int>& key) {
     return out;
 }
 
+bool SameMove(const SearchStep& a, const SearchStep& b) {
+    return a.from == b.from && a.to == b.to;
+}
+
 // The rest of every kept line that passes through this board, the newest first.
 std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, const std::vector<int>& now) {
     LineCache& c = Lines();
@@ -90,11 +100,10 @@ std::vector<std::vector<SearchStep>> CachedLines(const BoardSnapshot& settled, c
 void PromoteLine(const std::vector<SearchStep>& rest) {
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    const auto sameMove = [](const SearchStep& a, const SearchStep& b) { return a.from == b.from && a.to == b.to; };
     for (auto it = c.lines.begin(); it != c.lines.end(); ++it) {
         const std::vector<SearchStep>& line = it->line;
         if (line.size() < rest.size() ||
-            !std::equal(rest.begin(), rest.end(), line.end() - static_cast<std::ptrdiff_t>(rest.size()), sameMove))
+            !std::equal(rest.begin(), rest.end(), line.end() - static_cast<std::ptrdiff_t>(rest.size()), SameMove))
             continue;
         std::rotate(c.lines.begin(), it, it + 1);
         return;
@@ -135,8 +144,9 @@ void Asked(const BoardSnapshot& settled, const std::vector<int>& pieces) {
     if (c.asked.size() > LineCache::MAX_ASKED) c.asked.erase(c.asked.begin());
 }
 
-// A move of a line played again: its swings pushed as the line had them, or all the `forced` way.
-bool Replay(BoardSimulation& sim, const MoveTiming& timing, SearchStep step, int forced) {
+// A move of a line played again: its swings pushed as the line had them, or all the `forced` way. `step`
+// ends up as played, with the pushes given.
+bool Replay(BoardSimulation& sim, const MoveTiming& timing, SearchStep& step, int forced) {
     sim.ForcePush(forced);
     if (forced == 0)
         sim.ScriptPushes(step.pushSigns, step.pushes);
@@ -145,21 +155,103 @@ bool Replay(BoardSimulation& sim, const MoveTiming& timing, SearchStep step, int
     return PlayMove(sim, timing, step, true);
 }
 
-// The boards a line passes through, played as it was found, kept for the next hints.
-void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line, const MoveTiming& timing) {
+// A line played again on `sim`, the swings of its first move pushed the `sign` way (0: as the line had
+// them), up to a refused move or the stage's end: `played` holds the moves as they went and the board
+// before each, `before` (when given) the board before each move but the first.
+void PlayLine(BoardSimulation& sim, const std::vector<SearchStep>& line, int sign, const MoveTiming& timing,
+              KeptLine& played, std::vector<BoardSnapshot>* before = nullptr, int* firstPushes = nullptr) {
+    for (std::size_t i = 0; i < line.size() && !sim.StageComplete(); ++i) {
+        if (i > 0 && before) before->push_back(sim.Snapshot());
+        std::vector<int> key = sim.Key();
+        std::vector<int> pieces = Pieces(key);
+        key.push_back(-2);
+        SearchStep step = line[i];
+        if (!Replay(sim, timing, step, i == 0 ? sign : 0)) return;
+        if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
+        played.pieces.push_back(std::move(pieces));
+        played.keys.push_back(std::move(key));
+        played.line.push_back(step);
+    }
+    played.clears = sim.StageComplete();
+}
+
+// A line kept for the next hints, the newest first; the same moves through the same boards are kept once.
+void Keep(const std::vector<Platform::Vector2>& holes, KeptLine kept) {
+    if (kept.line.empty()) return;
+    const auto same = [&kept](const KeptLine& k) {
+        return k.pieces == kept.pieces &&
+               std::equal(k.line.begin(), k.line.end(), kept.line.begin(), kept.line.end(), SameMove);
+    };
+    LineCache& c = Lines();
+    std::lock_guard lock(c.mutex);
+    ForStage(c, holes);
+    std::erase_if(c.lines, same);
+    c.lines.insert(c.lines.begin(), std::move(kept));
+    if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
+}
+
+// The boards a line passes through, played as it was found (its first swings pushed the `sign` way when
+// given), kept for the next hints when every move plays.
+void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line, const MoveTiming& timing,
+              int sign = 0) {
     BoardSimulation sim;
     sim.Restore(settled);
     KeptLine kept;
-    for (const SearchStep& step : line) {
-        kept.pieces.push_back(Pieces(sim.Key()));
-        if (!Replay(sim, timing, step, 0)) return;
-    }
-    kept.line = line;
+    PlayLine(sim, line, sign, timing, kept);
+    if (kept.line.size() == line.size() || sim.StageComplete()) Keep(settled.baseHoles, std::move(kept));
+}
+
+// The boards the kept lines that clear pass through, each with the rest of its line: a search that
+// reaches one has a line to the stage's end (the board may lie a little apart, and the line is played
+// again before it is shown). Not this board's screws and planks, nor those of a board a hint answered: a
+// line back to one would take the player round a ring.
+struct KnownBoards {
+    std::unordered_map<std::vector<int>, int, BoardRules::KeyHash> ids;
+    std::vector<std::vector<SearchStep>> rests;
+    std::vector<bool> parted;  // by id: a line through it, played again, did not clear
+};
+
+KnownBoards KnownFor(const BoardSnapshot& settled, const std::vector<int>& now) {
+    KnownBoards known;
     LineCache& c = Lines();
     std::lock_guard lock(c.mutex);
-    ForStage(c, settled.baseHoles);
-    c.lines.insert(c.lines.begin(), std::move(kept));
-    if (c.lines.size() > LineCache::MAX_LINES) c.lines.pop_back();
+    if (c.holes != settled.baseHoles) return known;
+    for (const KeptLine& kept : c.lines) {
+        if (!kept.clears) continue;
+        for (std::size_t i = 0; i < kept.keys.size(); ++i)
+            if (kept.pieces[i] != now && std::find(c.asked.begin(), c.asked.end(), kept.pieces[i]) == c.asked.end() &&
+                known.ids.emplace(kept.keys[i], static_cast<int>(known.rests.size())).second)
+                known.rests.emplace_back(kept.line.begin() + static_cast<std::ptrdiff_t>(i), kept.line.end());
+    }
+    known.parted.assign(known.rests.size(), false);
+    return known;
+}
+
+// A search from `start` that ends on a known board as on a cleared one, its path led on to the end. A
+// known board only looks like the one the search reached: the line is played again, and where it does not
+// clear, the search goes on without that board.
+SearchResult SearchFrom(const BoardSnapshot& start, SearchOptions options, KnownBoards& known) {
+    if (!known.ids.empty())
+        options.known = [&known](const std::vector<int>& key) {
+            const auto it = known.ids.find(key);
+            return it == known.ids.end() || known.parted[static_cast<std::size_t>(it->second)] ? -1 : it->second;
+        };
+    const auto began = std::chrono::steady_clock::now();
+    const double budget = options.maxSeconds;
+    for (;;) {
+        SearchResult found = SearchBoard({&start, 1}, options);
+        if (!found.solved || found.knownAt < 0) return found;
+        const std::vector<SearchStep>& rest = known.rests[static_cast<std::size_t>(found.knownAt)];
+        found.path.insert(found.path.end(), rest.begin(), rest.end());
+        BoardSimulation sim;
+        sim.Restore(start);
+        KeptLine played;
+        PlayLine(sim, found.path, 0, options.timing, played);
+        if (played.clears) return found;
+        known.parted[static_cast<std::size_t>(found.knownAt)] = true;
+        options.maxSeconds = budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (options.maxSeconds <= 0) return SearchResult{};
+    }
 }
 
 // Whether the line still clears the stage when the swings its first move sets off are first pushed the
@@ -167,44 +259,50 @@ void KeepLine(const BoardSnapshot& settled, const std::vector<SearchStep>& line,
 // again from the board after its first move (a line found so is kept). `firstPushes`: the swings the
 // first move set off; with none, the other sign plays alike.
 bool HoldsUnderPush(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
-                    const SearchOptions& options, bool searchAgain, int* firstPushes = nullptr) {
+                    const SearchOptions& options, KnownBoards& known, int* firstPushes) {
     BoardSimulation sim;
     sim.Restore(settled);
-    bool cleared = true;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (!Replay(sim, options.timing, line[i], i == 0 ? sign : 0)) {
-            cleared = false;
-            break;
-        }
-        if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
+    KeptLine played;
+    PlayLine(sim, line, sign, options.timing, played, nullptr, firstPushes);
+    if (sim.StageComplete()) {
+        // The boards of this push are where the game goes when its swing falls this way.
+        Keep(settled.baseHoles, std::move(played));
+        return true;
     }
-    if (cleared && sim.StageComplete()) return true;
-    if (!searchAgain) return false;
+    if (played.line.empty()) return false;
     sim.Restore(settled);
-    if (!Replay(sim, options.timing, line.front(), sign)) return false;
+    SearchStep first = line.front();
+    if (!Replay(sim, options.timing, first, sign)) return false;
     if (sim.StageComplete()) return true;
     const BoardSnapshot after = sim.Snapshot();
-    const SearchResult found = SearchBoard({&after, 1}, options);
-    if (found.solved && !found.path.empty()) KeepLine(after, found.path, options.timing);
+    const SearchResult found = SearchFrom(after, options, known);
+    if (found.solved && !found.path.empty()) {
+        std::vector<SearchStep> whole{first};
+        whole.insert(whole.end(), found.path.begin(), found.path.end());
+        KeepLine(settled, whole, options.timing, sign);
+    }
     return found.solved;
 }
 
 // A kept line on this board, its first move's swings pushed the `sign` way, the later ones as the line had
 // them. Where the replay no longer clears (the simulation is chaotic: a board restored to a pose a little
 // off plays on a little apart), the board it went wrong on is searched again, then the board after the
-// first move, each with `seconds`. The line that clears, kept, or none.
+// first move, each with `seconds`. The line that clears, kept with the boards of this replay, or none.
 std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, const std::vector<SearchStep>& line, int sign,
-                                              const SearchOptions& options, double seconds, int* firstPushes) {
+                                              const SearchOptions& options, KnownBoards& known, double seconds,
+                                              int* firstPushes) {
     BoardSimulation sim;
     sim.Restore(settled);
     std::vector<BoardSnapshot> before;  // the board before each move but the first
-    std::size_t i = 0;
-    for (; i < line.size(); ++i) {
-        if (i > 0) before.push_back(sim.Snapshot());
-        if (!Replay(sim, options.timing, line[i], i == 0 ? sign : 0)) break;
-        if (i == 0 && firstPushes) *firstPushes = sim.PushesGiven();
-        if (sim.StageComplete())
-            return std::vector<SearchStep>(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    KeptLine played;
+    PlayLine(sim, line, sign, options.timing, played, &before, firstPushes);
+    const std::size_t i = played.line.size();
+    if (sim.StageComplete()) {
+        std::vector<SearchStep> rest = played.line;
+        // The next hint meets the boards of this replay, from the board as it is, not those the line was
+        // found on.
+        Keep(settled.baseHoles, std::move(played));
+        return rest;
     }
     if (i == 0) return std::nullopt;
     if (i == line.size()) before.push_back(sim.Snapshot());  // played through with planks left
@@ -213,7 +311,7 @@ std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, cons
     for (const std::size_t from : {i, std::size_t{1}}) {
         if (seconds <= 0 || (from == 1 && i == 1)) break;
         again.maxSeconds = seconds;
-        const SearchResult found = SearchBoard({&before[from - 1], 1}, again);
+        const SearchResult found = SearchFrom(before[from - 1], again, known);
         if (!found.solved) continue;
         // The part of the line before the search goes on from its last pass through this board's screws
         // and planks: a line that comes back to them would be shown round and round.
@@ -227,10 +325,21 @@ std::optional<std::vector<SearchStep>> Mended(const BoardSnapshot& settled, cons
         std::vector<SearchStep> mended(line.begin() + static_cast<std::ptrdiff_t>(first),
                                        line.begin() + static_cast<std::ptrdiff_t>(from));
         mended.insert(mended.end(), found.path.begin(), found.path.end());
-        KeepLine(settled, mended, options.timing);
+        KeepLine(settled, mended, options.timing, first == 0 ? sign : 0);
         return mended;
     }
     return std::nullopt;
+}
+
+// The moves from this board that lead back to one a hint already answered a move on, should no plank fall.
+std::vector<std::pair<int, int>> MovesBack(const std::vector<int>& pieces, int holes) {
+    std::vector<std::pair<int, int>> out;
+    const auto split = std::find(pieces.begin(), pieces.end(), -1);
+    for (auto from = pieces.begin(); from != split; ++from)
+        for (int to = 0; to < holes; ++to)
+            if (!std::binary_search(pieces.begin(), split, to) && LeadsBack(pieces, SearchStep{*from, to}))
+                out.emplace_back(*from, to);
+    return out;
 }
 
 }  // namespace
@@ -262,51 +371,89 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
     std::optional<SearchStep> fallback;
     SearchResult found;
     // The lines of the last hints first: a player following them asks on a board one passes through, and
-    // its replay, mended where needed, is far cheaper than a search of the whole board. Half the budget at
-    // most goes to them.
+    // its replay is far cheaper than a search of the whole board. Every such line is played again under
+    // both pushes before any is mended, and mending stops at a share of the budget: a search of the whole
+    // board, left with too little, finds nothing when the kept lines have parted from the board.
     std::optional<SearchStep> keptFallback;  // the first move of a kept line that clears under one push
     bool fromKept = false;
     const std::vector<int> pieces = Pieces(sim.Key());
     ForgetAskedIfBegunAgain(pieces);
-    for (const std::vector<SearchStep>& line : CachedLines(settled, pieces)) {
-        if (left() < budgetSeconds / 2 || (cancel && cancel->load(std::memory_order_relaxed))) break;
-        if (LeadsBack(pieces, line.front())) continue;
+    struct Tried {
+        std::vector<SearchStep> line;
         int pushes = 1;
-        const auto plus = Mended(settled, line, 1, options, left() / 4, &pushes);
-        const auto minus = pushes == 0 ? plus : Mended(settled, line, -1, options, left() / 4, nullptr);
-        if (plus && minus) {
-            found.solved = true;
-            found.path = *plus;
-            fromKept = true;
-            break;
-        }
-        if (!keptFallback && (plus || minus)) keptFallback = line.front();
+        std::optional<std::vector<SearchStep>> plus, minus;
+    };
+    std::vector<Tried> tried;
+    KnownBoards known = KnownFor(settled, pieces);
+    for (std::vector<SearchStep>& line : CachedLines(settled, pieces)) {
+        // Lines of the same moves play and mend alike from this board: the newest stands for them all.
+        const auto same = [&line](const Tried& t) {
+            return std::equal(t.line.begin(), t.line.end(), line.begin(), line.end(), SameMove);
+        };
+        if (!LeadsBack(pieces, line.front()) && std::none_of(tried.begin(), tried.end(), same))
+            tried.emplace_back().line = std::move(line);
     }
-    while (!found.solved) {
-        options.maxSeconds = left();
-        found = SearchBoard({&settled, 1}, options);
-        hint.statesExplored += found.statesExplored;
-        if (!found.solved || found.path.empty()) break;
-        if (!fallback) {
-            fallback = found.path.front();
-            // Kept even when no move holds under both pushes: the next hint replays it before searching.
-            KeepLine(settled, found.path, timing);
-        }
-        SearchOptions check = options;
-        check.skipFirst.clear();
-        bool holds = true;
-        int pushes = 1;
-        for (int sign : {1, -1}) {
-            check.maxSeconds = left();
-            if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, true, &pushes)) {
-                holds = false;
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    const double keptUntil = budgetSeconds * KEPT_SHARE;
+    for (const bool mend : {false, true}) {
+        for (Tried& t : tried) {
+            const double share = keptUntil - (budgetSeconds - left());
+            if (cancelled() || share <= 0) break;
+            const int signs = (t.plus ? 0 : 1) + (t.pushes > 0 && !t.minus ? 1 : 0);
+            if (mend && signs == 0) continue;  // both cleared, with another first move
+            // Mended searches twice at most: the signs left to mend share what is left of the share.
+            const double seconds = mend ? share / (2 * signs) : 0;
+            if (!t.plus) t.plus = Mended(settled, t.line, 1, options, known, seconds, &t.pushes);
+            if (t.pushes == 0)
+                t.minus = t.plus;
+            else if (!t.minus)
+                t.minus = Mended(settled, t.line, -1, options, known, seconds, nullptr);
+            if (t.plus && t.minus && SameMove(t.plus->front(), t.minus->front())) {
+                found.solved = true;
+                found.path = *t.plus;
+                fromKept = true;
                 break;
             }
-            if (pushes == 0) break;
+            if (!keptFallback && (t.plus || t.minus)) keptFallback = (t.plus ? *t.plus : *t.minus).front();
         }
-        if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
-        options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
-        found.solved = false;
+        if (found.solved) break;
+    }
+    // A search of the whole board leaves out the moves back to a board a hint answered, and tries them only
+    // when no other line is left.
+    const std::vector<std::pair<int, int>> back = MovesBack(pieces, sim.HoleCount());
+    options.skipFirst = back;
+    for (int round = 0; round < 2 && !found.solved; ++round) {
+        if (round == 1) {
+            // Every other line was seen to fail: going back beats no hint.
+            if (back.empty() || fallback || !(found.exhausted || found.noMoveAtStart) || left() <= 0) break;
+            options.skipFirst.clear();
+        }
+        while (!found.solved) {
+            options.maxSeconds = left();
+            found = SearchFrom(settled, options, known);
+            hint.statesExplored += found.statesExplored;
+            if (!found.solved || found.path.empty()) break;
+            if (!fallback) {
+                fallback = found.path.front();
+                // Kept even when no move holds under both pushes: the next hint replays it before searching.
+                KeepLine(settled, found.path, timing);
+            }
+            SearchOptions check = options;
+            check.skipFirst.clear();
+            bool holds = true;
+            int pushes = 1;
+            for (int sign : {1, -1}) {
+                check.maxSeconds = left();
+                if (check.maxSeconds <= 0 || !HoldsUnderPush(settled, found.path, sign, check, known, &pushes)) {
+                    holds = false;
+                    break;
+                }
+                if (pushes == 0) break;
+            }
+            if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
+            options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
+            found.solved = false;
+        }
     }
     if (found.solved && !found.path.empty()) {
         if (fromKept)

@@ -369,6 +369,13 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             solvedAt = index;
             break;
         }
+        if (options.known) {
+            if (const int id = options.known(key); id >= 0) {
+                solvedAt = index;
+                result.knownAt = id;
+                break;
+            }
+        }
         if (onSnapshots)
             for (std::size_t i = 0; i < lines; ++i)
                 boards[i].Restore(quietGap.empty() ? quiet[i] : quietGap[i]);

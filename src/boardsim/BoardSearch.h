@@ -67,6 +67,10 @@ struct SearchOptions {
     MoveTiming timing;
     // Moves not to try from the start (from, to).
     std::vector<std::pair<int, int>> skipFirst;
+    // Boards a line is already known to clear from, by their key (as `SearchBoard` keys a board: each
+    // line's `Key` followed by -2): the search ends on one as on a cleared board. The id the function
+    // gives a known board, or -1.
+    std::function<int(const std::vector<int>&)> known;
     // Set from another thread to stop the search early.
     const std::atomic<bool>* cancel = nullptr;
     // Called every `progressEvery` seconds with the boards reached, the moves waiting and the time.
@@ -80,6 +84,7 @@ struct SearchResult {
     bool cancelled = false;
     bool noMoveAtStart = false;
     std::vector<SearchStep> path;
+    int knownAt = -1;        // the id of the known board the path ends on, -1 when it clears the stage
     int startWaitFrames = 0;  // frames to wait on the start before the first move (a swinging plank)
     int statesExplored = 0;  // distinct boards reached, the start included
     int movesTried = 0;

@@ -3,9 +3,11 @@
 // the live board, several simulations at once on threads giving what one gives alone, a swing that covers
 // every free hole for a moment, a screw moved clear of a swing as a wait without a move, a screw's moves
 // made on the board of its first, a stage that clears after a line's last wait, the wait for the planks
-// at rest to fall asleep, and a line played again with the pushes it was found with.
+// at rest to fall asleep, a line played again with the pushes it was found with, and a search that ends
+// on a board a line is known to clear from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -361,4 +363,28 @@ TEST(BoardSimulationTest, ALineFoundPlaysAgainInOneWorldWithThePushesItWasFoundW
             EXPECT_TRUE(sim.StageComplete());
         }
     }
+}
+
+TEST(BoardSimulationTest, ASearchEndsOnABoardALineIsKnownToClearFromWithThePathToIt) {
+    BoardSim live;
+    const BoardSnapshot start = SettledStart(live, TinyStages::TwoScrews());
+    SearchOptions o;
+    o.maxSeconds = 20;
+    const SearchResult whole = SearchBoard({&start, 1}, o);
+    ASSERT_TRUE(whole.solved);
+    EXPECT_EQ(whole.knownAt, -1);
+    ASSERT_EQ(whole.path.size(), 2u);
+    // The board after the first move of that line, by its screws: known, the search stops there.
+    const int from = whole.path.front().from, to = whole.path.front().to;
+    o.known = [from, to](const std::vector<int>& key) {
+        const auto split = std::find(key.begin(), key.end(), -1);
+        std::vector<int> screws(key.begin(), split);
+        return screws == std::vector<int>{std::min(1 - from, to), std::max(1 - from, to)} ? 7 : -1;
+    };
+    const SearchResult known = SearchBoard({&start, 1}, o);
+    ASSERT_TRUE(known.solved);
+    EXPECT_EQ(known.knownAt, 7);
+    ASSERT_EQ(known.path.size(), 1u);
+    EXPECT_EQ(known.path.front().from, from);
+    EXPECT_EQ(known.path.front().to, to);
 }

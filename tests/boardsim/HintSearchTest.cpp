@@ -14,6 +14,7 @@
 #include "tests/solver/TinyStages.h"
 #include "startup/HeadlessBoard.h"
 #include "tools/solver/BoardSim.h"
+#include "tools/solver/StageSolver.h"
 
 using namespace Tallowick;
 
@@ -65,6 +66,29 @@ TEST(HintSearchTest, AnswersAMoveNoWayOutOutOfTimeOrFailed) {
     EXPECT_EQ(BoardHintSearch::Find(Built(live, NoMoveStage()), 5).kind, Hint::Kind::NoWayOut);
     EXPECT_EQ(BoardHintSearch::Find(Built(live, ShippedStage(71, 2)), 0).kind, Hint::Kind::OutOfTime);
     EXPECT_EQ(BoardHintSearch::Find(BoardSnapshot{}, 5).kind, Hint::Kind::Failed);
+}
+
+TEST(HintSearchTest, AHintSendsThePlayerBackToABoardAnsweredBeforeOnlyWhenNoOtherMoveIsLeft) {
+    // Each board after one move from the start answered first, as a player going back and forth meets them;
+    // the hint on the start then avoids those boards while a move to another one is left.
+    const StageData stage = TinyStages::TwoScrews();
+    const std::vector<std::pair<int, int>> moves{{0, 2}, {0, 3}, {1, 2}, {1, 3}};
+    for (std::size_t answered : {std::size_t{1}, std::size_t{3}, moves.size()}) {
+        SCOPED_TRACE(testing::Message() << answered << " boards answered before");
+        BoardSim live;
+        for (std::size_t i = 0; i < answered; ++i) {
+            Built(live, stage);
+            ASSERT_TRUE(PlayOnBoard(live, MoveTiming{}, moves[i].first, moves[i].second));
+            ASSERT_EQ(BoardHintSearch::Find(CaptureBoard(*live.Loader()), 5).kind, Hint::Kind::Move);
+        }
+        const Hint h = BoardHintSearch::Find(Built(live, stage), 5);
+        ASSERT_EQ(h.kind, Hint::Kind::Move);
+        const auto move = std::find(moves.begin(), moves.end(), std::pair{h.fromHole, h.toHole});
+        ASSERT_NE(move, moves.end());
+        if (answered < moves.size()) {
+            EXPECT_GE(static_cast<std::size_t>(move - moves.begin()), answered);
+        }
+    }
 }
 
 TEST(HintSearchTest, TheWorkerAnswersOnceAndDropsWhatIsCancelledOrRestarted) {

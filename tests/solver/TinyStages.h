@@ -32,4 +32,13 @@ inline StageData NoMove() {
     return s;
 }
 
+// A bar held by the screws in holes 0 and 1, with bare holes 2 and 3 above it: either screw moved away
+// leaves it swinging on the other, and the other moved too lets it fall.
+inline StageData TwoScrews() {
+    StageData s;
+    s.holePositions = {{{-1, 0, 0}, true}, {{1, 0, 0}, true}, {{-3, 3, 0}, false}, {{3, 3, 0}, false}};
+    s.planksData = {Bar({0, 0, 0}, 0, {{-1, 0, 0}, {1, 0, 0}})};
+    return s;
+}
+
 }  // namespace Tallowick::TinyStages
