@@ -547,7 +547,6 @@ IHintSearch& BoardHintSearch::Shared() {
 
 void BoardHintSearch::Shutdown() {
     SharedSearch().reset();
-    ForgetKeptLines();
 }
 
 void BoardHintSearch::ForgetKeptLines() {

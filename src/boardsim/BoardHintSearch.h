@@ -30,11 +30,12 @@ public:
     static Hint Find(const BoardSnapshot& board, double budgetSeconds, const std::atomic<bool>* cancel = nullptr,
                      const MoveTiming& timing = {});
 
-    // The game's one instance; Shutdown ends its workers and forgets the lines kept from its hints (the
-    // service registry's teardown).
+    // The game's one instance; Shutdown ends its workers (the service registry's teardown). The kept lines
+    // outlive it: a board rebuilt in the same process, as the tools do for every run, is asked on again.
     static IHintSearch& Shared();
     static void Shutdown();
-    // The lines of the last hints, kept for every search in the process, are dropped.
+    // The lines of the last hints and the boards they answered, kept for every search in the process, are
+    // dropped: for tests that must not see another's.
     static void ForgetKeptLines();
 
 private:

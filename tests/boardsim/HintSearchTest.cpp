@@ -75,6 +75,7 @@ TEST(HintSearchTest, AHintSendsThePlayerBackToABoardAnsweredBeforeOnlyWhenNoOthe
     const std::vector<std::pair<int, int>> moves{{0, 2}, {0, 3}, {1, 2}, {1, 3}};
     for (std::size_t answered : {std::size_t{1}, std::size_t{3}, moves.size()}) {
         SCOPED_TRACE(testing::Message() << answered << " boards answered before");
+        BoardHintSearch::ForgetKeptLines();
         BoardSim live;
         for (std::size_t i = 0; i < answered; ++i) {
             Built(live, stage);
