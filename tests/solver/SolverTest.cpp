@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "board/StageLoader.h"
 #include "game/level/LevelDatabase.h"
 #include "leveldata/StageData.h"
 #include "tests/solver/TinyStages.h"
+#include "tools/solver/BoardSim.h"
 #include "tools/solver/LayoutCheck.h"
 #include "tools/solver/LevelCheck.h"
+#include "tools/solver/SearchFigures.h"
 #include "tools/solver/SolutionScript.h"
 #include "tools/solver/StageSolver.h"
 
@@ -76,6 +79,29 @@ TEST(StageSolverTest, AStageWithoutAnyAcceptedMoveIsUnsolvableWithinItsBounds) {
     EXPECT_EQ(r.statesExplored, 1);
     EXPECT_DOUBLE_EQ(r.deadEndShare, 1.0);
     EXPECT_TRUE(r.moves.empty());
+}
+
+// The proof behind the hint figures: "none" only where every board was seen; a proof cut short is no verdict.
+TEST(ProveWayOutTest, NoneOnlyWhenEveryBoardWasSeen) {
+    struct Case {
+        const char* name;
+        StageData stage;
+        int maxStates;
+        WayOut expected;
+    };
+    const Case cases[] = {
+        {"one move", OneMoveStage(), 300000, WayOut::Found},
+        {"no move", NoMoveStage(), 300000, WayOut::None},
+        {"no move, however short", NoMoveStage(), 1, WayOut::None},
+        {"one move, cut short", OneMoveStage(), 1, WayOut::Undecided},
+    };
+    for (const Case& c : cases) {
+        BoardSim live;
+        ASSERT_TRUE(live.Build(c.stage, 1)) << c.name;
+        ProofBounds bounds;
+        bounds.maxStates = c.maxStates;
+        EXPECT_EQ(ProveWayOut(CaptureBoard(*live.Loader()), MoveTiming{}, bounds), c.expected) << c.name;
+    }
 }
 
 TEST(LevelCheckTest, ALevelWithAnUnsolvableStageFailsNamingThatStage) {

@@ -19,11 +19,6 @@ namespace Tallowick {
 
 namespace {
 
-// A search that proves a board has no way out, or finds one where the hint did not, may take far longer
-// than a hint's budget: the figures must not rest on a verdict that only ran out of time.
-constexpr int PROOF_MAX_STATES = 300000;
-constexpr double PROOF_SECONDS = 20;
-
 struct Board {
     int level = 0, stage = 0;
     std::vector<std::pair<int, int>> prefix;  // the random moves that reach it from the start
@@ -51,32 +46,28 @@ double CpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-enum class Exists { Yes, No, Unknown };
+}  // namespace
 
-// Whether a line clears the stage from this board, found by searches under a few push generators: "no"
-// only when each of them saw every board it could reach, "unknown" when one ran out of time first.
-Exists SolutionExists(const BoardSnapshot& board, const MoveTiming& t, double seconds) {
+WayOut ProveWayOut(const BoardSnapshot& board, const MoveTiming& t, const ProofBounds& bounds) {
     BoardSimulation sim;
-    if (!sim.Restore(board)) return Exists::Unknown;
+    if (!sim.Restore(board)) return WayOut::Undecided;
     sim.Settle(0, ToFrames(t.maxSettle));
     if (const int wait = FramesUntilMove(sim.Snapshot(), t); wait > 0) sim.Step(wait);
-    if (sim.StageComplete()) return Exists::Yes;
+    if (sim.StageComplete()) return WayOut::Found;
     const BoardSnapshot settled = sim.Snapshot();
     bool seenAll = true;
-    for (uint64_t seed : {1u, 2u, 3u}) {
+    for (int g = 1; g <= bounds.generators; ++g) {
         SearchOptions o;
-        o.seeds = {seed};
+        o.seeds = {static_cast<uint64_t>(g)};
         o.timing = t;
-        o.maxStates = PROOF_MAX_STATES;
-        o.maxSeconds = seconds;
+        o.maxStates = bounds.maxStates;
+        o.maxSeconds = bounds.seconds;
         const SearchResult r = SearchBoard({&settled, 1}, o);
-        if (r.solved) return Exists::Yes;
+        if (r.solved) return WayOut::Found;
         seenAll = seenAll && (r.exhausted || r.noMoveAtStart);
     }
-    return seenAll ? Exists::No : Exists::Unknown;
+    return seenAll ? WayOut::None : WayOut::Undecided;
 }
-
-}  // namespace
 
 double Quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
@@ -149,13 +140,13 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
         f.hintSeconds.push_back(first.seconds);
         if (first.kind != Hint::Kind::Move) {
             // Only a board proven to have no way out leaves the runs; any other counts as failed in each.
-            const Exists exists = SolutionExists(start, t, PROOF_SECONDS);
-            if (exists == Exists::No) {
+            const WayOut exists = ProveWayOut(start, t);
+            if (exists == WayOut::None) {
                 ++f.noWayOut;
                 if (first.kind != Hint::Kind::NoWayOut) f.failures.push_back(Name(b) + ": no way out, but the hint ran out of time");
                 continue;
             }
-            if (exists == Exists::Unknown) {
+            if (exists == WayOut::Undecided) {
                 ++f.unproven;
                 f.undecidedRuns += options.seeds;
             }
@@ -165,7 +156,7 @@ HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options) {
             (first.kind == Hint::Kind::NoWayOut ? f.wrongNoWayOut : f.outOfTime) += 1;
             f.runs += options.seeds;
             f.failures.push_back(fmt::format("{}: {}{}", Name(b), why,
-                                             exists == Exists::Unknown ? " (a way out neither found nor ruled out)" : ""));
+                                             exists == WayOut::Undecided ? " (a way out neither found nor ruled out)" : ""));
             continue;
         }
         ++f.withWayOut;

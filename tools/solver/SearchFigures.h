@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boardsim/BoardSearch.h"
+#include "boardsim/BoardSnapshot.h"
 
 namespace Tallowick {
 
@@ -53,6 +54,17 @@ struct HintFigures {
     std::vector<double> hintSeconds;                  // every hint asked
     std::vector<std::string> failures;                // the runs that did not clear, named
 };
+
+// Whether a line clears the stage from a board, for the figures: searches under a few push generators, "none"
+// only when each of them saw every board it could reach. A proof may take far longer than a hint's budget:
+// the figures must not rest on a verdict that only ran out of time.
+enum class WayOut { Found, None, Undecided };
+struct ProofBounds {
+    int generators = 3;
+    int maxStates = 300000;
+    double seconds = 20;  // each generator's
+};
+WayOut ProveWayOut(const BoardSnapshot& board, const MoveTiming& timing, const ProofBounds& bounds = {});
 
 HintFigures MeasureHints(const LevelDatabase& db, const HintOptions& options);
 
