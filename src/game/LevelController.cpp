@@ -143,17 +143,34 @@ bool FramesAreDrawn() {
     return render && !render->suspended();
 }
 
-// The next stage's plank pictures, one a frame while this stage is played, so that building it costs no
-// rasterising. A shape not made yet is made on a worker first: rasterised here it held its frame up.
+// A shape's picture and its shadow started on workers; true once both are made.
+bool ShapeArtMadeAside(PlankType type) {
+    const SkinsManager& skins = *S().skins;
+    const bool shape = skins.PrepareArtAside(type);
+    return skins.PrepareShadowAside(type) && shape;
+}
+
+// The next stage's plank pictures, one a frame while this stage is played (or, for the next level's first
+// stage, while the level-complete page is up), so that building it costs no rasterising. A shape and its
+// shadow not made yet are made on workers first: rasterised here or at the first draw they held a frame up.
 Routine PrepareStageArt(int generation, std::vector<PlankLevelData> planks) {
     for (const PlankLevelData& plank : planks) {
         do {
             co_await Wait::NextFrame();
             if (generation != S().generation || !S().loader || !FramesAreDrawn()) co_return;
-        } while (S().loader == S().ownLoader.get() && S().skins &&
-                 !S().skins->PrepareArtAside(plank.plankType));
+        } while (S().loader == S().ownLoader.get() && S().skins && !ShapeArtMadeAside(plank.plankType));
         S().loader->PrepareArt(plank);
     }
+}
+
+// The level the next load plays, where that is known without a random draw: the database gives a level
+// of the set its own place; a displayed number beyond the set is drawn when it is loaded. nullptr otherwise.
+const LevelData* NextLevelKnownAhead() {
+    const State& s = S();
+    if (!s.database || !s.levelSave || s.levelSave->IsPlayingRandomLevel) return nullptr;
+    const int index = s.levelSave->DisplayLevelIndex;
+    if (index < 0 || index >= s.database->AmountOfLevels()) return nullptr;
+    return s.database->GetLevel(index);
 }
 
 // Every plank shape's picture behind the loading screen, one after another on a worker: a large shape takes
@@ -403,6 +420,11 @@ void LevelController::CompleteStage() {
         }
         SaveController::MarkAsSaveIsRequired();
     }
+    // The next level's first stage is made ahead behind the level-complete page; the next load unloads
+    // this level and so ends it.
+    if (const LevelData* next = NextLevelKnownAhead();
+        next && next->StagesCount() > 0 && Tween::Host() && FramesAreDrawn())
+        Tween::InvokeRoutine(PrepareStageArt(s.generation, next->Stages().front().planksData));
     s.raycastEnabled = false;
     // The power-ups hear of their grant here.
     Events<GameEvent::LevelCompleted>::Raise({s.levelIndex + 1, s.firstTimeCompleted, GetPUReward()});

@@ -174,6 +174,7 @@ std::shared_ptr<PlanksSkinData> DefaultSkin::Build(const BoardSkinSettings& s) {
                          return go;
                      }),
             false, 0.0f);
+        skin->planks.back().SetShadow(shadow);
     }
 
     Sprite rim = spriteOf([&] { return PieceArt::PlankHole(ppu); }, "plank-hole");

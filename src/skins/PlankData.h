@@ -1,7 +1,10 @@
 // One plank shape of a board skin: the shape it serves and the template its pieces are made from.
 #pragma once
 
+#include <utility>
+
 #include "platform/core/Template.h"
+#include "platform/render/Sprite.h"
 #include "skins/art/PlankType.h"
 
 namespace Tallowick {
@@ -20,12 +23,16 @@ public:
     // Level-editor values; the game does not read them.
     bool UseInQuickMode() const { return useInQuickMode_; }
     float QuickModeSize() const { return quickModeSize_; }
+    // The picture under every plank of the shape; invalid where the skin draws none.
+    const Platform::Sprite& Shadow() const { return shadow_; }
+    void SetShadow(Platform::Sprite shadow) { shadow_ = std::move(shadow); }
 
 private:
     PlankType type_ = PlankType::Normal_size_1;
     Platform::Template template_;
     bool useInQuickMode_ = false;
     float quickModeSize_ = 0;
+    Platform::Sprite shadow_;
 };
 
 }  // namespace Tallowick

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
 
 #include "board/BaseBehavior.h"
 #include "board/BaseHoleBehavior.h"
@@ -176,6 +179,13 @@ Platform::Color SkinsManager::GetLayerPlankColor(int layerId) const {
 
 bool SkinsManager::PrepareArtAside(PlankType type) const {
     return !data_ || !data_->PlankArt() || data_->PlankArt()->PrepareShapeAside(type);
+}
+
+bool SkinsManager::PrepareShadowAside(PlankType type) const {
+    const PlankData* plank = data_ ? data_->GetPlankData(type) : nullptr;
+    Platform::RenderSystem* render = Platform::RenderSystem::Current();
+    if (!plank || !plank->Shadow().valid() || !render) return true;
+    return render->renderer().textures().Prepare(*plank->Shadow().texture);
 }
 
 void SkinsManager::PrepareArt(std::span<const PlankType> types) const {

@@ -48,6 +48,9 @@ public:
     // One shape's picture made on a worker (IPlankArt::PrepareShapeAside); true once it is made, and with
     // no skin to make it for.
     bool PrepareArtAside(PlankType type) const;
+    // The shape's shadow picture rasterised on a worker for the current renderer; true once it is made,
+    // and where there is nothing to make or no renderer.
+    bool PrepareShadowAside(PlankType type) const;
 
     PoolGeneric<PlankBehavior>* PlankPool(PlankType type) const;
     PoolGeneric<ScrewBehavior>* ScrewPool() const { return screwPool_.get(); }

@@ -34,7 +34,10 @@
 #include "skins/BoardSkins.h"
 #include "skins/SkinsController.h"
 #include "skins/art/SkinPalette.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextureCache.h"
 #include "board/PlankBehavior.h"
 #include "board/BaseBehavior.h"
 #include "economy/CurrenciesController.h"
@@ -369,6 +372,30 @@ TEST_F(GameFlowTest, AFirstCompletionPaysInFullAndTheGameWaitsForThePlayer) {
     EXPECT_EQ(events["level-loaded 3"], 1);
     // A level that was never completed before pays nothing extra yet.
     EXPECT_TRUE(LevelController::GetPUReward().empty());
+}
+
+// While the level-complete page is up, the next level's first stage gets its plank shadows made on a
+// worker, so that the frame it is first drawn rasterises none of them.
+TEST_F(GameFlowTest, TheNextLevelsShadowsAreMadeWhileTheCompletePageIsUp) {
+    auto renderer = Platform::Renderer::CreateOffscreen(108, 192);
+    ASSERT_TRUE(renderer);
+    Platform::RenderSystem render(*renderer);  // frames count as drawn, though none is
+    Start(0, ShippedReplay("level1.tap"));
+    std::string failure;
+    ASSERT_EQ(Play(&failure), ReplayRunner::Result::Passed) << failure;
+    StepSeconds(1);
+    GameController::LoadNextLevel();
+    ASSERT_EQ(events["level-loaded 2"], 1);
+    StageLoader* loader = LevelController::GetStageLoader();
+    ASSERT_TRUE(loader && !loader->Planks().empty());
+    for (PlankBehavior* plank : loader->Planks()) {
+        Platform::GameObject* shadow = plank->gameObject().FindChild("Shadow");
+        ASSERT_TRUE(shadow);
+        const Platform::Sprite& sprite = shadow->GetComponent<Platform::SpriteRenderer>()->sprite();
+        ASSERT_TRUE(sprite.valid());
+        // Asked for the first time here, it would only now be started and not be made.
+        EXPECT_TRUE(renderer->textures().Prepare(*sprite.texture));
+    }
 }
 
 TEST_F(GameFlowTest, ThreeStagesGiveTwoTransitionsAndOneCompletion) {
