@@ -17,6 +17,8 @@ namespace {
 constexpr int MAX_HINT_STATES = 200000;
 // The most of the budget the kept lines take, mending included.
 constexpr double KEPT_SHARE = 0.4;
+// The draws of the swings' pushes searched besides the first before a board is said to have no way out.
+constexpr uint64_t OTHER_PUSH_SEEDS[] = {2, 3};
 }  // namespace
 
 struct BoardHintSearch::Job {
@@ -453,6 +455,29 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
             if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
             options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
             found.solved = false;
+        }
+    }
+    // A search that saw every board under one draw of the swings' pushes proves nothing of the others, and
+    // "no way out" sends the player to a restart: the other draws the proof tools use are searched first.
+    if (!found.solved && found.exhausted && !found.noMoveAtStart && !fallback && !keptFallback) {
+        options.skipFirst.clear();
+        for (const uint64_t seed : OTHER_PUSH_SEEDS) {
+            options.seeds = {seed};
+            options.maxSeconds = left();
+            if (options.maxSeconds <= 0 || cancelled()) {
+                found.exhausted = false;
+                break;
+            }
+            found = SearchFrom(settled, options, known);
+            hint.statesExplored += found.statesExplored;
+            if (found.solved && !found.path.empty()) {
+                // It clears under some pushes only: shown as a line that holds under one.
+                fallback = found.path.front();
+                KeepLine(settled, found.path, timing);
+                found.solved = false;
+                break;
+            }
+            if (!found.exhausted) break;
         }
     }
     if (found.solved && !found.path.empty()) {
