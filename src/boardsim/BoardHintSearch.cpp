@@ -452,7 +452,7 @@ Hint BoardHintSearch::Find(const BoardSnapshot& board, double budgetSeconds, con
                 }
                 if (pushes == 0) break;
             }
-            if (holds || left() <= 0 || (cancel && cancel->load(std::memory_order_relaxed))) break;
+            if (holds || left() <= 0 || cancelled()) break;
             options.skipFirst.emplace_back(found.path.front().from, found.path.front().to);
             found.solved = false;
         }

@@ -294,8 +294,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
                     source.still.push_back(board.Snapshot());
                     board.Step(GapFrames(options.timing));
                     source.stillGap.push_back(board.Snapshot());
-                    for (int h = 0; h < board.HoleCount() && h < static_cast<int>(source.approached.size()); ++h)
-                        if (board.HoleApproached(h)) source.approached[static_cast<std::size_t>(h)] = true;
+                    board.AddApproached(source.approached);
                 }
                 source.stillWait = wait.waitFrames;
             }
@@ -326,7 +325,7 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
         std::vector<bool> approached;
         for (std::size_t i = 0; i < lines && ok && !onSnapshots; ++i) {
             BoardSimulation& board = boards[i];
-            board.Restore(nodes[static_cast<std::size_t>(p.parent)].boards[i]);
+            board.Restore(source.boards[i]);
             board.Reseed(ChildSeed(options.seeds[i], p.parent, p.from, p.to));
             if (watch) board.WatchHoles(reach);
             ok = MoveAndWait(board, options.timing, step, i == 0);
@@ -335,28 +334,26 @@ SearchResult SearchBoard(std::span<const BoardSnapshot> starts, const SearchOpti
             cleared = cleared && board.StageComplete();
             planksLeft = std::max(planksLeft, board.PlanksLeft());
             if (watch) {
-                Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
+                Lift& lift = source.lifts[static_cast<std::size_t>(p.from)];
                 pushed = pushed || board.PushesGiven() > 0;
                 lift.boards.push_back(board.Snapshot());
                 // On through the gap, as the child is read there.
                 board.Step(GapFrames(options.timing));
                 lift.gap.push_back(board.Snapshot());
-                approached.resize(static_cast<std::size_t>(board.HoleCount()), false);
-                for (int h = 0; h < board.HoleCount(); ++h)
-                    if (board.HoleApproached(h)) approached[static_cast<std::size_t>(h)] = true;
+                board.AddApproached(approached);
             }
         }
         if (watch) {
-            Lift& lift = nodes[static_cast<std::size_t>(p.parent)].lifts[static_cast<std::size_t>(p.from)];
-            const bool usable = ok && !pushed && approached.size() == nodes[static_cast<std::size_t>(p.parent)].bare.size() &&
+            Lift& lift = source.lifts[static_cast<std::size_t>(p.from)];
+            const bool usable = ok && !pushed && approached.size() == source.bare.size() &&
                                 !approached[static_cast<std::size_t>(p.to)];
             lift.state = usable ? Lift::USABLE : Lift::UNUSABLE;
             lift.waitFrames = step.waitFrames;
             lift.approached = std::move(approached);
             if (!usable) lift.boards.clear(), lift.gap.clear();
         }
-        Node& parent = nodes[static_cast<std::size_t>(p.parent)];
-        if (--parent.waiting == 0) parent.boards.clear(), parent.still.clear(), parent.stillGap.clear(), parent.lifts.clear();
+        if (--source.waiting == 0) source.boards.clear(), source.still.clear(), source.stillGap.clear(), source.lifts.clear();
+        // `source` is not read again: the child's push may move the nodes.
         if (!ok || !seen.insert(key).second) continue;
         Node child;
         child.parent = p.parent;

@@ -84,6 +84,12 @@ public:
     bool HoleApproached(int hole) const {
         return hole >= 0 && hole < static_cast<int>(approached_.size()) && approached_[static_cast<std::size_t>(hole)];
     }
+    // The holes approached so far marked in `out`, grown to the hole count where shorter.
+    void AddApproached(std::vector<bool>& out) const {
+        if (out.size() < approached_.size()) out.resize(approached_.size(), false);
+        for (std::size_t h = 0; h < approached_.size(); ++h)
+            if (approached_[h]) out[h] = true;
+    }
 
     // What tells two boards apart: screwed holes, then each remaining plank and its quantised pose.
     std::vector<int> Key() const;
